@@ -1,0 +1,91 @@
+#include "analysis/package_buffer.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace korvane {
+
+namespace {
+
+// Huge pages spare the first-touch cost of every 4 KB page, which otherwise dominates loading.
+constexpr std::size_t kHugePage = 2u << 20;
+
+std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+}  // namespace
+
+PackageBuffer::~PackageBuffer() { Release(); }
+
+PackageBuffer::PackageBuffer(PackageBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+PackageBuffer& PackageBuffer::operator=(PackageBuffer&& other) noexcept {
+  if (this != &other) {
+    Release();
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+  }
+  return *this;
+}
+
+void PackageBuffer::Allocate(std::size_t capacity) {
+  Release();
+  if (capacity == 0) return;
+  const std::size_t rounded = RoundUp(capacity, kHugePage);
+  void* p = ::mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  ::madvise(p, rounded, MADV_HUGEPAGE);
+  data_ = static_cast<std::uint8_t*>(p);
+  capacity_ = rounded;
+}
+
+void PackageBuffer::Release() {
+  if (data_ != nullptr) ::munmap(data_, capacity_);
+  data_ = nullptr;
+  size_ = 0;
+  capacity_ = 0;
+}
+
+PackageBuffer PackageBuffer::Load(const std::string& path) {
+  PackageBuffer buffer;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return buffer;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    ::close(fd);
+    return buffer;
+  }
+  const auto length = static_cast<std::size_t>(st.st_size);
+  buffer.Allocate(length);
+  // Read no more than the length taken at the start, however the file changes meanwhile.
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::read(fd, buffer.data_ + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  buffer.size_ = done;
+  return buffer;
+}
+
+PackageBuffer PackageBuffer::FromBytes(std::span<const std::uint8_t> bytes) {
+  PackageBuffer buffer;
+  buffer.Allocate(bytes.size());
+  if (!bytes.empty()) std::memcpy(buffer.data_, bytes.data(), bytes.size());
+  buffer.size_ = bytes.size();
+  return buffer;
+}
+
+}  // namespace korvane

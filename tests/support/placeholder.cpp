@@ -1,0 +1,1 @@
+namespace korvane { int test_support_placeholder = 0; }
