@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace korvane {
+
+// Which game saved a package, judged by its fifth byte.
+struct GameVersion {
+  const char* text;  // "2004", "2003", "2003->2004" or "????"
+  int icon;          // list icon code: 6 for 2004, 7 otherwise
+};
+
+inline GameVersion ProbeVersion(std::optional<std::uint8_t> fifth_byte) {
+  if (!fifth_byte) return {"????", 7};  // shorter than five bytes or unreadable
+  const int b = *fifth_byte;
+  if (b == 127) return {"2004", 6};
+  if (b > 119 && b < 126) return {"2003", 7};
+  if (b == 126) return {"2003->2004", 7};
+  return {"????", 7};
+}
+
+// Reads the fifth byte of the file; nothing when it is shorter or cannot be read.
+std::optional<std::uint8_t> ReadFifthByte(const std::string& path);
+
+}  // namespace korvane
