@@ -1,0 +1,124 @@
+#include "cache/cache_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include "convert/cache_files.h"
+
+namespace korvane {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+  return text.size() >= prefix.size() &&
+         SameNameIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         SameNameIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// Name order with runs of digits compared by value: "B_2.dds" before "B_10.dds".
+bool NaturalLess(const std::string& a, const std::string& b) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (IsDigit(a[i]) && IsDigit(b[j])) {
+      const std::size_t a_end = a.find_first_not_of("0123456789", i);
+      const std::size_t b_end = b.find_first_not_of("0123456789", j);
+      std::string x = a.substr(i, a_end == std::string::npos ? std::string::npos : a_end - i);
+      std::string y = b.substr(j, b_end == std::string::npos ? std::string::npos : b_end - j);
+      x.erase(0, std::min(x.find_first_not_of('0'), x.size() - 1));
+      y.erase(0, std::min(y.find_first_not_of('0'), y.size() - 1));
+      if (x.size() != y.size()) return x.size() < y.size();
+      if (x != y) return x < y;
+      i += a_end == std::string::npos ? a.size() - i : a_end - i;
+      j += b_end == std::string::npos ? b.size() - j : b_end - j;
+      continue;
+    }
+    if (Fold(a[i]) != Fold(b[j])) return Fold(a[i]) < Fold(b[j]);
+    ++i;
+    ++j;
+  }
+  if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+  return a < b;  // names that differ only in case still get one order
+}
+
+std::vector<std::string> ListMatching(const std::string& cache_folder,
+                                      const std::function<bool(const std::string&)>& keep) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(cache_folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    struct stat st {};
+    if (keep(name) && ::stat((cache_folder + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      names.push_back(name);
+    }
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end(), NaturalLess);
+  return names;
+}
+
+}  // namespace
+
+std::string CacheFolderIn(const std::string& program_folder) { return program_folder + "MapsDDS/"; }
+
+bool EnsureCacheFolder(const std::string& cache_folder, std::string* error) {
+  if (::mkdir(cache_folder.c_str(), 0755) == 0) return true;
+  struct stat st {};
+  if (errno == EEXIST && ::stat(cache_folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    return true;
+  }
+  if (error != nullptr) *error = cache_folder + ": " + std::strerror(errno);
+  return false;
+}
+
+std::string MapBaseName(const std::string& map_file_name) {
+  return map_file_name.size() >= 4 ? map_file_name.substr(0, map_file_name.size() - 4)
+                                   : std::string();
+}
+
+std::string InfoFileName(const std::string& base_name) { return base_name + ".inf"; }
+
+std::string ScreenshotFileName(const std::string& base_name, int index,
+                               const std::string& extension) {
+  return base_name + "_" + std::to_string(index) + "." + extension;
+}
+
+bool IsMapScreenshotName(const std::string& base_name, const std::string& file_name) {
+  return file_name.size() >= base_name.size() + 5 &&
+         StartsWithIgnoringCase(file_name, base_name + "_") &&
+         EndsWithIgnoringCase(file_name, ".dds");
+}
+
+bool IsReloadName(const std::string& base_name, const std::string& file_name) {
+  if (!StartsWithIgnoringCase(file_name, base_name)) return false;
+  const std::string tail = file_name.substr(base_name.size());
+  const std::size_t dot = tail.find('.');
+  return (dot == std::string::npos ? tail.size() : dot) <= 2;
+}
+
+std::vector<std::string> ListMapScreenshots(const std::string& cache_folder,
+                                            const std::string& base_name) {
+  return ListMatching(
+      cache_folder, [&](const std::string& name) { return IsMapScreenshotName(base_name, name); });
+}
+
+std::vector<std::string> ListReloadFiles(const std::string& cache_folder,
+                                         const std::string& base_name) {
+  return ListMatching(cache_folder,
+                      [&](const std::string& name) { return IsReloadName(base_name, name); });
+}
+
+}  // namespace korvane

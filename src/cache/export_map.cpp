@@ -1,0 +1,119 @@
+#include "cache/export_map.h"
+
+#include "analysis/map_scan.h"
+#include "cache/cache_names.h"
+#include "cache/info_file.h"
+#include "convert/cache_files.h"
+#include "convert/canvas.h"
+#include "convert/dxt_screenshot.h"
+#include "convert/raw_screenshot.h"
+#include "platform/file_exists.h"
+
+namespace korvane {
+
+namespace {
+
+class Export {
+ public:
+  Export(const std::string& name, QImage& canvas, const ConvertContext& context)
+      : base_(MapBaseName(name)), canvas_(canvas), context_(context) {}
+
+  const std::string& base() const { return base_; }
+  ExportResult& result() { return result_; }
+
+  void WriteDxt(const MapScan& scan, int index, std::int32_t start) {
+    std::string error;
+    if (!WriteDxtScreenshot(scan, ScreenshotFileName(base_, index, "dds"), start, canvas_, context_,
+                            &error)) {
+      Fail(error);
+    }
+  }
+
+  void WriteRaw(const MapScan& scan, int index, std::int32_t start) {
+    const std::string raw_name = ScreenshotFileName(base_, index, "upt");
+    std::string bitmap = ScreenshotFileName(base_, index, "bmp");
+    std::string error;
+    if (!WriteRawScreenshot(scan, raw_name, start, context_, &error)) Fail(error);
+    context_.observer.ProcessEvents();
+    RenderRawScreenshot(scan.screenshot_kind, raw_name, bitmap, canvas_, context_);
+    RemoveIgnoringCase(context_.cache_folder + raw_name);
+    context_.observer.RepaintCanvas();
+    context_.observer.ProcessEvents();
+    context_.converter.ConvertToDds(context_.cache_folder, bitmap);
+    if (FileExists(bitmap)) RemoveIgnoringCase(bitmap);  // now the bitmap's full path
+  }
+
+  // Notes the screenshot files of `index` that are in the folder now.
+  void Collect(int index) {
+    for (const char* extension : {"dds", "bmp"}) {
+      const std::string path =
+          ResolveIgnoringCase(context_.cache_folder + ScreenshotFileName(base_, index, extension));
+      if (FileExists(path)) result_.files.push_back(path.substr(context_.cache_folder.size()));
+    }
+  }
+
+  void WriteInfo(const MapScan& scan) {
+    const std::string name = InfoFileName(base_);
+    std::string error;
+    if (WriteInfoFile(context_.cache_folder + name,
+                      {scan.title, scan.author, scan.game, scan.music}, &error)) {
+      result_.files.push_back(name);
+    } else {
+      Fail(error);
+    }
+  }
+
+ private:
+  void Fail(const std::string& error) {
+    if (!result_.ok) return;  // the first failure names the cause; later ones repeat it
+    result_.ok = false;
+    result_.message = "Cannot write to the map cache: " + error;
+  }
+
+  std::string base_;
+  QImage& canvas_;
+  const ConvertContext& context_;
+  ExportResult result_;
+};
+
+}  // namespace
+
+ExportResult ExportMap(const std::string& name, const std::string& current_folder, QImage& canvas,
+                       const ConvertContext& context) {
+  ExportObserver& observer = context.observer;
+  observer.SetStatusText("");
+  observer.ClearInfoLabels();
+  observer.ProcessEvents();
+
+  Export export_map(name, canvas, context);
+  // A fresh canvas: the widening keeps two columns of whatever it held, and the viewer and
+  // the command line must write the same files.
+  canvas.fill(kCanvasBackground);
+  const std::string folder = (!current_folder.empty() && current_folder.back() == '/')
+                                 ? current_folder
+                                 : current_folder + "/";
+  ShowStatus(observer, "Please Wait ...", "Load " + export_map.base());
+  observer.DisableWindow();
+
+  const MapScan scan = ScanMapPackage(folder + name, name, observer);
+  observer.ShowMapInfo(scan.title, scan.author, scan.game, scan.music);
+  const int kind = scan.HasScreenshots() ? scan.screenshot_kind : kNoScreenshot;
+  for (std::size_t i = 0; i < scan.screenshot_offsets.size(); ++i) {
+    const int index = static_cast<int>(i);
+    const std::int32_t start = scan.screenshot_offsets[i];
+    if (kind == kDxt1Wide || kind == kDxtSquare || kind == kDxt3Wide) {
+      export_map.WriteDxt(scan, index, start);
+    } else if (kind == kRawWide || kind == kRawSquare) {
+      export_map.WriteRaw(scan, index, start);
+    } else {
+      break;
+    }
+    export_map.Collect(index);
+  }
+
+  observer.SetStatusText("");
+  export_map.WriteInfo(scan);
+  return std::move(export_map.result());
+}
+
+}  // namespace korvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace korvane {
+
+// True unless the bytes are a bitmap that plainly cannot hold its pixels: a short or foreign
+// header, a zero size, or uncompressed rows that run past the end of the file. The bitmap
+// reader would otherwise hand back a half-filled picture for a truncated file.
+bool BitmapLooksWhole(std::span<const std::uint8_t> file);
+
+// The picture of a BMP file in the cache (letter case of the name ignored); nothing when it is
+// missing, truncated or not a bitmap.
+std::optional<QImage> DecodeBitmap(std::span<const std::uint8_t> file);
+std::optional<QImage> ReadBitmapFile(const std::string& path);
+
+// Saves the picture as a 24-bit BMP, replacing the file and its other-case names.
+bool WriteBitmapFile(const std::string& path, const QImage& picture, std::string* error = nullptr);
+
+}  // namespace korvane

@@ -1,0 +1,146 @@
+#include "convert/cache_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_exists.h"
+
+namespace korvane {
+
+namespace {
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+struct SplitPath {
+  std::string folder;  // ends with "/"
+  std::string name;
+};
+
+SplitPath Split(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {"./", path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// Names in the path's folder that match its name ignoring case.
+std::vector<std::string> NamesMatching(const SplitPath& split) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(split.folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (SameNameIgnoringCase(entry->d_name, split.name)) names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string Describe(const std::string& path, int error_number) {
+  return path + ": " + std::strerror(error_number);
+}
+
+}  // namespace
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  }
+  return true;
+}
+
+std::string ResolveIgnoringCase(const std::string& path) {
+  if (IsRegularFile(path)) return path;
+  const SplitPath split = Split(path);
+  for (const std::string& name : NamesMatching(split)) {
+    if (IsRegularFile(split.folder + name)) return split.folder + name;
+  }
+  return path;
+}
+
+bool CacheFileExists(const std::string& path) { return FileExists(ResolveIgnoringCase(path)); }
+
+void RemoveIgnoringCase(const std::string& path) {
+  const SplitPath split = Split(path);
+  for (const std::string& name : NamesMatching(split)) {
+    const std::string full = split.folder + name;
+    if (IsRegularFile(full)) ::unlink(full.c_str());
+  }
+}
+
+void RemoveCaseVariants(const std::string& path) {
+  const SplitPath split = Split(path);
+  for (const std::string& name : NamesMatching(split)) {
+    const std::string full = split.folder + name;
+    if (name != split.name && IsRegularFile(full)) ::unlink(full.c_str());
+  }
+}
+
+std::optional<std::vector<std::uint8_t>> ReadCacheFile(const std::string& path) {
+  const std::string found = ResolveIgnoringCase(path);
+  const int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  // Read to the real end, whatever the size said: the file may change meanwhile.
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::uint8_t chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+bool WriteCacheFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                    std::string* error) {
+  RemoveCaseVariants(path);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error != nullptr) *error = Describe(path, errno);
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (error != nullptr) *error = Describe(path, n < 0 ? errno : ENOSPC);
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    if (error != nullptr) *error = Describe(path, errno);
+    return false;
+  }
+  return true;
+}
+
+std::string ReplaceLastThree(const std::string& name, const std::string& extension) {
+  const std::size_t keep = name.size() >= 3 ? name.size() - 3 : 0;
+  return name.substr(0, keep) + extension;
+}
+
+}  // namespace korvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "convert/export_observer.h"
+#include "convert/texture_converter.h"
+
+namespace korvane {
+
+// Blocks the calling thread for `milliseconds` without handling events.
+void Wait(int milliseconds);
+
+// What the screenshot writers share: the cache folder they write into (ending in "/"), the
+// converter, where their texts go, and the pause of the grey-picture message (tests pass one
+// that returns at once).
+struct ConvertContext {
+  std::string cache_folder;
+  const TextureConverter& converter;
+  ExportObserver& observer;
+  std::function<void(int)> wait = Wait;
+};
+
+}  // namespace korvane

@@ -1,0 +1,61 @@
+#include "convert/dxt_codec.h"
+
+#include <squish.h>
+
+#include <algorithm>
+
+namespace korvane {
+
+int DefaultDxt1Fit() { return squish::kColourClusterFit; }
+
+QImage DecodeDxt(const DdsImage& image) {
+  const int flags = image.format == DxtFormat::kDxt1 ? squish::kDxt1 : squish::kDxt3;
+  QImage rgba(image.width, image.height, QImage::Format_RGBA8888);
+  squish::DecompressImage(rgba.bits(), image.width, image.height,
+                          static_cast<int>(rgba.bytesPerLine()), image.top_level.data(), flags);
+  return rgba.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage HalveBox(const QImage& level) {
+  const QImage source = level.convertToFormat(QImage::Format_RGBX8888);
+  const int width = std::max(1, source.width() / 2);
+  const int height = std::max(1, source.height() / 2);
+  QImage half(width, height, QImage::Format_RGBX8888);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* rows[2] = {source.constScanLine(std::min(2 * y, source.height() - 1)),
+                                   source.constScanLine(std::min(2 * y + 1, source.height() - 1))};
+    std::uint8_t* out = half.scanLine(y);
+    for (int x = 0; x < width; ++x) {
+      const int columns[2] = {std::min(2 * x, source.width() - 1),
+                              std::min(2 * x + 1, source.width() - 1)};
+      for (int channel = 0; channel < 4; ++channel) {
+        int sum = 2;  // rounds the mean to the nearest value
+        for (const std::uint8_t* row : rows) {
+          for (int column : columns) sum += row[4 * column + channel];
+        }
+        out[4 * x + channel] = static_cast<std::uint8_t>(sum / 4);
+      }
+    }
+  }
+  return half;
+}
+
+std::vector<std::uint8_t> EncodeDxt1Dds(const QImage& picture, int fit) {
+  const int mip_count = FullMipCount(picture.width(), picture.height());
+  const DdsHeader header =
+      MakeDdsHeader(DxtFormat::kDxt1, picture.width(), picture.height(), mip_count);
+  std::vector<std::uint8_t> file(header.begin(), header.end());
+  // RGBX: the alpha byte is 255 whatever the source says, so no block uses the transparent code.
+  QImage level = picture.convertToFormat(QImage::Format_RGBX8888);
+  for (int i = 0; i < mip_count; ++i) {
+    const std::size_t offset = file.size();
+    file.resize(offset + DxtLevelBytes(DxtFormat::kDxt1, level.width(), level.height()));
+    squish::CompressImage(level.constBits(), level.width(), level.height(),
+                          static_cast<int>(level.bytesPerLine()), file.data() + offset,
+                          squish::kDxt1 | fit);
+    if (i + 1 < mip_count) level = HalveBox(level);
+  }
+  return file;
+}
+
+}  // namespace korvane

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <vector>
+
+#include "convert/dds_format.h"
+
+namespace korvane {
+
+// libsquish colour fit used for every DXT1 file we encode. Cluster fit: a 512 x 256 screenshot
+// takes a few milliseconds and keeps about 15 dB more than range fit; a map has only a handful
+// of screenshots, so the time is lost in the package load (bench/export_bench.cpp).
+int DefaultDxt1Fit();
+
+// The top level of a DDS file as an opaque picture (Format_RGB32). DXT1 pixels of the
+// transparent code become black, DXT3 alpha is dropped.
+QImage DecodeDxt(const DdsImage& image);
+
+// A DXT1 DDS file of the picture: the cache header, then the full mipmap chain down to 1 x 1,
+// each level box-filtered from the one above. `fit` is a libsquish colour fit flag.
+std::vector<std::uint8_t> EncodeDxt1Dds(const QImage& picture, int fit = DefaultDxt1Fit());
+
+// The next level of a mipmap chain: half the size (at least 1), each pixel the rounded mean
+// of the 2 x 2 pixels above it (edge pixels repeat where the level above is odd).
+QImage HalveBox(const QImage& level);
+
+}  // namespace korvane

@@ -1,0 +1,100 @@
+#include "convert/raw_screenshot.h"
+
+#include <vector>
+
+#include "convert/bitmap_file.h"
+#include "convert/cache_files.h"
+#include "convert/canvas.h"
+
+namespace korvane {
+
+namespace {
+
+// Reads pixel after pixel of a raw file; a pixel needs its blue, green and red bytes.
+class RawPixels {
+ public:
+  explicit RawPixels(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+  bool Next(QRgb& colour) {
+    if (index_ + 2 >= bytes_.size()) return false;
+    colour = qRgb(bytes_[index_ + 2], bytes_[index_ + 1], bytes_[index_]);
+    index_ += 4;
+    return true;
+  }
+
+ private:
+  const std::vector<std::uint8_t>& bytes_;
+  std::size_t index_ = 0;
+};
+
+void DrawWide(RawPixels& pixels, QImage& canvas) {
+  QRgb colour = 0;
+  for (int y = 0; y < kCanvasHeight; ++y) {
+    for (int x = 0; x < kCanvasWidth; ++x) {
+      if (!pixels.Next(colour)) return;
+      SetCanvasPixel(canvas, x, y, colour);
+    }
+  }
+}
+
+// False when the picture was dropped for its grey rows.
+bool DrawSquare(RawPixels& pixels, QImage& canvas, const ConvertContext& context) {
+  QRgb colour = 0;
+  int grey_rows = 0;
+  for (int y = 0; y < kCanvasHeight; ++y) {
+    for (int x = 0; x < kCanvasWidth; x += 2) {
+      if (!pixels.Next(colour)) return true;
+      SetCanvasPixel(canvas, x, y, colour);
+      SetCanvasPixel(canvas, x + 1, y, colour);
+    }
+    if (colour == kGreyRowColour && ++grey_rows > kMaxGreyRows) {
+      ShowStatus(context.observer, "Convert Error", "Erase UPT 256x256");
+      context.wait(500);
+      canvas.fill(kCanvasBackground);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteRawScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
+                        const ConvertContext& context, std::string* error) {
+  const std::string path = context.cache_folder + name;
+  std::size_t count = 0;
+  if (scan.screenshot_kind == kRawWide) {
+    ShowStatus(context.observer, "Export buffor", "UPT1 512x256");
+    count = kRawWideBytes;
+  } else if (scan.screenshot_kind == kRawSquare) {
+    ShowStatus(context.observer, "Export buffor", "UPT2 256x256");
+    count = kRawSquareBytes;
+  } else {
+    return CacheFileExists(path) || WriteCacheFile(path, {}, error);
+  }
+  return WriteCacheFile(path, PackageSlice(scan.package_buffer, start, count), error);
+}
+
+void RenderRawScreenshot(int screenshot_kind, const std::string& raw_name,
+                         const std::string& bitmap_name, QImage& canvas,
+                         const ConvertContext& context) {
+  const std::vector<std::uint8_t> bytes =
+      ReadCacheFile(context.cache_folder + raw_name).value_or(std::vector<std::uint8_t>{});
+  canvas.fill(kCanvasBackground);
+  context.observer.RepaintCanvas();
+  context.observer.ProcessEvents();
+  if (bytes.empty()) return;
+
+  RawPixels pixels(bytes);
+  if (screenshot_kind == kRawWide) {
+    ShowStatus(context.observer, "Convert", "UPT 512x256 > DDS 512x256");
+    DrawWide(pixels, canvas);
+  } else if (screenshot_kind == kRawSquare) {
+    ShowStatus(context.observer, "Convert", "UPT 256x256 > DDS 512x256");
+    if (!DrawSquare(pixels, canvas, context)) return;
+  }
+
+  context.observer.RepaintCanvas();
+  if (!bitmap_name.empty()) WriteBitmapFile(context.cache_folder + bitmap_name, canvas);
+}
+
+}  // namespace korvane

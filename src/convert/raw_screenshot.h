@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+#include "analysis/map_scan.h"
+#include "convert/convert_context.h"
+
+namespace korvane {
+
+// Bytes copied for a raw screenshot: 4 per pixel (blue, green, red, unused); the wide kind
+// takes the 13 bytes after its pixels too.
+constexpr std::size_t kRawWideBytes = 524301;
+constexpr std::size_t kRawSquareBytes = 262144;
+// Mid-grey as the last pixel of a row marks a square picture as damaged.
+constexpr QRgb kGreyRowColour = 0xFF7F7F7F;
+constexpr int kMaxGreyRows = 10;
+
+// Copies the raw pixels of the scan at 1-based `start` into cache_folder + name (kinds 4 and
+// 5). Other kinds only create the file when it is missing. False only when the file could not
+// be written (`error` says why).
+bool WriteRawScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
+                        const ConvertContext& context, std::string* error = nullptr);
+
+// Draws the raw file on the cleared canvas, 512 x 256 (a square picture twice as wide), and
+// saves it as the bitmap cache_folder + bitmap_name unless that name is empty. A file shorter
+// than its pixels draws what it holds. A square picture with more than ten rows ending in
+// mid-grey is dropped: the canvas is cleared again and no bitmap is written.
+void RenderRawScreenshot(int screenshot_kind, const std::string& raw_name,
+                         const std::string& bitmap_name, QImage& canvas,
+                         const ConvertContext& context);
+
+}  // namespace korvane

@@ -1,0 +1,95 @@
+#include "convert/texture_converter.h"
+
+#include <QImageWriter>
+#include <cstdlib>
+#include <optional>
+
+#include "convert/bitmap_file.h"
+#include "convert/cache_files.h"
+#include "convert/dds_format.h"
+#include "convert/dxt_codec.h"
+
+namespace korvane {
+
+namespace {
+
+bool StartsWithDdsMagic(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() >= 4 && bytes[0] == 'D' && bytes[1] == 'D' && bytes[2] == 'S' &&
+         bytes[3] == ' ';
+}
+
+// The picture of a DDS or bitmap file; nothing when the file is missing or damaged.
+std::optional<QImage> LoadPicture(const std::string& path) {
+  const auto bytes = ReadCacheFile(path);
+  if (!bytes) return std::nullopt;
+  if (!StartsWithDdsMagic(*bytes)) return DecodeBitmap(*bytes);
+  const auto dds = ParseDds(*bytes);
+  if (!dds) return std::nullopt;
+  return DecodeDxt(*dds);
+}
+
+int MaxChannelDifference(const QImage& a, const QImage& b) {
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+        worst = std::max(worst, std::abs(d));
+      }
+    }
+  }
+  return worst;
+}
+
+}  // namespace
+
+bool TextureConverter::CodecRoundTrip() {
+  if (!QImageWriter::supportedImageFormats().contains("bmp")) return false;
+  QImage picture(8, 8, QImage::Format_RGB32);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) picture.setPixel(x, y, qRgb(32 * x, 32 * y, 128));
+  }
+  const std::vector<std::uint8_t> file = EncodeDxt1Dds(picture);
+  const auto dds = ParseDds(file);
+  if (!dds || dds->width != 8 || dds->height != 8) return false;
+  // A 4-colour block of a smooth ramp is off by a few steps at most.
+  return MaxChannelDifference(DecodeDxt(*dds), picture) <= 24;
+}
+
+bool TextureConverter::Start(const SelfTest& self_test) {
+  started_ = self_test && self_test();
+  return started_;
+}
+
+std::string TextureConverter::ConvertTexture(const std::string& source,
+                                             const std::string& destination,
+                                             TextureFormat format) const {
+  if (!started_) return kErrorOpenTexture;
+  const std::optional<QImage> picture = LoadPicture(source);
+  if (!picture) return kErrorOpenTexture;
+  const bool saved = format == TextureFormat::kDxt1
+                         ? WriteCacheFile(destination, EncodeDxt1Dds(*picture))
+                         : WriteBitmapFile(destination, *picture);
+  return saved ? destination : kErrorSaveTexture;
+}
+
+bool TextureConverter::Convert(const std::string& cache_folder, std::string& name,
+                               TextureFormat format) const {
+  const std::string extension = format == TextureFormat::kDxt1 ? "DDS" : "BMP";
+  const std::string source = ResolveIgnoringCase(cache_folder + name);
+  const std::string result =
+      ConvertTexture(source, cache_folder + ReplaceLastThree(name, extension), format);
+  name = source;
+  return result.rfind("Error", 0) != 0;
+}
+
+bool TextureConverter::ConvertToDds(const std::string& cache_folder, std::string& name) const {
+  return Convert(cache_folder, name, TextureFormat::kDxt1);
+}
+
+bool TextureConverter::ConvertToBmp(const std::string& cache_folder, std::string& name) const {
+  return Convert(cache_folder, name, TextureFormat::kR8G8B8);
+}
+
+}  // namespace korvane

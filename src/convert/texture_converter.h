@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace korvane {
+
+// The result texts of ConvertTexture when it fails.
+inline constexpr char kErrorOpenTexture[] = "Error Open texture";
+inline constexpr char kErrorSaveTexture[] = "Error Save texture";
+
+enum class TextureFormat {
+  kDxt1,    // a DXT1 DDS file with its full mipmap chain
+  kR8G8B8,  // a 24-bit bitmap (BMP)
+};
+
+// Converts picture files between DXT1 DDS and 24-bit BMP. It reads DXT1 and DXT3 DDS files and
+// bitmaps. Until Start() has succeeded every conversion fails as if its source could not be
+// opened, so a converter that did not start still answers the way callers expect.
+class TextureConverter {
+ public:
+  // A check that the codec and the bitmap writer work on this system.
+  using SelfTest = std::function<bool()>;
+
+  // Encodes and decodes a small picture and checks that bitmaps can be written. Tests pass a
+  // check of their own to see what a failed start does.
+  bool Start(const SelfTest& self_test = CodecRoundTrip);
+  bool started() const { return started_; }
+
+  // Loads `source` (a DDS by its magic, a bitmap otherwise) and saves it at `destination` in
+  // `format`, replacing the file and any name that differs from it only in case. Answers
+  // `destination`, or kErrorOpenTexture / kErrorSaveTexture.
+  std::string ConvertTexture(const std::string& source, const std::string& destination,
+                             TextureFormat format) const;
+
+  // Convert cache_folder + name into the same name with its last three characters replaced by
+  // "DDS" (resp. "BMP"). True unless the result text begins with "Error". Afterwards `name`
+  // holds the full path of the source file as found in the folder (letter case ignored).
+  bool ConvertToDds(const std::string& cache_folder, std::string& name) const;
+  bool ConvertToBmp(const std::string& cache_folder, std::string& name) const;
+
+  // The default start-up check: a small picture survives a DXT1 round trip with small error,
+  // and the bitmap writer is present.
+  static bool CodecRoundTrip();
+
+ private:
+  bool Convert(const std::string& cache_folder, std::string& name, TextureFormat format) const;
+
+  bool started_ = false;
+};
+
+}  // namespace korvane

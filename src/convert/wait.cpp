@@ -1,0 +1,11 @@
+#include <QThread>
+
+#include "convert/convert_context.h"
+
+namespace korvane {
+
+void Wait(int milliseconds) {
+  if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+}  // namespace korvane
