@@ -1,0 +1,49 @@
+#include "browser/folder_browser.h"
+
+#include "browser/navigation.h"
+
+namespace korvane {
+
+void FolderBrowser::ListCurrentFolder() {
+  lister_.ClearListing();
+  ListFoldersAndMaps();
+}
+
+void FolderBrowser::ListPlace(const std::string& path) {
+  lister_.ClearListing();
+  observer_.ProcessEvents();
+  current_folder_ = path;
+  ListFoldersAndMaps();
+}
+
+bool FolderBrowser::Navigate(const std::string& name, int icon) {
+  NavigationStep step;
+  if (icon == kIconParent) {
+    step = GoUp(current_folder_);
+  } else if (icon >= kIconFolder && icon <= kIconRecycled) {
+    step = GoDown(current_folder_, name);
+  } else {
+    return false;
+  }
+  lister_.ClearListing();
+  if (step.HasParentRow()) {
+    sink_.DodajWpis(1, step.parent_name, step.parent_path, "", "", kIconParent);
+  }
+  current_folder_ = step.current_folder;
+  observer_.ProcessEvents();
+  ListFoldersAndMaps();
+  return true;
+}
+
+void FolderBrowser::ChooseFilter(const std::string& filter) {
+  game_filter_ = filter;
+  lister_.RemoveMapRows();
+  lister_.ListMaps(current_folder_, kMapListingMask, game_filter_);
+}
+
+void FolderBrowser::ListFoldersAndMaps() {
+  lister_.ListFolders(current_folder_, kFolderListingMask);
+  lister_.ListMaps(current_folder_, kMapListingMask, game_filter_);
+}
+
+}  // namespace korvane

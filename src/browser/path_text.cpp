@@ -1,0 +1,17 @@
+#include "browser/path_text.h"
+
+namespace korvane {
+
+std::string LastPathComponent(std::string_view text) {
+  const std::size_t separator = text.rfind('/');
+  if (separator == std::string_view::npos) return {};
+  return std::string(text.substr(separator + 1));
+}
+
+std::string FolderPath(std::string_view folder) {
+  std::string path(folder);
+  if (!path.ends_with('/')) path += '/';
+  return path;
+}
+
+}  // namespace korvane

@@ -1,0 +1,109 @@
+#include "browser/places.h"
+
+#include "browser/path_text.h"
+#include "browser/round_half_even.h"
+#include "platform/shell_folders.h"
+#include "platform/wine_registry.h"
+
+namespace korvane {
+
+namespace {
+
+struct GameKey {
+  const char* key;
+  const char* caption;
+  TilePicture picture;
+};
+
+constexpr std::array<GameKey, 3> kGameKeys = {{
+    {"Software\\Unreal Technology\\Installed Apps\\UT2003", "UT 2003", TilePicture::kGameOther},
+    {"Software\\Unreal Technology\\Installed Apps\\UT2004-Demo", "UT 2004 Demo",
+     TilePicture::kGame2004},
+    {"Software\\Unreal Technology\\Installed Apps\\UT2004", "UT 2004", TilePicture::kGame2004},
+}};
+
+void SetShellTile(PlaceTile& tile, const std::string& folder, const char* fallback_caption,
+                  const std::string& fallback_folder) {
+  const std::string name = LastPathComponent(folder);
+  if (name.empty()) {
+    tile.caption = fallback_caption;
+    tile.path = fallback_folder;
+  } else {
+    tile.caption = name;
+    tile.path = folder + '/';
+  }
+}
+
+}  // namespace
+
+PlacesPanel InitialPlacesPanel() {
+  PlacesPanel panel;
+  panel.tiles[0] = {"Pulpit", "", TilePicture::kDesktop, true};
+  panel.tiles[1] = {"Moje dokumenty", "", TilePicture::kDocuments, true};
+  panel.tiles[2] = {"UT 2004", "", TilePicture::kGame2004, true};
+  return panel;
+}
+
+ShellPlaces CurrentShellPlaces() {
+  return {ShellFolder("Desktop"), ShellFolder("Personal"), FolderPath(HomeFolder())};
+}
+
+void LoadShellPlaces(PlacesPanel& panel, const ShellPlaces& places) {
+  SetShellTile(panel.tiles[0], places.desktop, "Pulpit", places.fallback_folder);
+  SetShellTile(panel.tiles[1], places.personal, "Moje dokumenty", places.fallback_folder);
+}
+
+void LoadGamePlaces(PlacesPanel& panel, const std::string& wine_prefix) {
+  int t = 2;
+  for (const GameKey& game : kGameKeys) {
+    const std::string folder =
+        ReadRegistryString(kHkeyLocalMachine, game.key, "Folder", wine_prefix);
+    if (folder.empty()) continue;
+    const std::string native = WindowsPathToNative(folder, wine_prefix);
+    if (native.empty()) continue;
+    PlaceTile& tile = panel.tiles[t];
+    tile.caption = game.caption;
+    tile.path = FolderPath(native);
+    tile.picture = game.picture;
+    t -= 1;
+  }
+}
+
+void LoadDrivePlaces(PlacesPanel& panel, const std::vector<DriveEntry>& drives) {
+  int n = kFirstDriveTile - 1;
+  for (const DriveEntry& drive : drives) {
+    if (n + 1 >= kPlaceTileCount) break;
+    n += 1;
+    panel.strip_height = (n + 1) * kTilePitch;
+    panel.tiles[n] = {drive.text, FolderPath(drive.root), DrivePicture(drive.type), true};
+  }
+  if (panel.strip_height < kViewportHeight) {
+    panel.strip_height = kViewportHeight;
+    panel.scroll_visible = false;
+    panel.viewport_width = kNarrowViewportWidth;
+  } else {
+    panel.scroll_maximum = DivideRoundHalfEven(panel.strip_height - kViewportHeight, kScrollStep);
+    panel.scroll_visible = true;
+    panel.viewport_width = kWideViewportWidth;
+  }
+  panel.frame_left = panel.viewport_width + kFrameGap;
+}
+
+TilePicture DrivePicture(int drive_type) {
+  switch (drive_type) {
+    case kDriveNoRootFolder:
+      return TilePicture::kDriveNoRootFolder;
+    case kDriveRemovable:
+      return TilePicture::kDriveRemovable;
+    case kDriveRemote:
+      return TilePicture::kDriveRemote;
+    case kDriveCdRom:
+      return TilePicture::kDriveCdRom;
+    case kDriveRamDisk:
+      return TilePicture::kDriveRamDisk;
+    default:  // fixed, and a type that cannot be told
+      return TilePicture::kDriveFixed;
+  }
+}
+
+}  // namespace korvane

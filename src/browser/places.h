@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/drive_list.h"
+
+namespace korvane {
+
+// What a place tile shows; the window draws one picture for each.
+enum class TilePicture {
+  kDesktop,
+  kDocuments,
+  kGame2004,   // the game's logo on a blue ground (list icon 6)
+  kGameOther,  // the game's logo on a dark ground (list icon 7)
+  kDriveNoRootFolder,
+  kDriveRemovable,
+  kDriveFixed,
+  kDriveRemote,
+  kDriveCdRom,
+  kDriveRamDisk,
+};
+
+struct PlaceTile {
+  std::string caption;
+  std::string path;  // the folder the tile lists, ending with "/"; empty for none
+  TilePicture picture = TilePicture::kDriveFixed;
+  bool visible = false;
+};
+
+// Geometry of the panel, in twips (15 to a pixel).
+constexpr int kPlaceTileCount = 11;
+constexpr int kFirstDriveTile = 3;
+constexpr int kTilePitch = 1050;  // tile n stands at y = n * kTilePitch in the strip
+constexpr int kViewportHeight = 8100;
+constexpr int kScrollStep = 107;  // how far one step of the scroll bar moves the strip
+constexpr int kNarrowViewportWidth = 1245;
+constexpr int kWideViewportWidth = 1455;  // with the scroll bar
+constexpr int kFrameGap = 15;             // between the viewport and the main area
+
+// The tiles and the sizes the window gives the strip, scroll bar, viewport and main area.
+struct PlacesPanel {
+  std::array<PlaceTile, kPlaceTileCount> tiles;
+  int strip_height = 3 * kTilePitch;
+  int scroll_maximum = 0;
+  bool scroll_visible = false;
+  int viewport_width = kNarrowViewportWidth;
+  int frame_left = kNarrowViewportWidth + kFrameGap;
+};
+
+// The panel before filling: desktop, documents and one game tile, no drive tiles.
+PlacesPanel InitialPlacesPanel();
+
+// The shell folders the first two tiles stand for (paths without a trailing "/"), and
+// the folder either tile opens when its own is missing.
+struct ShellPlaces {
+  std::string desktop;
+  std::string personal;
+  std::string fallback_folder;  // ends with "/"
+};
+
+// The user's desktop and documents folders, the home folder as the fallback.
+ShellPlaces CurrentShellPlaces();
+
+// Tiles 0 and 1: named after the last component of their folder, or "Pulpit" and
+// "Moje dokumenty" when the folder is missing or ends with "/".
+void LoadShellPlaces(PlacesPanel& panel, const ShellPlaces& places);
+
+// One tile per game installed in the Wine prefix, counting down from tile 2, in the order
+// UT2003, UT2004 Demo, UT2004. A game whose folder has no native path fills no tile.
+void LoadGamePlaces(PlacesPanel& panel, const std::string& wine_prefix);
+
+// Tiles 3 to 10 for the drives in order (later drives get no tile), then sizes the strip,
+// the scroll bar, the viewport and the main area.
+void LoadDrivePlaces(PlacesPanel& panel, const std::vector<DriveEntry>& drives);
+
+// The picture of a drive type; an unknown type shows as a fixed disk.
+TilePicture DrivePicture(int drive_type);
+
+// The strip's top for a scroll bar value, in twips.
+constexpr int StripTop(int scroll_value) { return -kScrollStep * scroll_value; }
+
+}  // namespace korvane

@@ -1,0 +1,80 @@
+#include "platform/folder_enumeration.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "platform/file_attributes.h"
+
+namespace korvane {
+
+namespace {
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+bool IsDotOrDotDot(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// What can be known of an entry that cannot be examined: its name and, where the folder
+// tells, whether it is a folder.
+FolderEntry UnexaminedEntry(const char* name, unsigned char d_type) {
+  FolderEntry entry;
+  entry.name = name;
+  entry.attributes = AttributesOf(entry.name, d_type == DT_DIR ? S_IFDIR : S_IFREG | 0200);
+  return entry;
+}
+
+}  // namespace
+
+int EnumerationError(int system_error) {
+  switch (system_error) {
+    case ENOMEDIUM:
+    case EIO:
+    case ENODEV:
+    case ENXIO:
+      return kErrorDriveNotReady;
+    default:
+      return system_error;
+  }
+}
+
+std::string SystemErrorText(int error) { return std::strerror(error); }
+
+FolderEnumeration EnumerateFolder(const std::string& folder, const WildcardPattern& pattern,
+                                  std::uint32_t attribute_mask) {
+  FolderEnumeration result;
+  std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+  if (!dir) {
+    result.error = EnumerationError(errno);
+    return result;
+  }
+  const int dir_fd = ::dirfd(dir.get());
+  // A read error part-way ends the enumeration like its end: what was found is kept.
+  while (const dirent* item = ::readdir(dir.get())) {
+    if (IsDotOrDotDot(item->d_name) || !pattern.Matches(item->d_name)) continue;
+    struct stat st {};
+    FolderEntry entry;
+    if (::fstatat(dir_fd, item->d_name, &st, 0) == 0) {
+      entry.name = item->d_name;
+      entry.attributes = AttributesOf(entry.name, st.st_mode);
+      entry.has_details = true;
+      entry.size = static_cast<std::uint64_t>(st.st_size);
+      entry.last_write = st.st_mtime;
+    } else {
+      entry = UnexaminedEntry(item->d_name, item->d_type);
+    }
+    if (PassesAttributeMask(entry.attributes, attribute_mask)) {
+      result.entries.push_back(std::move(entry));
+    }
+  }
+  return result;
+}
+
+}  // namespace korvane

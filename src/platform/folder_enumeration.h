@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/wildcard.h"
+
+namespace korvane {
+
+// The error number of a folder whose medium cannot be read ("Drive not ready").
+constexpr int kErrorDriveNotReady = 52;
+
+// One entry of a folder as the listing needs it, read once while enumerating.
+struct FolderEntry {
+  std::string name;
+  std::uint32_t attributes = 0;
+  bool has_details = false;  // false when the entry could not be examined (size and time unset)
+  std::uint64_t size = 0;
+  std::time_t last_write = 0;
+};
+
+struct FolderEnumeration {
+  int error = 0;  // 0, kErrorDriveNotReady, or the system's error number
+  std::vector<FolderEntry> entries;
+};
+
+// The entries of `folder` (a path ending with "/") whose names match `pattern` and whose
+// attributes pass `attribute_mask`, in the order the file system gives them. "." and ".."
+// are never returned. A folder that cannot be opened gives its error and no entries.
+FolderEnumeration EnumerateFolder(const std::string& folder, const WildcardPattern& pattern,
+                                  std::uint32_t attribute_mask);
+
+// The enumeration error for a system error number: the no-medium family becomes
+// kErrorDriveNotReady, everything else keeps its number.
+int EnumerationError(int system_error);
+
+// The system's description of an error number.
+std::string SystemErrorText(int error);
+
+}  // namespace korvane

@@ -1,0 +1,53 @@
+#include <dirent.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/ascii_case.h"
+#include "platform/wine_registry.h"
+
+namespace korvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The entry of `folder` named `component`: the exact name when it exists, otherwise the
+// first one equal to it ignoring ASCII case, otherwise the name as given.
+std::string ResolveComponent(const fs::path& folder, const std::string& component) {
+  std::error_code error;
+  if (fs::exists(folder / component, error)) return component;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return component;
+  while (const dirent* item = ::readdir(dir.get())) {
+    if (AsciiEqualIgnoringCase(item->d_name, component)) return item->d_name;
+  }
+  return component;
+}
+
+}  // namespace
+
+std::string WindowsPathToNative(std::string_view windows_path, const std::string& prefix) {
+  if (windows_path.size() < 2 || windows_path[1] != ':') return {};
+  const char letter = windows_path[0];
+  if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z'))) return {};
+  const std::string link_name = {static_cast<char>(letter | 0x20), ':'};
+  std::error_code error;
+  fs::path native = fs::canonical(fs::path(prefix) / "dosdevices" / link_name, error);
+  if (error) return {};
+  std::size_t pos = 2;
+  while (pos < windows_path.size()) {
+    while (pos < windows_path.size() && IsSeparator(windows_path[pos])) ++pos;
+    std::size_t end = pos;
+    while (end < windows_path.size() && !IsSeparator(windows_path[end])) ++end;
+    if (end > pos) {
+      native /= ResolveComponent(native, std::string(windows_path.substr(pos, end - pos)));
+    }
+    pos = end;
+  }
+  return native.string();
+}
+
+}  // namespace korvane

@@ -1,0 +1,61 @@
+#include "platform/wine_registry.h"
+
+#include <QDir>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ascii_case.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr std::string_view kSoftware = "Software\\";
+constexpr std::string_view kWow64Software = "Software\\Wow6432Node\\";
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string HiveFile(std::uint32_t root_key, const std::string& prefix) {
+  const std::string folder = prefix.ends_with('/') ? prefix : prefix + '/';
+  if (root_key == kHkeyCurrentUser) return folder + "user.reg";
+  if (root_key == kHkeyLocalMachine) return folder + "system.reg";
+  return {};
+}
+
+}  // namespace
+
+std::string DefaultWinePrefix() {
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (prefix != nullptr && *prefix != '\0') return prefix;
+  return QDir::homePath().toStdString() + "/.wine";
+}
+
+std::string ReadRegistryString(std::uint32_t root_key, std::string_view key_path,
+                               std::string_view value_name, const std::string& prefix) {
+  const std::string hive = HiveFile(root_key, prefix);
+  if (hive.empty()) return {};
+  const std::string text = ReadWholeFile(hive);
+  std::optional<RegistryValue> value;
+  if (root_key == kHkeyLocalMachine && key_path.size() >= kSoftware.size() &&
+      AsciiEqualIgnoringCase(key_path.substr(0, kSoftware.size()), kSoftware)) {
+    const std::string redirected =
+        std::string(kWow64Software) + std::string(key_path.substr(kSoftware.size()));
+    value = FindRegistryValue(text, redirected, value_name);
+  }
+  if (!value) value = FindRegistryValue(text, key_path, value_name);
+  if (!value || value->type != kRegSz) return {};
+  return value->data.substr(0, value->data.find('\0'));
+}
+
+std::string ReadRegistryString(std::uint32_t root_key, std::string_view key_path,
+                               std::string_view value_name) {
+  return ReadRegistryString(root_key, key_path, value_name, DefaultWinePrefix());
+}
+
+}  // namespace korvane
