@@ -1,0 +1,52 @@
+#include "analysis/game_label.h"
+
+#include <array>
+#include <string_view>
+
+#include "analysis/text_helpers.h"
+
+namespace korvane {
+
+namespace {
+
+struct LabelRow {
+  std::string_view key;
+  std::string_view label;
+};
+
+constexpr std::array<LabelRow, 4> kByGame = {{
+    {"DEA", "DeathMatch"},
+    {"CTF", "CTFGame"},
+    {"BOM", "BombingRun"},
+    {"DOU", "DoubleDom"},
+}};
+
+constexpr std::array<LabelRow, 6> kByFileName = {{
+    {"AS", "Assault"},
+    {"DM", "DeathMatch"},
+    {"CT", "CTFGame"},
+    {"BR", "BombingRun"},
+    {"DO", "DoubleDom"},
+    {"ON", "Onslaught"},
+}};
+
+template <std::size_t N>
+const LabelRow* Lookup(const std::array<LabelRow, N>& table, const std::string& key) {
+  for (const LabelRow& row : table) {
+    if (row.key == key) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string GameLabel(const std::string& game, const std::string& map_file_name) {
+  if (!game.empty()) {
+    const LabelRow* row = Lookup(kByGame, AsciiUpperPrefix(game, 3));
+    return row != nullptr ? std::string(row->label) : game;
+  }
+  const LabelRow* row = Lookup(kByFileName, AsciiUpperPrefix(map_file_name, 2));
+  return row != nullptr ? std::string(row->label) : std::string();
+}
+
+}  // namespace korvane
