@@ -1,1 +1,0 @@
-namespace korvane { int test_support_placeholder = 0; }
