@@ -48,13 +48,13 @@ bool TextureConverter::CodecRoundTrip() {
   if (!QImageWriter::supportedImageFormats().contains("bmp")) return false;
   QImage picture(8, 8, QImage::Format_RGB32);
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) picture.setPixel(x, y, qRgb(32 * x, 32 * y, 128));
+    for (int x = 0; x < 8; ++x) picture.setPixel(x, y, qRgb(32 * x, 255 - 32 * x, 128));
   }
   const std::vector<std::uint8_t> file = EncodeDxt1Dds(picture);
   const auto dds = ParseDds(file);
   if (!dds || dds->width != 8 || dds->height != 8) return false;
-  // A 4-colour block of a smooth ramp is off by a few steps at most.
-  return MaxChannelDifference(DecodeDxt(*dds), picture) <= 24;
+  // A ramp along one line of colours fits a 4-colour block within a few steps.
+  return MaxChannelDifference(DecodeDxt(*dds), picture) <= 8;
 }
 
 bool TextureConverter::Start(const SelfTest& self_test) {

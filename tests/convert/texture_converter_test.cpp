@@ -1,0 +1,217 @@
+#include "convert/texture_converter.h"
+
+#include <gtest/gtest.h>
+
+#include "convert/cache_fixture.h"
+#include "convert/dxt_codec.h"
+#include "convert/dxt_screenshot.h"
+
+namespace korvane {
+namespace {
+
+using testing::CacheFolderTest;
+using testing::DdsFile;
+using testing::Rgb565;
+using testing::SolidBlocks;
+
+// Colours that survive 5:6:5 exactly: red, green, blue and mixes, one per block.
+std::uint16_t BlockColour(int bx, int by) {
+  return static_cast<std::uint16_t>(((bx * 7) % 32) << 11 | ((by * 5) % 64) << 5 | (bx + by) % 32);
+}
+
+class ConverterTest : public CacheFolderTest {};
+
+TEST_F(ConverterTest, DdsOfEitherFormatBecomesA24BitBitmapOfItsPixels) {
+  for (DxtFormat format : {DxtFormat::kDxt1, DxtFormat::kDxt3}) {
+    const bool dxt1 = format == DxtFormat::kDxt1;
+    Write("B_0.dds", DdsFile(format, 512, 256,
+                             SolidBlocks(format, 512, 256, BlockColour,
+                                         dxt1 ? kDxt1ChainBytes : kDxt3ChainBytes)));
+    std::string name = "B_0.dds";
+    EXPECT_TRUE(converter_.ConvertToBmp(folder_, name));
+    EXPECT_EQ(name, folder_ + "B_0.dds");
+
+    const std::vector<std::uint8_t> bitmap = Read("B_0.BMP");
+    ASSERT_GT(bitmap.size(), 30u);
+    EXPECT_EQ(bitmap[28], 24) << "bits per pixel";
+    const QImage picture = Picture("B_0.BMP");
+    ASSERT_EQ(picture.size(), QSize(512, 256));
+    for (int y = 0; y < 256; y += 3) {
+      for (int x = 0; x < 512; x += 5) {
+        ASSERT_EQ(picture.pixel(x, y), Rgb565(BlockColour(x / 4, y / 4))) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(ConverterTest, BitmapBecomesDxt1WithTheScreenshotHeaderAndAFullChain) {
+  QImage source(512, 256, QImage::Format_RGB32);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 512; ++x) source.setPixel(x, y, qRgb(x / 2, y, (x + y) / 3));
+  }
+  ASSERT_TRUE(source.save(QString::fromStdString(folder_ + "B_0.bmp"), "BMP"));
+
+  std::string name = "B_0.bmp";
+  EXPECT_TRUE(converter_.ConvertToDds(folder_, name));
+  EXPECT_EQ(name, folder_ + "B_0.bmp");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"B_0.DDS", "B_0.bmp"}));
+
+  const std::vector<std::uint8_t> dds = Read("B_0.DDS");
+  ASSERT_EQ(dds.size(), kDdsHeaderSize + kDxt1ChainBytes);
+  const DdsHeader header = ScreenshotHeader(kDxt1Wide);
+  EXPECT_TRUE(std::equal(header.begin(), header.end(), dds.begin()));
+
+  // The bitmap made back from it is the source picture within DXT1's error.
+  std::string back = "B_0.DDS";
+  EXPECT_TRUE(converter_.ConvertToBmp(folder_, back));
+  const QImage round_trip = Picture("B_0.BMP");
+  ASSERT_EQ(round_trip.size(), source.size());
+  for (int y = 0; y < 256; y += 7) {
+    for (int x = 0; x < 512; x += 11) {
+      EXPECT_NEAR(qRed(round_trip.pixel(x, y)), qRed(source.pixel(x, y)), 12);
+      EXPECT_NEAR(qGreen(round_trip.pixel(x, y)), qGreen(source.pixel(x, y)), 12);
+    }
+  }
+}
+
+TEST_F(ConverterTest, EveryMipLevelIsTheBoxFilteredLevelAbove) {
+  // A ramp along one line of colours stays one at every level, and DXT1 keeps such blocks
+  // within a few steps. Level i averages 2^i source columns: red 16 * (2^i x) + 8 * (2^i - 1);
+  // a level taken by point sampling would be 8 * (2^i - 1) off.
+  QImage source(16, 8, QImage::Format_RGB32);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 16; ++x) source.setPixel(x, y, qRgb(16 * x, 255 - 16 * x, 64));
+  }
+  const std::vector<std::uint8_t> file = EncodeDxt1Dds(source);
+  std::size_t offset = kDdsHeaderSize;
+  int width = 16;
+  int height = 8;
+  for (int i = 0; i < 5; ++i) {
+    const std::size_t bytes = DxtLevelBytes(DxtFormat::kDxt1, width, height);
+    ASSERT_LE(offset + bytes, file.size());
+    const auto level = std::span(file).subspan(offset, bytes);
+    const QImage decoded = DecodeDxt(
+        *ParseDds(DdsFile(DxtFormat::kDxt1, width, height, {level.begin(), level.end()})));
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int red = 16 * (x << i) + 8 * ((1 << i) - 1);
+        const QRgb got = decoded.pixel(x, y);
+        EXPECT_NEAR(qRed(got), red, 5) << "level " << i << " x " << x;
+        EXPECT_NEAR(qGreen(got), 255 - red, 5) << "level " << i << " x " << x;
+        EXPECT_NEAR(qBlue(got), 64, 5) << "level " << i << " x " << x;
+      }
+    }
+    offset += bytes;
+    width = std::max(1, width / 2);
+    height = std::max(1, height / 2);
+  }
+  EXPECT_EQ(offset, file.size()) << "the chain ends at 1 x 1";
+}
+
+TEST(HalveBox, AveragesTwoByTwoAndRepeatsTheEdgeOfOddSizes) {
+  QImage square(2, 2, QImage::Format_RGB32);
+  square.setPixel(0, 0, qRgb(0, 0, 0));
+  square.setPixel(1, 0, qRgb(1, 100, 255));
+  square.setPixel(0, 1, qRgb(0, 100, 255));
+  square.setPixel(1, 1, qRgb(1, 101, 255));
+  const QImage one = HalveBox(square).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(one.size(), QSize(1, 1));
+  EXPECT_EQ(one.pixel(0, 0), qRgb(1, 75, 191));  // means 0.5, 75.25, 191.25 rounded
+
+  QImage column(1, 3, QImage::Format_RGB32);
+  column.fill(qRgb(10, 20, 30));
+  const QImage half = HalveBox(column).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(half.size(), QSize(1, 1));
+  EXPECT_EQ(half.pixel(0, 0), qRgb(10, 20, 30));
+}
+
+TEST_F(ConverterTest, NamesAreMatchedIgnoringCaseAndTheConvertedFileReplacesItsSource) {
+  Write("B_0.DDS",
+        DdsFile(DxtFormat::kDxt3, 8, 8, SolidBlocks(DxtFormat::kDxt3, 8, 8, BlockColour)));
+  std::string name = "b_0.dds";
+  EXPECT_TRUE(converter_.ConvertToBmp(folder_, name));
+  EXPECT_EQ(name, folder_ + "B_0.DDS");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"B_0.DDS", "b_0.BMP"}));
+
+  // A DDS converted to DDS: the other-case name goes, the one written stays.
+  std::string same = "B_0.dds";
+  EXPECT_TRUE(converter_.ConvertToDds(folder_, same));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"B_0.DDS", "b_0.BMP"}));
+  EXPECT_EQ(ParseDds(Read("B_0.DDS"))->format, DxtFormat::kDxt1);
+}
+
+TEST_F(ConverterTest, DamagedOrMissingSourcesFailToOpenAndWriteNothing) {
+  const std::vector<std::uint8_t> good =
+      DdsFile(DxtFormat::kDxt1, 512, 256, SolidBlocks(DxtFormat::kDxt1, 512, 256, BlockColour));
+  QImage picture(64, 64, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromStdString(folder_ + "whole.bmp"), "BMP"));
+  const std::vector<std::uint8_t> bitmap = Read("whole.bmp");
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(folder_ + "whole.bmp")));
+
+  auto cut = [](const std::vector<std::uint8_t>& bytes, std::size_t keep) {
+    return std::vector<std::uint8_t>(bytes.begin(),
+                                     bytes.begin() + static_cast<std::ptrdiff_t>(keep));
+  };
+  auto wrong_magic = good;
+  wrong_magic[0] = 'X';
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"header cut short", cut(good, 60)},
+      {"header alone", cut(good, kDdsHeaderSize)},
+      {"data shorter than it claims", cut(good, good.size() - 1)},
+      {"wrong magic", wrong_magic},
+      {"bitmap cut short", cut(bitmap, bitmap.size() - 100)},
+      {"bitmap header alone", cut(bitmap, 54)},
+      {"noise", testing::RandomBytes(5000, 7)},
+  };
+  for (const Case& c : cases) {
+    Write("X_0.dds", c.bytes);
+    std::string name = "X_0.dds";
+    EXPECT_FALSE(converter_.ConvertToBmp(folder_, name)) << c.what;
+    EXPECT_EQ(
+        converter_.ConvertTexture(folder_ + "X_0.dds", folder_ + "X_0.DDS", TextureFormat::kDxt1),
+        kErrorOpenTexture)
+        << c.what;
+    EXPECT_EQ(Files(), std::vector<std::string>{"X_0.dds"}) << c.what;
+  }
+
+  std::string missing = "none.dds";
+  EXPECT_FALSE(converter_.ConvertToBmp(folder_, missing));
+  EXPECT_EQ(missing, folder_ + "none.dds");
+  EXPECT_EQ(Files(), std::vector<std::string>{"X_0.dds"});
+}
+
+TEST_F(ConverterTest, AnUnwritableDestinationFailsToSave) {
+  Write("B_0.dds",
+        DdsFile(DxtFormat::kDxt1, 8, 8, SolidBlocks(DxtFormat::kDxt1, 8, 8, BlockColour)));
+  EXPECT_EQ(converter_.ConvertTexture(folder_ + "B_0.dds", folder_ + "gone/B_0.BMP",
+                                      TextureFormat::kR8G8B8),
+            kErrorSaveTexture);
+  EXPECT_EQ(
+      converter_.ConvertTexture(folder_ + "B_0.dds", folder_ + "B_0.BMP", TextureFormat::kR8G8B8),
+      folder_ + "B_0.BMP");
+}
+
+TEST_F(ConverterTest, AConverterThatDidNotStartFailsEveryConversion) {
+  Write("B_0.dds",
+        DdsFile(DxtFormat::kDxt1, 8, 8, SolidBlocks(DxtFormat::kDxt1, 8, 8, BlockColour)));
+  TextureConverter never_started;
+  TextureConverter refused;
+  EXPECT_FALSE(refused.Start([] { return false; }));
+  for (const TextureConverter* converter : {&never_started, &refused}) {
+    std::string name = "B_0.dds";
+    EXPECT_FALSE(converter->ConvertToBmp(folder_, name));
+    EXPECT_EQ(name, folder_ + "B_0.dds");
+    EXPECT_EQ(
+        converter->ConvertTexture(folder_ + "B_0.dds", folder_ + "B_0.BMP", TextureFormat::kR8G8B8),
+        kErrorOpenTexture);
+  }
+  EXPECT_EQ(Files(), std::vector<std::string>{"B_0.dds"});
+}
+
+}  // namespace
+}  // namespace korvane
