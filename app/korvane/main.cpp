@@ -1,6 +1,6 @@
-#include <cstdio>
+#include "viewer/run_viewer.h"
+#include "viewer/single_instance.h"
 
-int main() {
-  std::fputs("korvane: the window is not built yet\n", stderr);
-  return 1;
+int main(int argc, char** argv) {
+  return korvane::RunViewer(argc, argv, {korvane::DefaultLockPath(), QString()});
 }

@@ -1,0 +1,53 @@
+#include "browser/drive_error.h"
+#include "viewer/form1.h"
+#include "viewer/identity.h"
+
+namespace korvane {
+
+QString Form1::CurrentFolder() const { return QString::fromStdString(browser->CurrentFolder()); }
+
+QString Form1::GameFilter() const { return QString::fromStdString(browser->GameFilter()); }
+
+void Form1::ClickTile(int index) {
+  const std::string path = Picture4P->Path(index);
+  // A game tile with no game behind it has no folder; listing "" would list the working
+  // folder of the process.
+  if (path.empty()) return;
+  ResetMapView();
+  Picture4P->MarkTile(index, state.DriveCount + kFirstDriveTile);
+  Picture4P->Picture2[index]->setFocus();
+  browser->ListPlace(path);
+}
+
+void Form1::ListView1DblClick() {
+  TimerSlideShow.stop();
+  state.SlideshowActive = false;
+  const int row = ListView1->SelectedRow();
+  if (row == 0) return;
+  const std::string name = ListView1->RowName(row);
+  const int icon = ListView1->RowIcon(row);
+  setWindowTitle(BaseCaption());
+  if (icon < kIconParent || icon > kIconRecycled) {
+    emit MapRowActivated(row);
+    return;
+  }
+  ListView1->SetBusy(true);
+  browser->Navigate(name, icon);
+  if (ListView1->RowCount() > 0) {
+    ListView1->SelectRow(1);
+    ListView1->CurrentView()->setFocus();
+  }
+  ListView1->SetBusy(false);
+}
+
+void Form1::ChooseFilter(int index) {
+  if (index < 0 || index >= static_cast<int>(kGameFilters.size())) return;
+  browser->ChooseFilter(std::string(kGameFilters[index].prefix));
+}
+
+void Form1::ShowDriveError(int error_number) {
+  show_message(this, QMessageBox::Warning, QString::fromLatin1(kDriveErrorTitle),
+               QString::fromStdString(DriveErrorMessage(error_number)));
+}
+
+}  // namespace korvane

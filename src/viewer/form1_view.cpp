@@ -1,0 +1,61 @@
+#include <QCoreApplication>
+
+#include "viewer/form1.h"
+#include "viewer/twips.h"
+
+namespace korvane {
+
+void Form1::ClearInfoLabels() {
+  for (QLabel* label : Label4) label->clear();
+  Label6->clear();
+}
+
+void Form1::ShowInfoLabels() {
+  for (size_t k = 0; k < Label4.size(); ++k) Label4[k]->setText(state.InfoLines[k]);
+}
+
+void Form1::ClearPictureList() { ImageListDDS.clear(); }
+
+void Form1::StopSlideshow() {
+  TimerSlideShow.stop();
+  Picture1->SetPicture(Picture3->Picture());
+  LabelNoPicture->hide();
+}
+
+void Form1::ShowNoPicture() {
+  Picture1->SetPicture(Picture3->Picture());
+  LabelNoPicture->setText(QStringLiteral("No Picture"));
+  LabelNoPicture->show();
+  Label6->setText(QStringLiteral("No Picture"));
+}
+
+void Form1::ResetMapView() {
+  ClearPictureList();
+  state.SlideshowActive = false;
+  ClearInfoLabels();
+  StopSlideshow();
+  state.CurrentPicture = 0;
+  state.PictureCount = 0;
+  Picture4 = QImage();
+}
+
+void Form1::SetStatusText(const std::string& text) {
+  // The core joins the two lines with CR LF; a label breaks at LF alone.
+  QString shown = QString::fromStdString(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  LabelNoPicture->setText(shown);
+  LabelNoPicture->show();
+}
+
+void Form1::ShowProgressLine(int x_twips) {
+  Line1->resize(std::max(0, Px(x_twips)), Line1->height());
+  Line1->show();
+}
+
+void Form1::HideProgressLine() { Line1->hide(); }
+
+void Form1::HidePicture() { Picture1->hide(); }
+
+void Form1::ProcessEvents() { QCoreApplication::processEvents(); }
+
+}  // namespace korvane

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QListView>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <array>
+#include <string>
+
+#include "browser/listing_table.h"
+
+namespace korvane {
+
+// The folder list: one row model shown in one of four views. Large icons, small icons and the
+// list use a QListView; the report view is a QTreeView with the four columns. Positions are
+// 1-based like the rows of a listing; 0 means "no row".
+class MapListView : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum View { kLargeIcon = 0, kSmallIcon = 1, kList = 2, kReport = 3 };
+  static constexpr int kColumnCount = 4;
+
+  explicit MapListView(QWidget* parent = nullptr);
+
+  void SetView(int view);
+  int CurrentViewIndex() const { return view_; }
+  QAbstractItemView* CurrentView() const;
+  QListView* IconView() const { return icon_view_; }
+  QTreeView* ReportView() const { return report_view_; }
+
+  // Column widths of the report view, in pixels, and the headings.
+  void SetColumns(const std::array<int, kColumnCount>& widths);
+
+  // Inserts a row at `position` (1 to RowCount() + 1) with its text, its three sub-items
+  // (size, game version, date) and its icon code for both icon sizes.
+  void InsertRow(int position, const ListingRow& row);
+  void RemoveRow(int position);
+  void Clear();
+  int RowCount() const;
+  QString RowText(int position) const;
+  // The row's name as the file system spells it (the text shown may differ when the name is
+  // not valid UTF-8).
+  std::string RowName(int position) const;
+  // Sub-item 1 size, 2 game version, 3 date.
+  QString SubItem(int position, int sub_item) const;
+  int RowIcon(int position) const;
+
+  void SelectRow(int position);
+  int SelectedRow() const;
+
+  // The hourglass while a folder is listed, the arrow otherwise.
+  void SetBusy(bool busy);
+  bool Busy() const { return busy_; }
+
+ signals:
+  void RowDoubleClicked();
+  void RightButtonReleased(const QPoint& global_position);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Watch(QAbstractItemView* view);
+
+  QStandardItemModel model_;
+  std::array<QIcon, 8> icons_;  // by icon code; code 0 has no picture
+  QStackedWidget* stack_;
+  QListView* icon_view_;
+  QTreeView* report_view_;
+  int view_ = kReport;
+  bool busy_ = false;
+};
+
+}  // namespace korvane

@@ -1,0 +1,20 @@
+#include "viewer/picture_box.h"
+
+#include <QPainter>
+
+namespace korvane {
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+void PictureBox::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(16, 16, 20));
+  if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
+}
+
+}  // namespace korvane

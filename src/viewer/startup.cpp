@@ -1,0 +1,64 @@
+#include "viewer/startup.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/file_exists.h"
+#include "platform/wine_registry.h"
+#include "viewer/identity.h"
+
+namespace korvane {
+namespace {
+
+QString WithSlash(QString folder) {
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
+void CentreOnScreen(QWidget& window) {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    window.move(screen->availableGeometry().center() - window.rect().center());
+  }
+}
+
+}  // namespace
+
+PlacesSource SystemPlaces() { return {CurrentShellPlaces(), DefaultWinePrefix(), DriveList()}; }
+
+void StartUp(Form1& form, const StartupOptions& options) {
+  if (options.start_conversion && !options.start_conversion()) {
+    form.show_message(&form, QMessageBox::Critical, QString::fromLatin1(kProgramTitle),
+                      QStringLiteral("Error Direct3D device."));
+  }
+  const QString program_folder = WithSlash(options.program_folder);
+  form.state.CrossfadeAvailable =
+      FileExists((program_folder + QLatin1String(kCrossfadeLibraryName)).toStdString());
+  form.state.SlideshowActive = false;
+  form.setWindowTitle(BaseCaption());
+  form.Label6->clear();
+  const PlacesSource places = options.places ? *options.places : SystemPlaces();
+  form.state.DriveCount = static_cast<int>(places.drives.size());
+  form.ClearInfoLabels();
+  PlacesPanel panel = InitialPlacesPanel();
+  LoadShellPlaces(panel, places.shell);
+  LoadGamePlaces(panel, places.wine_prefix);
+  LoadDrivePlaces(panel, places.drives);
+  form.ShowPlaces(panel);
+  form.SetupColumns();
+  // The browser starts at the root with every game listed.
+  form.browser->ListCurrentFolder();
+
+  // From here on a step that fails is passed over.
+  form.cache_folder = program_folder + QLatin1String(kCacheFolderName) + QLatin1Char('/');
+  QDir().mkpath(form.cache_folder);
+  form.File2 =
+      QDir(form.cache_folder)
+          .entryList({QStringLiteral("*.dds")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  CentreOnScreen(form);
+  form.show();
+  form.Timer1.start();
+  form.splash->Load(form.logo.sprite);
+}
+
+}  // namespace korvane

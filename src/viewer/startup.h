@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "browser/places.h"
+#include "platform/drive_list.h"
+#include "viewer/form1.h"
+
+namespace korvane {
+
+inline constexpr char kCrossfadeLibraryName[] = "libAlphablending.so";
+inline constexpr char kCacheFolderName[] = "MapsDDS";
+
+// Where the place tiles come from.
+struct PlacesSource {
+  ShellPlaces shell;
+  std::string wine_prefix;
+  std::vector<DriveEntry> drives;
+};
+
+// This machine's desktop and documents folders, Wine prefix and drives.
+PlacesSource SystemPlaces();
+
+struct StartupOptions {
+  // The program's own folder: it holds the cache folder and the cross-fade library.
+  QString program_folder;
+  // Starts the conversion service; false shows the device message and start-up goes on.
+  std::function<bool()> start_conversion;
+  // The places to show; this machine's when none are given.
+  std::optional<PlacesSource> places;
+};
+
+// Brings the window up: the conversion service, the cross-fade test, the caption and viewer
+// state, the places, the list's columns, the listing of the root folder, the cache folder and
+// its screenshots, the window and the splash on its timer.
+void StartUp(Form1& form, const StartupOptions& options);
+
+}  // namespace korvane
