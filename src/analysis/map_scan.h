@@ -12,11 +12,11 @@ namespace korvane {
 // Screenshot encodings, by the code the locator records.
 enum ScreenshotKindCode : int {
   kNoScreenshot = 0,
-  kDxt1Wide = 1,     // DXT1 512 x 256
-  kDxtSquare = 2,    // DXT data of a 256 x 256 picture
-  kDxt3Wide = 3,     // DXT3 512 x 256
-  kRawWide = 4,      // raw pixels 512 x 256
-  kRawSquare = 5,    // raw pixels 256 x 256
+  kDxt1Wide = 1,   // DXT1 512 x 256
+  kDxtSquare = 2,  // DXT data of a 256 x 256 picture
+  kDxt3Wide = 3,   // DXT3 512 x 256
+  kRawWide = 4,    // raw pixels 512 x 256
+  kRawSquare = 5,  // raw pixels 256 x 256
 };
 
 // Everything one scan of a map package found. The export driver owns it and hands the buffer,
@@ -25,7 +25,7 @@ struct MapScan {
   PackageBuffer package_buffer;
   std::string title;
   std::string author;
-  std::string game;   // the game label as shown (after the table / file-name fallback)
+  std::string game;  // the game label as shown (after the table / file-name fallback)
   std::string music;
   std::int32_t search_start = 1;  // S: 1-based; 0 when no screenshot pass may look
   int screenshot_kind = kNoScreenshot;

@@ -1,0 +1,49 @@
+#include "analysis/game_label.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+struct LabelCase {
+  const char* game;
+  const char* file_name;
+  const char* expected;
+};
+
+TEST(GameLabelTest, GameTextSelectsTheCaption) {
+  const LabelCase cases[] = {
+      {"DeathMatch", "XX-A.ut2", "DeathMatch"},
+      {"deathmatchplus", "XX-A.ut2", "DeathMatch"},  // only the first three letters count
+      {"CTFGame", "DM-A.ut2", "CTFGame"},            // the game text wins over the file name
+      {"BombingRun", "", "BombingRun"},
+      {"DoubleDom", "", "DoubleDom"},
+      {"SomeGame", "DM-A.ut2", "SomeGame"},
+      {"Onslaught", "", "Onslaught"},
+      {"De", "DM-A.ut2", "De"},  // shorter than three letters: itself
+  };
+  for (const LabelCase& c : cases) {
+    EXPECT_EQ(GameLabel(c.game, c.file_name), c.expected) << c.game;
+  }
+}
+
+TEST(GameLabelTest, WithoutGameTextTheFileNameSelectsTheCaption) {
+  const LabelCase cases[] = {
+      {"", "AS-Abc.ut2", "Assault"},
+      {"", "DM-Abc.ut2", "DeathMatch"},
+      {"", "CTF-Abc.ut2", "CTFGame"},
+      {"", "BR-Abc.ut2", "BombingRun"},
+      {"", "DOM-Abc.ut2", "DoubleDom"},
+      {"", "ONS-Abc.ut2", "Onslaught"},
+      {"", "dm-abc.ut2", "DeathMatch"},
+      {"", "XYZ-Abc.ut2", ""},
+      {"", "D", ""},
+      {"", "", ""},
+  };
+  for (const LabelCase& c : cases) {
+    EXPECT_EQ(GameLabel(c.game, c.file_name), c.expected) << c.file_name;
+  }
+}
+
+}  // namespace
+}  // namespace korvane
