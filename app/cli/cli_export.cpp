@@ -1,12 +1,128 @@
-#include <cstdio>
+#include <unistd.h>
 
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cache/cache_names.h"
+#include "cache/export_map.h"
 #include "cli_commands.h"
+#include "convert/canvas.h"
+#include "platform/file_exists.h"
 
 namespace korvane::cli {
 
-int RunExport(const std::vector<std::string>&, const char*) {
-  std::fputs("korvane-cli: export is not built yet\n", stderr);
-  return kExitUsage;
+namespace {
+
+// Shows the export's status texts on one line of a terminal; quiet otherwise.
+class TerminalObserver : public ExportObserver {
+ public:
+  TerminalObserver() : shown_(::isatty(STDERR_FILENO) == 1) {}
+  ~TerminalObserver() override { SetStatusText(""); }
+
+  void SetStatusText(const std::string& text) override {
+    if (!shown_) return;
+    std::string line;
+    for (char c : text) {
+      if (c == '\n') line.push_back(' ');
+      if (c != '\r' && c != '\n') line.push_back(c);
+    }
+    std::fprintf(stderr, "\r\033[K%s", line.c_str());
+    std::fflush(stderr);
+  }
+
+ private:
+  bool shown_;
+};
+
+// The folder of the running program, ending in "/": /proc/self/exe, else the folder of argv0.
+std::string ProgramFolder(const char* argv0) {
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", target, sizeof target - 1);
+  std::string path = n > 0 ? std::string(target, static_cast<std::size_t>(n))
+                           : std::string(argv0 != nullptr ? argv0 : "");
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string WithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+struct ExportArgs {
+  std::string cache_folder;  // empty: beside the program
+  std::vector<std::string> packages;
+};
+
+bool ParseArgs(const std::vector<std::string>& args, ExportArgs& parsed) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--cache") {
+      if (i + 1 == args.size()) return false;
+      parsed.cache_folder = WithSlash(args[++i]);
+    } else if (args[i] == "--") {
+      parsed.packages.insert(parsed.packages.end(), args.begin() + static_cast<long>(i) + 1,
+                             args.end());
+      break;
+    } else if (args[i].starts_with("-") && args[i] != "-") {
+      return false;
+    } else {
+      parsed.packages.push_back(args[i]);
+    }
+  }
+  return !parsed.packages.empty();
+}
+
+}  // namespace
+
+int RunExport(const std::vector<std::string>& args, const char* argv0) {
+  ExportArgs parsed;
+  if (!ParseArgs(args, parsed)) {
+    std::fputs("usage: korvane-cli export [--cache DIR] PACKAGE...\n", stderr);
+    return kExitUsage;
+  }
+  const std::string cache_folder =
+      parsed.cache_folder.empty() ? CacheFolderIn(ProgramFolder(argv0)) : parsed.cache_folder;
+  std::string error;
+  if (!EnsureCacheFolder(cache_folder, &error)) {
+    std::fprintf(stderr, "korvane-cli: cannot create the cache folder %s\n", error.c_str());
+    return kExitFailed;
+  }
+
+  TextureConverter converter;
+  if (!converter.Start()) {
+    std::fputs(
+        "korvane-cli: the texture converter did not start; screenshots that need "
+        "converting are left out\n",
+        stderr);
+  }
+  TerminalObserver observer;
+  const ConvertContext context{cache_folder, converter, observer};
+  QImage canvas = MakeCanvas();
+
+  int status = kExitOk;
+  for (const std::string& package : parsed.packages) {
+    if (!FileExists(package)) {
+      observer.SetStatusText("");
+      std::fprintf(stderr, "korvane-cli: %s: cannot read the package\n", package.c_str());
+      status = kExitFailed;
+      continue;
+    }
+    const std::size_t slash = package.rfind('/');
+    const std::string folder = slash == std::string::npos ? "./" : package.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? package : package.substr(slash + 1);
+    const ExportResult result = ExportMap(name, folder, canvas, context);
+    observer.SetStatusText("");
+    for (const std::string& file : result.files)
+      std::printf("%s%s\n", cache_folder.c_str(), file.c_str());
+    std::fflush(stdout);
+    if (!result.ok) {
+      std::fprintf(stderr, "korvane-cli: %s: %s\n", package.c_str(), result.message.c_str());
+      status = kExitFailed;
+    }
+  }
+  return status;
 }
 
 }  // namespace korvane::cli

@@ -1,0 +1,72 @@
+#include "cache/cache_names.h"
+
+#include <gtest/gtest.h>
+
+#include "convert/cache_fixture.h"
+
+namespace korvane {
+namespace {
+
+TEST(CacheNames, BuildTheNamesOfAMapsFiles) {
+  EXPECT_EQ(MapBaseName("DM-Abc.ut2"), "DM-Abc");
+  EXPECT_EQ(MapBaseName(".ut2"), "");
+  EXPECT_EQ(InfoFileName("DM-Abc"), "DM-Abc.inf");
+  EXPECT_EQ(ScreenshotFileName("DM-Abc", 0, "dds"), "DM-Abc_0.dds");
+  EXPECT_EQ(ScreenshotFileName("DM-Abc", 12, "upt"), "DM-Abc_12.upt");
+  EXPECT_EQ(CacheFolderIn("/opt/korvane/"), "/opt/korvane/MapsDDS/");
+}
+
+TEST(CacheNames, TheMapViewPatternTakesTheBaseNameLiterally) {
+  struct Case {
+    const char* base;
+    const char* file;
+    bool screenshot;
+    bool reload;
+  } cases[] = {
+      {"DM-Abc", "DM-Abc_0.dds", true, true},
+      {"DM-Abc", "dm-abc_1.DDS", true, true},
+      {"DM-Abc", "DM-Abc_10.DDS", true, false},  // two characters before the dot at most
+      {"DM-Abc", "DM-Abc_Night_0.dds", true, false},
+      {"DM-Abc", "DM-Abc.inf", false, true},
+      {"DM-Abc", "DM-Abc2.inf", false, true},  // another map's info file
+      {"DM-Abc", "DM-Abc", false, true},
+      {"DM-Abc", "DM-Abc_0.bmp", false, true},
+      {"DM-Abc", "DM-Abcdef.inf", false, false},
+      {"DM-Abc", "DM-Ab_0.dds", false, false},
+      {"DM-[a]*", "DM-[a]*_0.dds", true, true},
+      {"DM-[a]*", "DM-a_0.dds", false, false},
+      {"DM-?bc", "DM-Abc_0.dds", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsMapScreenshotName(c.base, c.file), c.screenshot) << c.base << " " << c.file;
+    EXPECT_EQ(IsReloadName(c.base, c.file), c.reload) << c.base << " " << c.file;
+  }
+}
+
+class CacheListingTest : public testing::CacheFolderTest {};
+
+TEST_F(CacheListingTest, ListsAMapsScreenshotsInNumberOrder) {
+  for (const char* name : {"DM-Abc_10.DDS", "DM-Abc_2.dds", "DM-Abc_0.DDS", "DM-Abc.inf",
+                           "DM-Abc_1.bmp", "DM-Abcd_0.dds"}) {
+    Write(name, {1});
+  }
+  ASSERT_EQ(::mkdir((folder_ + "DM-Abc_3.dds").c_str(), 0755), 0);  // a folder is no file
+  EXPECT_EQ(ListMapScreenshots(folder_, "DM-Abc"),
+            (std::vector<std::string>{"DM-Abc_0.DDS", "DM-Abc_2.dds", "DM-Abc_10.DDS"}));
+  EXPECT_EQ(
+      ListReloadFiles(folder_, "DM-Abc"),
+      (std::vector<std::string>{"DM-Abc.inf", "DM-Abc_0.DDS", "DM-Abc_1.bmp", "DM-Abc_2.dds"}));
+}
+
+TEST_F(CacheListingTest, CreatesTheCacheFolderOnceAndSaysWhyWhenItCannot) {
+  const std::string cache = CacheFolderIn(folder_);
+  EXPECT_TRUE(EnsureCacheFolder(cache));
+  EXPECT_TRUE(EnsureCacheFolder(cache));
+  Write("file", {1});
+  std::string error;
+  EXPECT_FALSE(EnsureCacheFolder(folder_ + "file/", &error));
+  EXPECT_NE(error.find("file/"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,261 @@
+#include "cache/export_map.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "cache/info_file.h"
+#include "convert/cache_fixture.h"
+#include "convert/canvas.h"
+#include "convert/dxt_codec.h"
+#include "convert/dxt_screenshot.h"
+#include "support/package_builder.h"
+#include "support/pictures.h"
+
+namespace korvane {
+namespace {
+
+using fixtures::BuildSamplePackage;
+using fixtures::BuiltPackage;
+using fixtures::SamplePackage;
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+SamplePackage Sample(ScreenshotKindCode kind, int count) {
+  SamplePackage sample;
+  sample.info = fixtures::MapInfoBlock("DM-Foo", "Me", "Track", "XGame.xDeathMatch");
+  sample.kind = kind;
+  sample.screenshot_count = count;
+  return sample;
+}
+
+// Mean difference per channel between two pictures of one size.
+double MeanDifference(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+             std::abs(qBlue(p) - qBlue(q));
+    }
+  }
+  return sum / (3.0 * a.width() * a.height());
+}
+
+class ExportMapTest : public testing::CacheFolderTest {
+ protected:
+  void SetUp() override {
+    CacheFolderTest::SetUp();
+    ASSERT_TRUE(packages_.isValid());
+  }
+
+  // Writes the package as `name` and exports it; the folder is given without its "/".
+  ExportResult Export(const std::vector<std::uint8_t>& bytes,
+                      const std::string& name = "DM-Abc.ut2") {
+    std::ofstream(packages_.path().toStdString() + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return ExportMap(name, packages_.path().toStdString(), canvas_, context());
+  }
+
+  QImage Decoded(const std::string& name) const { return DecodeDxt(*ParseDds(Read(name))); }
+
+  QTemporaryDir packages_;
+  QImage canvas_ = MakeCanvas();
+};
+
+TEST_F(ExportMapTest, TwoDxt1ScreenshotsAndTheInfoFileInOrder) {
+  const BuiltPackage package = BuildSamplePackage(Sample(kDxt1Wide, 2));
+  const ExportResult result = Export(package.bytes);
+
+  EXPECT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(result.files, (std::vector<std::string>{"DM-Abc_0.dds", "DM-Abc_1.dds", "DM-Abc.inf"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc_0.dds", "DM-Abc_1.dds"}));
+  const DdsHeader header = ScreenshotHeader(kDxt1Wide);
+  for (int i = 0; i < 2; ++i) {
+    const std::vector<std::uint8_t> file = Read("DM-Abc_" + std::to_string(i) + ".dds");
+    ASSERT_EQ(file.size(), 87528u);
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin()));
+    const auto data = package.bytes.begin() + package.screenshots[i].data_start - 1;
+    EXPECT_TRUE(std::equal(file.begin() + kDdsHeaderSize, file.end(), data));
+  }
+  EXPECT_EQ(Read("DM-Abc.inf"), Bytes("DM-Foo\r\nMe\r\nDeathMatch\r\nTrack\r\n\r\n"));
+
+  const std::vector<std::string>& statuses = observer_.statuses;
+  ASSERT_GE(statuses.size(), 5u);
+  EXPECT_EQ(statuses[0], "");
+  EXPECT_EQ(statuses[1], "Please Wait ...\r\nLoad DM-Abc");
+  EXPECT_EQ(statuses[statuses.size() - 3], "Export buffor\r\nDDS - DXT1 512x256");
+  EXPECT_EQ(statuses[statuses.size() - 2], "Export buffor\r\nDDS - DXT1 512x256");
+  EXPECT_EQ(statuses.back(), "");
+  EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Please Wait ...\r\nSearch DXT1 - 512x256"),
+            statuses.end());
+  const auto& events = observer_.events;
+  const auto at = [&](const std::string& event) {
+    return std::find(events.begin(), events.end(), event) - events.begin();
+  };
+  EXPECT_LT(at("<clear labels>"), at("Please Wait ...\r\nLoad DM-Abc"));
+  EXPECT_LT(at("Please Wait ...\r\nLoad DM-Abc"), at("<disable>"));
+  EXPECT_LT(at("<labels DM-Foo|Me|DeathMatch|Track>"), at("Export buffor\r\nDDS - DXT1 512x256"));
+}
+
+TEST_F(ExportMapTest, EachKindLeavesItsDdsFilesAndNoTemporaryOnes) {
+  struct Case {
+    ScreenshotKindCode kind;
+    int count;
+    std::vector<std::string> files;
+  } cases[] = {
+      {kDxtSquare,
+       2,
+       {"DM-Abc.inf", "DM-Abc_0.DDS", "DM-Abc_0.bmp", "DM-Abc_1.DDS", "DM-Abc_1.bmp"}},
+      {kDxt3Wide, 1, {"DM-Abc.inf", "DM-Abc_0.DDS"}},
+      {kRawWide, 1, {"DM-Abc.inf", "DM-Abc_0.DDS"}},
+      {kRawSquare, 3, {"DM-Abc.inf", "DM-Abc_0.DDS", "DM-Abc_1.DDS", "DM-Abc_2.DDS"}},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& name : Files()) RemoveIgnoringCase(folder_ + name);
+    const ExportResult result = Export(BuildSamplePackage(Sample(c.kind, c.count)).bytes);
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(Files(), c.files) << "kind " << c.kind;
+    std::vector<std::string> reported = result.files;
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported, c.files) << "kind " << c.kind;
+    for (const std::string& name : c.files) {
+      if (!name.ends_with(".DDS")) continue;
+      const std::vector<std::uint8_t> file = Read(name);
+      const DdsHeader header = ScreenshotHeader(kDxt1Wide);
+      EXPECT_EQ(file.size(), 87528u) << name;
+      EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin())) << name;
+    }
+  }
+}
+
+TEST_F(ExportMapTest, ConvertedScreenshotsShowTheirPictures) {
+  // Raw pictures keep their orientation and colour order; a square one is drawn twice as wide.
+  Export(BuildSamplePackage(Sample(kRawWide, 1)).bytes);
+  EXPECT_LT(MeanDifference(Decoded("DM-Abc_0.DDS"), fixtures::MakePicture(512, 256, 1)), 4.0);
+
+  Export(BuildSamplePackage(Sample(kRawSquare, 1)).bytes);
+  const QImage square = fixtures::MakePicture(256, 256, 1)
+                            .scaled(512, 256, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                            .convertToFormat(QImage::Format_RGB32);
+  EXPECT_LT(MeanDifference(Decoded("DM-Abc_0.DDS"), square), 4.0);
+
+  // The widened square DXT picture: picture column j at canvas columns 2 + 2j and 3 + 2j.
+  Export(BuildSamplePackage(Sample(kDxtSquare, 1)).bytes);
+  const QImage widened = Picture("DM-Abc_0.bmp");
+  const QImage shifted = square.copy(-2, 0, 512, 256);
+  EXPECT_LT(MeanDifference(widened.copy(2, 0, 510, 256), shifted.copy(2, 0, 510, 256)), 6.0);
+
+  Export(BuildSamplePackage(Sample(kDxt3Wide, 1)).bytes);
+  EXPECT_LT(MeanDifference(Decoded("DM-Abc_0.DDS"), fixtures::MakePicture(512, 256, 1)), 6.0);
+}
+
+TEST_F(ExportMapTest, APackageWithoutInformationStillGetsItsInfoFile) {
+  fixtures::PackageBuilder builder;
+  builder.Filler(5000);
+  const ExportResult result = Export(builder.bytes());
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.files, std::vector<std::string>{"DM-Abc.inf"});
+  EXPECT_EQ(Files(), std::vector<std::string>{"DM-Abc.inf"});
+  EXPECT_EQ(Read("DM-Abc.inf"), Bytes("\r\n\r\nDeathMatch\r\n\r\n\r\n"));
+}
+
+TEST_F(ExportMapTest, AMusicTextWithACarriageReturnEndsTheFourthLineThere) {
+  SamplePackage sample = Sample(kDxt1Wide, 0);
+  sample.info.music = "Ab\rCd";
+  Export(BuildSamplePackage(sample).bytes);
+  EXPECT_EQ(Read("DM-Abc.inf"), Bytes("DM-Foo\r\nMe\r\nDeathMatch\r\nAb\rCd\r\n\r\n"));
+  EXPECT_EQ(ReadInfoFile(folder_ + "DM-Abc.inf"), (InfoLines{"DM-Foo", "Me", "DeathMatch", "Ab"}));
+}
+
+TEST_F(ExportMapTest, ExportingAgainReplacesTheFilesWhateverTheirCase) {
+  Write("dm-abc.INF", Bytes("old\r\n"));
+  Write("DM-ABC_0.DDS", {1, 2, 3});
+  const BuiltPackage package = BuildSamplePackage(Sample(kDxt1Wide, 1));
+  Export(package.bytes);
+  const std::vector<std::uint8_t> first = Read("DM-Abc_0.dds");
+  Export(package.bytes);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc_0.dds"}));
+  EXPECT_EQ(Read("DM-Abc_0.dds"), first);
+  EXPECT_EQ(Read("DM-Abc.inf"), Bytes("DM-Foo\r\nMe\r\nDeathMatch\r\nTrack\r\n\r\n"));
+}
+
+TEST_F(ExportMapTest, AGreyEndedSquarePictureIsLeftOutAndTheRestExported) {
+  QImage grey_edged = fixtures::MakePicture(256, 256, 1);
+  for (int y = 0; y < 11; ++y) grey_edged.setPixel(255, 20 * y, qRgb(127, 127, 127));
+  fixtures::PackageBuilder builder;
+  builder.Filler(100);
+  builder.MapInfo(Sample(kRawSquare, 0).info);
+  builder.Filler(100);
+  fixtures::ScreenshotSpec dropped(kRawSquare);
+  dropped.picture = grey_edged;
+  builder.Screenshot(dropped);
+  builder.Filler(100);
+  builder.Screenshot(fixtures::ScreenshotSpec(kRawSquare, 2));
+  builder.Filler(100);
+
+  Export(builder.bytes());
+  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc_1.DDS"}));
+  EXPECT_EQ(waits_, std::vector<int>{500});
+  EXPECT_NE(std::find(observer_.statuses.begin(), observer_.statuses.end(),
+                      "Convert Error\r\nErase UPT 256x256"),
+            observer_.statuses.end());
+}
+
+TEST_F(ExportMapTest, WithoutAStartedConverterWhatWasWrittenStays) {
+  TextureConverter not_started;
+  ConvertContext run{folder_, not_started, observer_, [](int) {}};
+  // A square picture whose package ends right after its end mark: a shorter file.
+  const BuiltPackage square = BuildSamplePackage(Sample(kDxtSquare, 1));
+  std::vector<std::uint8_t> cut = square.bytes;
+  cut.resize(static_cast<std::size_t>(square.screenshots[0].data_start - 1) + 65536 + 8);
+  struct Case {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::string> files;
+    std::size_t dds_length;
+  } cases[] = {
+      {cut, {"DM-Abc.inf", "DM-Abc_0.dds"}, 128 + 65536 + 8},
+      {BuildSamplePackage(Sample(kDxt3Wide, 1)).bytes, {"DM-Abc.inf", "DM-Abc_0.dds"}, 174928},
+      {BuildSamplePackage(Sample(kRawWide, 1)).bytes, {"DM-Abc.inf"}, 0},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& name : Files()) RemoveIgnoringCase(folder_ + name);
+    std::ofstream(packages_.path().toStdString() + "/DM-Abc.ut2", std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.bytes.data()),
+               static_cast<std::streamsize>(c.bytes.size()));
+    EXPECT_TRUE(ExportMap("DM-Abc.ut2", packages_.path().toStdString() + "/", canvas_, run).ok);
+    EXPECT_EQ(Files(), c.files);
+    if (c.dds_length > 0) {
+      EXPECT_EQ(Read("DM-Abc_0.dds").size(), c.dds_length);
+    }
+  }
+}
+
+TEST_F(ExportMapTest, ARemovedCacheFolderIsReported) {
+  folder_ += "gone/";  // the cache folder was removed after start-up
+  const ExportResult result = Export(BuildSamplePackage(Sample(kDxt1Wide, 1)).bytes);
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.files.empty());
+  EXPECT_NE(result.message.find(folder_ + "DM-Abc_0.dds"), std::string::npos) << result.message;
+}
+
+TEST_F(ExportMapTest, AReadOnlyCacheFolderIsReported) {
+  ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
+  if (::access(folder_.c_str(), W_OK) == 0) {  // root writes anyway
+    ::chmod(folder_.c_str(), 0755);
+    GTEST_SKIP() << "a read-only folder is writable for this user";
+  }
+  const ExportResult result = Export(BuildSamplePackage(Sample(kDxt1Wide, 0)).bytes);
+  ::chmod(folder_.c_str(), 0755);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.message.find("DM-Abc.inf: Permission denied"), std::string::npos)
+      << result.message;
+}
+
+}  // namespace
+}  // namespace korvane
