@@ -1,12 +1,142 @@
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "browser/drive_error.h"
+#include "browser/folder_browser.h"
+#include "browser/path_text.h"
 #include "cli_commands.h"
 
 namespace korvane::cli {
 
-int RunList(const std::vector<std::string>&) {
-  std::fputs("korvane-cli: list is not built yet\n", stderr);
-  return kExitUsage;
+namespace {
+
+struct ListOptions {
+  std::string filter = std::string(kAllGames);
+  bool json = false;
+  std::string folder;
+};
+
+bool ParseListOptions(const std::vector<std::string>& args, ListOptions& options) {
+  bool have_folder = false;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    if (args[k] == "--json") {
+      options.json = true;
+    } else if (args[k] == "--filter" && k + 1 < args.size()) {
+      options.filter = args[++k];
+    } else if (args[k].starts_with("--") || have_folder) {
+      return false;
+    } else {
+      options.folder = args[k];
+      have_folder = true;
+    }
+  }
+  return have_folder && !options.folder.empty();
+}
+
+// Characters on screen: UTF-8 continuation bytes take no column of their own.
+std::size_t DisplayWidth(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+std::string Padded(const std::string& text, std::size_t width, bool right) {
+  const std::string pad(width - std::min(width, DisplayWidth(text)), ' ');
+  return right ? pad + text : text + pad;
+}
+
+// The length of a valid UTF-8 sequence at `k`, or 0.
+std::size_t Utf8Length(const std::string& text, std::size_t k) {
+  const auto lead = static_cast<unsigned char>(text[k]);
+  const std::size_t length = lead < 0xC2   ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF5 ? 4
+                                           : 0;
+  if (length == 0 || k + length > text.size()) return 0;
+  for (std::size_t n = 1; n < length; ++n) {
+    if ((static_cast<unsigned char>(text[k + n]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// A JSON string; bytes that are not UTF-8 are shown as Latin-1 so nothing is lost.
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    char escape[8];
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F) {
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      out += escape;
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (const std::size_t length = Utf8Length(text, k); length > 0) {
+      out.append(text, k, length);
+      k += length - 1;
+    } else {
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      out += escape;
+    }
+  }
+  return out + '"';
+}
+
+void PrintJson(const std::vector<ListingRow>& rows) {
+  for (const ListingRow& row : rows) {
+    std::printf("{\"name\":%s,\"size\":%s,\"type\":%s,\"date\":%s,\"icon\":%d}\n",
+                JsonString(row.Name).c_str(), JsonString(row.Size).c_str(),
+                JsonString(row.Type).c_str(), JsonString(row.Date).c_str(), row.Icon);
+  }
+}
+
+// The list's report view: name, size (right-aligned), game version, date.
+void PrintColumns(const std::vector<ListingRow>& rows) {
+  ListingRow widths{"Name", "Game Version", "Size", "Date", 0};
+  std::size_t name_width = DisplayWidth(widths.Name);
+  std::size_t size_width = DisplayWidth(widths.Size);
+  std::size_t type_width = DisplayWidth(widths.Type);
+  for (const ListingRow& row : rows) {
+    name_width = std::max(name_width, DisplayWidth(row.Name));
+    size_width = std::max(size_width, DisplayWidth(row.Size));
+    type_width = std::max(type_width, DisplayWidth(row.Type));
+  }
+  const auto print = [&](const ListingRow& row) {
+    std::printf("%s  %s  %s  %s\n", Padded(row.Name, name_width, false).c_str(),
+                Padded(row.Size, size_width, true).c_str(),
+                Padded(row.Type, type_width, false).c_str(), row.Date.c_str());
+  };
+  print(widths);
+  for (const ListingRow& row : rows) print(row);
+}
+
+}  // namespace
+
+int RunList(const std::vector<std::string>& args) {
+  ListOptions options;
+  if (!ParseListOptions(args, options)) {
+    std::fputs("usage: korvane-cli list [--filter PREFIX] [--json] FOLDER\n", stderr);
+    return kExitUsage;
+  }
+  RowCollector list;
+  FolderBrowser browser(list);
+  browser.SetGameFilter(options.filter);
+  browser.ListPlace(FolderPath(options.folder));
+  for (const int error : list.errors) {
+    std::fprintf(stderr, "korvane-cli: %s: %s\n", browser.CurrentFolder().c_str(),
+                 DriveErrorMessage(error).c_str());
+  }
+  if (options.json) {
+    PrintJson(list.rows);
+  } else if (!list.rows.empty() || list.errors.empty()) {
+    PrintColumns(list.rows);
+  }
+  return list.errors.empty() ? kExitOk : kExitFailed;
 }
 
 }  // namespace korvane::cli

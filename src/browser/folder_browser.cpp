@@ -36,7 +36,7 @@ bool FolderBrowser::Navigate(const std::string& name, int icon) {
 }
 
 void FolderBrowser::ChooseFilter(const std::string& filter) {
-  game_filter_ = filter;
+  SetGameFilter(filter);
   lister_.RemoveMapRows();
   lister_.ListMaps(current_folder_, kMapListingMask, game_filter_);
 }

@@ -32,8 +32,11 @@ class FolderBrowser {
   // a folder row (2 to 5) goes down. False, doing nothing, for any other row.
   bool Navigate(const std::string& name, int icon);
 
-  // Sets the game filter (a prefix of kGameFilters, or any pattern text) and lists the
-  // packages of the current folder again; the parent and folder rows stay.
+  // The game filter for later listings: a prefix of kGameFilters, or any pattern text.
+  void SetGameFilter(const std::string& filter) { game_filter_ = filter; }
+
+  // Sets the game filter and lists the packages of the current folder again; the parent
+  // and folder rows stay.
   void ChooseFilter(const std::string& filter);
 
  private:

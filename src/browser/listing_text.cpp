@@ -1,7 +1,5 @@
 #include "browser/listing_text.h"
 
-#include <cstdio>
-
 namespace korvane {
 
 std::string SizeText(std::uint64_t length) {
@@ -13,18 +11,35 @@ std::string SizeText(std::uint64_t length) {
          digits.substr(high + middle);
 }
 
+namespace {
+
+// Two decimal digits of `value` (0 to 99) at `out`.
+char* PutTwoDigits(char* out, int value) {
+  out[0] = static_cast<char>('0' + value / 10);
+  out[1] = static_cast<char>('0' + value % 10);
+  return out + 2;
+}
+
+}  // namespace
+
 std::string DateText(std::time_t time) {
   std::tm local{};
   if (::localtime_r(&time, &local) == nullptr) return {};
-  char text[32];
-  const int year = ((local.tm_year % 100) + 100) % 100;
-  int length =
-      std::snprintf(text, sizeof text, "%02d-%02d-%02d", year, local.tm_mon + 1, local.tm_mday);
+  char text[17];
+  char* end = PutTwoDigits(text, ((local.tm_year % 100) + 100) % 100);
+  *end++ = '-';
+  end = PutTwoDigits(end, local.tm_mon + 1);
+  *end++ = '-';
+  end = PutTwoDigits(end, local.tm_mday);
   if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0) {
-    length += std::snprintf(text + length, sizeof text - length, " %02d:%02d:%02d", local.tm_hour,
-                            local.tm_min, local.tm_sec);
+    *end++ = ' ';
+    end = PutTwoDigits(end, local.tm_hour);
+    *end++ = ':';
+    end = PutTwoDigits(end, local.tm_min);
+    *end++ = ':';
+    end = PutTwoDigits(end, local.tm_sec % 60);  // a leap second shows as :00
   }
-  return std::string(text, length);
+  return std::string(text, end);
 }
 
 std::string SpacjeX(std::string spX) {

@@ -1,5 +1,6 @@
 #include "platform/wildcard.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/ascii_case.h"
@@ -9,53 +10,114 @@ namespace korvane {
 namespace {
 
 constexpr std::string_view kDotStar = ".*";
+constexpr std::size_t kByteValues = 256;
 
-// The match state sets, one bit per pattern position; small patterns stay on the stack.
+// A set of pattern positions; small patterns keep it on the stack.
 class StateSet {
  public:
-  explicit StateSet(std::size_t states) : words_((states + 63) / 64) {
+  explicit StateSet(std::size_t words) : words_(words) {
     if (words_ > kSmallWords) heap_.assign(words_, 0);
   }
-  bool Test(std::size_t k) const { return (data()[k / 64] >> (k % 64)) & 1U; }
-  void Set(std::size_t k) { data()[k / 64] |= std::uint64_t{1} << (k % 64); }
-  void Clear() {
-    for (std::size_t w = 0; w < words_; ++w) data()[w] = 0;
-  }
-  bool Empty() const {
-    for (std::size_t w = 0; w < words_; ++w) {
-      if (data()[w] != 0) return false;
-    }
-    return true;
-  }
-
- private:
-  static constexpr std::size_t kSmallWords = 4;
   std::uint64_t* data() { return words_ > kSmallWords ? heap_.data() : small_.data(); }
   const std::uint64_t* data() const { return words_ > kSmallWords ? heap_.data() : small_.data(); }
 
+ private:
+  static constexpr std::size_t kSmallWords = 4;
   std::size_t words_;
   std::array<std::uint64_t, kSmallWords> small_{};
   std::vector<std::uint64_t> heap_;
 };
 
-}  // namespace
+void SetBit(std::uint64_t* words, std::size_t k) { words[k / 64] |= std::uint64_t{1} << (k % 64); }
 
-WildcardPattern::WildcardPattern(std::string_view literal_prefix, std::string_view wildcard)
-    : literal_(literal_prefix) {
-  std::size_t used = wildcard.size();
-  if (wildcard.ends_with(kDotStar)) {
-    has_dot_star_end_ = true;
-  } else if (wildcard.ends_with('.')) {
-    needs_no_dot_ = true;
-    used -= 1;
-  }
-  tokens_ = Compile(wildcard);
-  tokens_.resize(tokens_.size() - (wildcard.size() - used));
-  if (has_dot_star_end_) {
-    tokens_without_dot_star_ = tokens_;
-    tokens_without_dot_star_.resize(tokens_.size() - kDotStar.size());
+// out = (in & mask) moved one position on.
+void AdvanceMasked(const std::uint64_t* in, const std::uint64_t* mask, std::uint64_t* out,
+                   std::size_t words) {
+  std::uint64_t carry = 0;
+  for (std::size_t w = 0; w < words; ++w) {
+    const std::uint64_t moving = in[w] & mask[w];
+    out[w] = (moving << 1) | carry;
+    carry = moving >> 63;
   }
 }
+
+}  // namespace
+
+WildcardPattern::Automaton::Automaton(const Tokens& tokens)
+    : states_(tokens.size() + 1),
+      words_((states_ + 63) / 64),
+      advance_(kByteValues * words_),
+      star_(words_),
+      skip_(words_) {
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const Token& token = tokens[k];
+    if (token.kind == TokenKind::kStar) {
+      SetBit(star_.data(), k);
+      SetBit(skip_.data(), k);
+      continue;
+    }
+    if (token.kind == TokenKind::kOptionalAny) SetBit(skip_.data(), k);
+    for (std::size_t c = 0; c < kByteValues; ++c) {
+      if (token.kind != TokenKind::kChar || AsciiUpper(static_cast<char>(c)) == token.upper) {
+        SetBit(advance_.data() + c * words_, k);
+      }
+    }
+  }
+}
+
+bool WildcardPattern::Automaton::Run(std::string_view name) const {
+  StateSet current_set(words_);
+  StateSet next_set(words_);
+  StateSet moved_set(words_);
+  std::uint64_t* current = current_set.data();
+  std::uint64_t* next = next_set.data();
+  std::uint64_t* moved = moved_set.data();
+  // Adds every position reachable without a byte; runs of skippable positions are short.
+  const auto close = [&](std::uint64_t* set) {
+    for (;;) {
+      AdvanceMasked(set, skip_.data(), moved, words_);
+      bool grew = false;
+      for (std::size_t w = 0; w < words_; ++w) {
+        grew = grew || (moved[w] & ~set[w]) != 0;
+        set[w] |= moved[w];
+      }
+      if (!grew) return;
+    }
+  };
+  current[0] = 1;
+  close(current);
+  for (const char c : name) {
+    const std::uint64_t* advance = advance_.data() + static_cast<unsigned char>(c) * words_;
+    AdvanceMasked(current, advance, next, words_);
+    bool any = false;
+    for (std::size_t w = 0; w < words_; ++w) {
+      next[w] |= current[w] & star_[w];
+      any = any || next[w] != 0;
+    }
+    if (!any) return false;
+    close(next);
+    std::swap(current, next);
+  }
+  const std::size_t last = states_ - 1;
+  return (current[last / 64] >> (last % 64)) & 1U;
+}
+
+WildcardPattern::WildcardPattern(std::string_view literal_prefix, std::string_view wildcard)
+    : literal_(literal_prefix),
+      automaton_([&] {
+        Tokens tokens = Compile(wildcard);
+        // A trailing "." is no character to match: it asks for a name without a dot.
+        if (wildcard.ends_with('.')) tokens.pop_back();
+        return tokens;
+      }()),
+      automaton_without_dot_star_([&] {
+        if (!wildcard.ends_with(kDotStar)) return Tokens{};
+        Tokens tokens = Compile(wildcard);
+        tokens.resize(tokens.size() - kDotStar.size());
+        return tokens;
+      }()),
+      has_dot_star_end_(wildcard.ends_with(kDotStar)),
+      needs_no_dot_(wildcard.ends_with('.')) {}
 
 // One token per pattern character, so that the trailing part can be cut off by length.
 // The `?` rule looks at the whole pattern: a run of `?` directly before a "." is optional.
@@ -67,8 +129,7 @@ WildcardPattern::Tokens WildcardPattern::Compile(std::string_view wildcard) {
     if (c == '*') {
       tokens.push_back({TokenKind::kStar, 0});
     } else if (c == '?') {
-      std::size_t run_end = k;
-      while (run_end < wildcard.size() && wildcard[run_end] == '?') ++run_end;
+      const std::size_t run_end = std::min(wildcard.find_first_not_of('?', k), wildcard.size());
       const bool before_dot = run_end < wildcard.size() && wildcard[run_end] == '.';
       tokens.push_back({before_dot ? TokenKind::kOptionalAny : TokenKind::kAny, 0});
     } else {
@@ -78,41 +139,6 @@ WildcardPattern::Tokens WildcardPattern::Compile(std::string_view wildcard) {
   return tokens;
 }
 
-// Runs the pattern as a set of positions over the name: no backtracking, so the time is
-// bounded by pattern length times name length whatever the pattern holds.
-bool WildcardPattern::Run(const Tokens& tokens, std::string_view name) {
-  const std::size_t count = tokens.size();
-  StateSet current(count + 1);
-  StateSet next(count + 1);
-  const auto close = [&](StateSet& set) {
-    for (std::size_t k = 0; k < count; ++k) {
-      const TokenKind kind = tokens[k].kind;
-      if (set.Test(k) && (kind == TokenKind::kStar || kind == TokenKind::kOptionalAny)) {
-        set.Set(k + 1);
-      }
-    }
-  };
-  current.Set(0);
-  close(current);
-  for (const char c : name) {
-    next.Clear();
-    const char upper = AsciiUpper(c);
-    for (std::size_t k = 0; k < count; ++k) {
-      if (!current.Test(k)) continue;
-      const Token& token = tokens[k];
-      if (token.kind == TokenKind::kStar) {
-        next.Set(k);
-      } else if (token.kind != TokenKind::kChar || token.upper == upper) {
-        next.Set(k + 1);
-      }
-    }
-    if (next.Empty()) return false;
-    close(next);
-    std::swap(current, next);
-  }
-  return current.Test(count);
-}
-
 bool WildcardPattern::Matches(std::string_view name) const {
   if (name.size() < literal_.size() ||
       !AsciiEqualIgnoringCase(name.substr(0, literal_.size()), literal_)) {
@@ -120,7 +146,7 @@ bool WildcardPattern::Matches(std::string_view name) const {
   }
   const std::string_view rest = name.substr(literal_.size());
   if (needs_no_dot_ && rest.find('.') != std::string_view::npos) return false;
-  return Run(tokens_, rest) || (has_dot_star_end_ && Run(tokens_without_dot_star_, rest));
+  return automaton_.Run(rest) || (has_dot_star_end_ && automaton_without_dot_star_.Run(rest));
 }
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {

@@ -28,12 +28,27 @@ class WildcardPattern {
   };
   using Tokens = std::vector<Token>;
 
+  // The pattern as a set of positions run over the name a byte at a time, one bit per
+  // position: the time is bounded by pattern length times name length, whatever the
+  // pattern holds.
+  class Automaton {
+   public:
+    explicit Automaton(const Tokens& tokens);
+    bool Run(std::string_view name) const;
+
+   private:
+    std::size_t states_;
+    std::size_t words_;
+    std::vector<std::uint64_t> advance_;  // per byte: positions that consume it and move on
+    std::vector<std::uint64_t> star_;     // positions that consume any byte and stay
+    std::vector<std::uint64_t> skip_;     // positions that may be passed without a byte
+  };
+
   static Tokens Compile(std::string_view wildcard);
-  static bool Run(const Tokens& tokens, std::string_view name);
 
   std::string literal_;
-  Tokens tokens_;
-  Tokens tokens_without_dot_star_;  // for the empty-end reading of a trailing ".*"
+  Automaton automaton_;
+  Automaton automaton_without_dot_star_;  // for the empty-end reading of a trailing ".*"
   bool has_dot_star_end_ = false;
   bool needs_no_dot_ = false;
 };
