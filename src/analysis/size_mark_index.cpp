@@ -8,9 +8,6 @@ namespace korvane {
 
 namespace {
 
-// Bounds the lists at 16 MB, whatever the input.
-constexpr std::size_t kMaxListed = std::size_t{1} << 22;
-
 constexpr std::uint8_t kMark64K[] = {0x40, 0x80, 0x08};
 constexpr std::uint8_t kMark128K[] = {0x00, 0x40, 0x80, 0x10};
 constexpr std::uint8_t kMark512K[] = {0x40, 0x80, 0x40};
@@ -49,7 +46,10 @@ std::pair<std::size_t, std::size_t> SampleCounts(ByteView bytes) {
 
 }  // namespace
 
-SizeMarkIndex::SizeMarkIndex(ByteView bytes) : bytes_(bytes) { Sweep(); }
+SizeMarkIndex::SizeMarkIndex(ByteView bytes, std::size_t max_listed)
+    : bytes_(bytes), max_listed_(max_listed) {
+  Sweep();
+}
 
 // Every mark holds the pair 40 80. The sweep looks for the rarer of the two bytes with memchr
 // (mid-grey raw pictures are full of 0x80), so dense runs of either do not slow it down.
@@ -67,7 +67,7 @@ void SizeMarkIndex::Sweep() {
     if (hit == nullptr) break;
     const auto index = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data);
     Note(index - offset + 1);
-    if (listed_ >= kMaxListed) {
+    if (listed_ >= max_listed_) {
       complete_before_ = static_cast<std::int64_t>(index - offset);
       return;
     }
@@ -79,7 +79,9 @@ void SizeMarkIndex::Sweep() {
 // `index_of_80` is the 0-based index of the 0x80 of a possible 40 80 pair.
 void SizeMarkIndex::Note(std::size_t index_of_80) {
   const std::size_t size = bytes_.size();
-  if (index_of_80 + 1 >= size || bytes_[index_of_80 - 1] != 0x40) return;
+  if (index_of_80 + 1 >= size || bytes_[index_of_80 - 1] != 0x40 || bytes_[index_of_80] != 0x80) {
+    return;
+  }
   // The 0x40 sits at 0-based index_of_80 - 1, that is 1-based position index_of_80.
   const auto position = static_cast<std::int32_t>(index_of_80);
   switch (bytes_[index_of_80 + 1]) {

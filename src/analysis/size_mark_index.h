@@ -20,7 +20,8 @@ enum class SizeMark : int {
 // buffer again for its own mark; answering from these lists makes that one sweep in all.
 class SizeMarkIndex {
  public:
-  explicit SizeMarkIndex(ByteView bytes);
+  // The lists stop growing at `max_listed` marks in all (16 MB by default, whatever the input).
+  explicit SizeMarkIndex(ByteView bytes, std::size_t max_listed = std::size_t{1} << 22);
 
   // First position at or after `from` where `mark` begins, or 0.
   std::int32_t Find(SizeMark mark, std::int64_t from) const;
@@ -31,6 +32,7 @@ class SizeMarkIndex {
 
   ByteView bytes_;
   std::array<std::vector<std::int32_t>, 4> positions_;
+  std::size_t max_listed_;
   std::size_t listed_ = 0;
   // The lists hold every mark that begins before this position. Inputs made of nothing but
   // marks stop the sweep early; beyond it the marks are searched for directly.

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <fstream>
+#include <iterator>
+
+#include "analysis/map_scan.h"
+#include "support/package_builder.h"
+#include "support/recording_observer.h"
+
+namespace korvane {
+namespace {
+
+using fixtures::MapInfoBlock;
+using fixtures::PackageBuilder;
+using fixtures::ScreenshotSpec;
+
+std::vector<std::uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class MapScanFileTest : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& name) const {
+    return QDir(folder_.path()).filePath(QString::fromStdString(name)).toStdString();
+  }
+  QTemporaryDir folder_;
+};
+
+// A package that cannot be read scans as an empty buffer: no texts, the game label from the
+// file name, no screenshots; the observer still sees every phase.
+TEST_F(MapScanFileTest, UnreadablePackagesScanAsEmpty) {
+  ASSERT_TRUE(folder_.isValid());
+  { std::ofstream(Path("CTF-Empty.ut2"), std::ios::binary); }
+  ASSERT_EQ(::mkdir(Path("DM-Folder.ut2").c_str(), 0755), 0);
+  struct EmptyCase {
+    std::string path;
+    std::string file_name;
+    const char* game;
+  };
+  const EmptyCase cases[] = {
+      {Path("DM-Missing.ut2"), "DM-Missing.ut2", "DeathMatch"},
+      {Path("CTF-Empty.ut2"), "CTF-Empty.ut2", "CTFGame"},
+      {Path("DM-Folder.ut2"), "DM-Folder.ut2", "DeathMatch"},
+      {"", "", ""},
+  };
+  for (const EmptyCase& c : cases) {
+    fixtures::RecordingObserver observer;
+    const MapScan scan = ScanMapPackage(c.path, c.file_name, observer);
+    EXPECT_TRUE(scan.package_buffer.empty()) << c.path;
+    EXPECT_EQ(scan.title, "") << c.path;
+    EXPECT_EQ(scan.author, "") << c.path;
+    EXPECT_EQ(scan.music, "") << c.path;
+    EXPECT_EQ(scan.game, c.game) << c.path;
+    EXPECT_EQ(scan.search_start, 1) << c.path;
+    EXPECT_EQ(scan.screenshot_kind, kNoScreenshot) << c.path;
+    EXPECT_FALSE(scan.HasScreenshots()) << c.path;
+    EXPECT_EQ(observer.calls.size(), 3u + 2u + 5u * 3u + 1u) << c.path;
+    EXPECT_EQ(observer.calls.back(), "status:") << c.path;
+  }
+}
+
+TEST_F(MapScanFileTest, ScansAPackageFileAndLeavesItUnchanged) {
+  ASSERT_TRUE(folder_.isValid());
+  PackageBuilder builder(127);
+  builder.Filler(1000);
+  builder.MapInfo(MapInfoBlock("DM-OnDisk", "Maker", "Theme", "XGame.xDeathMatch"));
+  builder.Filler(1000);
+  const auto first = builder.Screenshot(ScreenshotSpec(kDxt1Wide, 1));
+  builder.Filler(1000);
+  const auto second = builder.Screenshot(ScreenshotSpec(kDxt1Wide, 2));
+  builder.Filler(1000);
+  const std::string path = builder.WriteFile(folder_.path().toStdString(), "DM-OnDisk.ut2");
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+  const MapScan scan = ScanMapPackage(path, "DM-OnDisk.ut2", SilentObserver());
+  EXPECT_EQ(scan.title, "DM-OnDisk");
+  EXPECT_EQ(scan.author, "Maker");
+  EXPECT_EQ(scan.game, "DeathMatch");
+  EXPECT_EQ(scan.music, "Theme");
+  EXPECT_EQ(scan.screenshot_kind, kDxt1Wide);
+  EXPECT_EQ(scan.screenshot_offsets,
+            (std::vector<std::int32_t>{first.data_start, second.data_start}));
+  ASSERT_EQ(scan.package_buffer.size(), builder.bytes().size());
+  EXPECT_TRUE(
+      std::equal(builder.bytes().begin(), builder.bytes().end(), scan.package_buffer.data()));
+
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(ReadAll(path), builder.bytes());
+}
+
+}  // namespace
+}  // namespace korvane
