@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "cache/export_map.h"
+#include "convert/cache_fixture.h"
+#include "convert/canvas.h"
+#include "support/package_builder.h"
+
+namespace korvane {
+namespace {
+
+// The command-line program sits beside the test programs.
+QString CliPath() {
+  return QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath() + "/korvane-cli";
+}
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliRun RunCli(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  process.waitForFinished(60000);
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          process.readAllStandardOutput().toStdString(),
+          process.readAllStandardError().toStdString()};
+}
+
+class CliExportTest : public testing::CacheFolderTest {
+ protected:
+  void SetUp() override {
+    if (!QFileInfo(CliPath()).isExecutable()) GTEST_SKIP() << "korvane-cli is not built";
+    CacheFolderTest::SetUp();
+    ASSERT_TRUE(packages_.isValid());
+    for (const auto& [name, kind] :
+         {std::pair{"DM-Square.ut2", kDxtSquare}, std::pair{"CTF-Raw.ut2", kRawWide},
+          std::pair{"DM-Wide.ut2", kDxt1Wide}}) {
+      fixtures::SamplePackage sample;
+      sample.kind = kind;
+      sample.screenshot_count = 2;
+      const auto bytes = fixtures::BuildSamplePackage(sample).bytes;
+      const std::string path = packages_.path().toStdString() + "/" + name;
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
+      packages_list_ << QString::fromStdString(path);
+    }
+  }
+
+  QTemporaryDir packages_;
+  QStringList packages_list_;
+};
+
+TEST_F(CliExportTest, WritesTheSameFilesAsTheViewersExport) {
+  QTemporaryDir cli_cache;
+  const CliRun run =
+      RunCli(CliPath(), QStringList{"export", "--cache", cli_cache.path()} + packages_list_);
+  EXPECT_EQ(run.status, 0) << run.err;
+
+  QImage canvas = MakeCanvas();
+  std::string listed;
+  for (const QString& package : packages_list_) {
+    const QFileInfo info(package);
+    const ExportResult result = ExportMap(info.fileName().toStdString(),
+                                          info.absolutePath().toStdString(), canvas, context());
+    for (const std::string& file : result.files) {
+      listed += cli_cache.path().toStdString() + "/" + file + "\n";
+    }
+  }
+  EXPECT_EQ(run.out, listed);
+  const std::vector<std::string> files = Files();
+  EXPECT_EQ(QDir(cli_cache.path()).entryList(QDir::Files, QDir::Name).size(),
+            static_cast<qsizetype>(files.size()));
+  for (const std::string& name : files) {
+    QFile cli_file(cli_cache.path() + "/" + QString::fromStdString(name));
+    ASSERT_TRUE(cli_file.open(QIODevice::ReadOnly)) << name;
+    const QByteArray bytes = cli_file.readAll();
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), Read(name)) << name;
+  }
+}
+
+TEST_F(CliExportTest, DefaultsToMapsDdsBesideTheProgram) {
+  QTemporaryDir program_folder;
+  const QString copy = program_folder.path() + "/korvane-cli";
+  ASSERT_TRUE(QFile::copy(CliPath(), copy));
+  const CliRun run = RunCli(copy, {"export", packages_list_.back()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, program_folder.path().toStdString() + "/MapsDDS/DM-Wide_0.dds\n" +
+                         program_folder.path().toStdString() + "/MapsDDS/DM-Wide_1.dds\n" +
+                         program_folder.path().toStdString() + "/MapsDDS/DM-Wide.inf\n");
+}
+
+TEST_F(CliExportTest, FailuresAreNamedAndSetTheStatus) {
+  const QString missing = packages_.path() + "/DM-None.ut2";
+  CliRun run =
+      RunCli(CliPath(), {"export", "--cache", dir_.path(), missing, packages_list_.back()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("DM-None.ut2"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("DM-Wide.inf"), std::string::npos) << "the others are still exported";
+
+  Write("file", {1});
+  run =
+      RunCli(CliPath(), {"export", "--cache", dir_.path() + "/file/cache", packages_list_.back()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("file/cache"), std::string::npos) << run.err;
+
+  for (const QStringList& args : {QStringList{"export"}, QStringList{"export", "--cache"},
+                                  QStringList{"export", "--bogus", packages_list_.back()}}) {
+    EXPECT_EQ(RunCli(CliPath(), args).status, 2) << args.join(' ').toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace korvane
