@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+
+#include "browser/folder_lister.h"
+#include "viewer/twips.h"
+#include "viewer_fixture.h"
+
+namespace korvane::testing {
+namespace {
+
+using StartupTest = ViewerFixture;
+
+TEST_F(StartupTest, BringsUpCaptionColumnsRootListingAndCacheFolder) {
+  const StartupOptions options = Options({});
+  ASSERT_FALSE(QDir(options.program_folder + "MapsDDS").exists());
+  Start(options);
+
+  EXPECT_EQ(form_->windowTitle(), "Korvane v0.1 by Tamberlin");
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_TRUE(QDir(options.program_folder + "MapsDDS").exists());
+  EXPECT_EQ(form_->cache_folder, options.program_folder + "MapsDDS/");
+  EXPECT_TRUE(messages_.empty());
+
+  // Widths of 4730, 2365, 1419 and 1513.6 twips.
+  QTreeView* report = form_->ListView1->ReportView();
+  const int widths[] = {315, 158, 95, 101};
+  const char* headings[] = {"Name", "Size", "Game Version", "Date"};
+  for (int column = 0; column < 4; ++column) {
+    EXPECT_EQ(report->columnWidth(column), widths[column]) << column;
+    EXPECT_EQ(report->model()->headerData(column, Qt::Horizontal).toString(), headings[column]);
+  }
+  EXPECT_EQ(form_->ListView1->CurrentViewIndex(), MapListView::kReport);
+
+  // The list holds what the lister finds in the root folder, and no parent row.
+  EXPECT_EQ(form_->CurrentFolder(), "/");
+  EXPECT_EQ(form_->GameFilter(), "*");
+  RowCollector root;
+  FolderLister lister(root);
+  lister.ListFolders("/", kFolderListingMask);
+  lister.ListMaps("/", kMapListingMask, "*");
+  std::vector<std::string> expected;
+  for (const ListingRow& row : root.rows) expected.push_back(row.Name);
+  EXPECT_EQ(RowNames(), expected);
+  EXPECT_NE(form_->ListView1->RowIcon(1), kIconParent);
+}
+
+TEST_F(StartupTest, CountsCachedScreenshotsWhateverTheirLetterCase) {
+  const StartupOptions options = Options({});
+  WriteFile("program/MapsDDS/DM-A_0.dds", "x");
+  WriteFile("program/MapsDDS/DM-B_0.DDS", "x");
+  WriteFile("program/MapsDDS/DM-A.inf", "x");
+  Start(options);
+  EXPECT_EQ(form_->File2, QStringList({"DM-A_0.dds", "DM-B_0.DDS"}));
+}
+
+TEST_F(StartupTest, CrossfadeFollowsTheLibraryBesideTheProgram) {
+  for (const bool present : {false, true}) {
+    SCOPED_TRACE(present);
+    StartupOptions options = Options({});
+    options.program_folder = MakeFolder(present ? "with" : "without");
+    if (present) WriteFile("with/libAlphablending.so", "stand-in");
+    Start(options);
+    EXPECT_EQ(form_->state.CrossfadeAvailable, present);
+  }
+}
+
+TEST_F(StartupTest, FailedConversionStartIsReportedAndStartUpGoesOn) {
+  StartupOptions options = Options({});
+  options.start_conversion = [] { return false; };
+  Start(options);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(messages_[0].title, "Korvane");
+  EXPECT_EQ(messages_[0].text, "Error Direct3D device.");
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(form_->windowTitle(), "Korvane v0.1 by Tamberlin");
+}
+
+TEST_F(StartupTest, CacheFolderThatCannotBeMadeDoesNotStopStartUp) {
+  const StartupOptions options = Options({});
+  // A file where the folder should be: no folder can be made there, even by root.
+  WriteFile("program/MapsDDS", "in the way");
+  Start(options);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_TRUE(form_->File2.isEmpty());
+  EXPECT_TRUE(form_->splash->isVisible());
+}
+
+TEST_F(StartupTest, PlacesFillTilesAndMoveTheMainArea) {
+  std::vector<QString> drives;
+  for (int n = 0; n < 8; ++n) drives.push_back(MakeFolder(QStringLiteral("d%1").arg(n)));
+  Start(Options(drives));
+  PlacesView& places = *form_->Picture4P;
+  EXPECT_EQ(form_->state.DriveCount, 8);
+  EXPECT_EQ(places.Label2[0]->text(), "Pulpit");
+  EXPECT_EQ(places.Label2[2]->text(), "UT 2004");
+  EXPECT_TRUE(places.Path(2).empty());
+  for (int tile = 3; tile <= 10; ++tile) {
+    EXPECT_FALSE(places.Picture2[tile]->isHidden()) << tile;
+    EXPECT_EQ(places.Path(tile), drives[tile - 3].toStdString());
+  }
+  // Eleven tiles overflow the viewport: the scroll bar shows and the panel widens.
+  EXPECT_FALSE(places.VScroll1->isHidden());
+  EXPECT_EQ(places.VScroll1->maximum(), 32);
+  EXPECT_EQ(places.width(), Px(1455));
+  EXPECT_EQ(form_->Frame1->x(), Px(1470));
+  places.VScroll1->setValue(32);
+  EXPECT_EQ(places.Picture1P->y(), Px(-3424));
+}
+
+TEST_F(StartupTest, FewPlacesKeepThePanelNarrow) {
+  Start(Options({MakeFolder("only")}));
+  const PlacesView& places = *form_->Picture4P;
+  EXPECT_TRUE(places.VScroll1->isHidden());
+  EXPECT_EQ(places.width(), Px(1245));
+  EXPECT_EQ(form_->Frame1->x(), Px(1260));
+  EXPECT_FALSE(places.Picture2[3]->isHidden());
+  EXPECT_TRUE(places.Picture2[4]->isHidden());
+}
+
+// The outer size counts the frame that the window system reports.
+TEST_F(StartupTest, WindowKeepsItsSizeUnlessMinimised) {
+  Start(Options({}));
+  const auto outer = [this] { return form_->frameGeometry().size(); };
+  EXPECT_EQ(outer(), Form1::kOuterSize);
+  form_->resize(900, 700);
+  EXPECT_EQ(outer(), Form1::kOuterSize);
+  form_->setMinimumSize(0, 0);
+  form_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  form_->resize(640, 480);
+  EXPECT_EQ(outer(), Form1::kOuterSize);
+  form_->showMinimized();
+  form_->showNormal();
+  EXPECT_EQ(outer(), Form1::kOuterSize);
+}
+
+TEST_F(StartupTest, ControlsStandAtTheirPlaces) {
+  Start(Options({}));
+  struct Place {
+    const QWidget* widget;
+    QRect expected;
+  };
+  const Place places[] = {
+      {form_->ListView1, TwipsRect(0, 75, 10410, 4215)},
+      {form_->Picture1, QRect(0, 290, 512, 256)},
+      {form_->Picture3, QRect(0, 290, 512, 256)},
+      {form_->LabelNoPicture, TwipsRect(210, 1470, 7290, 735)},
+      {form_->Label4[3], TwipsRect(7770, 6870, 2640, 225)},
+      {form_->Label6, TwipsRect(8505, 7245, 1800, 225)},
+      {form_->Command3, TwipsRect(1785, 105, 855, 540)},
+  };
+  for (const Place& place : places) {
+    EXPECT_EQ(place.widget->geometry(), place.expected) << place.widget->metaObject()->className();
+  }
+  EXPECT_EQ(form_->Label3[0]->text(), "Map Name :");
+  EXPECT_EQ(form_->Label3[3]->text(), "Music :");
+  EXPECT_EQ(form_->Command2->text(), "Del picture");
+  EXPECT_TRUE(form_->LabelNoPicture->isHidden());
+  EXPECT_TRUE(form_->Line1->isHidden());
+}
+
+TEST_F(StartupTest, ShutdownStopsTheSlideshowAndClosesTheSplash) {
+  Start(Options({}));
+  form_->state.SlideshowActive = true;
+  form_->state.PictureCount = 3;
+  form_->TimerSlideShow.start();
+  ASSERT_TRUE(form_->splash->isVisible());
+  form_->close();
+  EXPECT_FALSE(form_->state.SlideshowActive);
+  EXPECT_EQ(form_->state.PictureCount, 0);
+  EXPECT_FALSE(form_->TimerSlideShow.isActive());
+  EXPECT_FALSE(form_->splash->isVisible());
+}
+
+}  // namespace
+}  // namespace korvane::testing

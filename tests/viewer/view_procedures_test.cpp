@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "viewer/twips.h"
+#include "viewer_fixture.h"
+
+namespace korvane::testing {
+namespace {
+
+class ViewProceduresTest : public ViewerFixture {
+ protected:
+  void SetUp() override {
+    Start(Options({}));
+    blank_ = QImage(512, 256, QImage::Format_RGB32);
+    blank_.fill(Qt::darkCyan);
+    form_->Picture3->SetPicture(blank_);
+  }
+  QImage blank_;
+};
+
+TEST_F(ViewProceduresTest, ResetMapViewEmptiesEverything) {
+  QImage shot(512, 256, QImage::Format_RGB32);
+  shot.fill(Qt::red);
+  form_->ImageListDDS.assign(3, shot);
+  form_->state.PictureCount = 3;
+  form_->state.CurrentPicture = 2;
+  form_->state.SlideshowActive = true;
+  form_->TimerSlideShow.start();
+  form_->Picture1->SetPicture(shot);
+  form_->Picture4 = shot;
+  for (QLabel* label : form_->Label4) label->setText("x");
+  form_->Label6->setText("2 of 3");
+  form_->LabelNoPicture->show();
+
+  form_->ResetMapView();
+  EXPECT_TRUE(form_->ImageListDDS.empty());
+  EXPECT_EQ(form_->state.PictureCount, 0);
+  EXPECT_EQ(form_->state.CurrentPicture, 0);
+  EXPECT_FALSE(form_->state.SlideshowActive);
+  EXPECT_FALSE(form_->TimerSlideShow.isActive());
+  EXPECT_EQ(form_->Picture1->Picture(), blank_);
+  EXPECT_TRUE(form_->Picture4.isNull());
+  for (QLabel* label : form_->Label4) EXPECT_TRUE(label->text().isEmpty());
+  EXPECT_TRUE(form_->Label6->text().isEmpty());
+  EXPECT_TRUE(form_->LabelNoPicture->isHidden());
+}
+
+TEST_F(ViewProceduresTest, ShowNoPictureAndInfoLabels) {
+  form_->ShowNoPicture();
+  EXPECT_EQ(form_->LabelNoPicture->text(), "No Picture");
+  EXPECT_FALSE(form_->LabelNoPicture->isHidden());
+  EXPECT_EQ(form_->Label6->text(), "No Picture");
+  EXPECT_EQ(form_->Picture1->Picture(), blank_);
+
+  form_->state.InfoLines = {"DM-Foo", "Me", "Deathmatch", "Track"};
+  form_->ShowInfoLabels();
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(form_->Label4[k]->text(), form_->state.InfoLines[k]);
+  EXPECT_TRUE(form_->Label4[0]->font().bold());
+}
+
+TEST_F(ViewProceduresTest, ShowsTheProgressOfLongSteps) {
+  ProgressObserver& observer = *form_;
+  observer.HidePicture();
+  observer.SetStatusText("Please Wait ...\r\nSearch Map Info");
+  EXPECT_EQ(form_->LabelNoPicture->text(), "Please Wait ...\nSearch Map Info");
+  EXPECT_TRUE(form_->LabelNoPicture->isVisible());
+  EXPECT_TRUE(form_->Picture1->isHidden());
+
+  observer.ShowProgressLine(7665);
+  EXPECT_TRUE(form_->Line1->isVisible());
+  EXPECT_EQ(form_->Line1->width(), Px(7665));
+  observer.ShowProgressLine(1500);
+  EXPECT_EQ(form_->Line1->width(), 100);
+  observer.HideProgressLine();
+  EXPECT_TRUE(form_->Line1->isHidden());
+}
+
+}  // namespace
+}  // namespace korvane::testing
