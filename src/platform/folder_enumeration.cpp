@@ -27,7 +27,9 @@ bool IsDotOrDotDot(const char* name) {
 FolderEntry UnexaminedEntry(const char* name, unsigned char d_type) {
   FolderEntry entry;
   entry.name = name;
-  entry.attributes = AttributesOf(entry.name, d_type == DT_DIR ? S_IFDIR : S_IFREG | 0200);
+  // Nothing says it is read-only, so it is not taken for one.
+  const mode_t mode = (d_type == DT_DIR ? S_IFDIR : S_IFREG) | S_IWUSR;
+  entry.attributes = AttributesOf(entry.name, mode);
   return entry;
 }
 
