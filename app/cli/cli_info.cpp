@@ -1,12 +1,120 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "analysis/map_scan.h"
+#include "analysis/version_probe.h"
 #include "cli_commands.h"
+#include "json_text.h"
+#include "platform/file_exists.h"
 
 namespace korvane::cli {
 
-int RunInfo(const std::vector<std::string>&) {
-  std::fputs("korvane-cli: info is not built yet\n", stderr);
+namespace {
+
+const char* KindName(int kind) {
+  switch (kind) {
+    case kDxt1Wide:
+      return "DXT1 512x256";
+    case kDxtSquare:
+      return "DXT 256x256";
+    case kDxt3Wide:
+      return "DXT3 512x256";
+    case kRawWide:
+      return "raw 512x256";
+    case kRawSquare:
+      return "raw 256x256";
+    default:
+      return "none";
+  }
+}
+
+std::string FileNameOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Latin-1 for a terminal, control characters shown as \xNN so that they cannot stir it.
+std::string Printable(const std::string& bytes) {
+  std::string shown;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    } else {
+      shown += Latin1ToUtf8(std::string_view(&c, 1));
+    }
+  }
+  return shown;
+}
+
+std::string JsonLine(const std::string& path, const char* version, const MapScan& scan) {
+  std::string offsets;
+  for (const std::int32_t offset : scan.screenshot_offsets) {
+    if (!offsets.empty()) offsets += ',';
+    offsets += std::to_string(offset);
+  }
+  return "{\"file\":" + JsonString(PathToUtf8(path)) + ",\"version\":" + JsonString(version) +
+         ",\"title\":" + JsonString(Latin1ToUtf8(scan.title)) +
+         ",\"author\":" + JsonString(Latin1ToUtf8(scan.author)) +
+         ",\"game\":" + JsonString(Latin1ToUtf8(scan.game)) +
+         ",\"music\":" + JsonString(Latin1ToUtf8(scan.music)) +
+         ",\"kind\":" + std::to_string(scan.screenshot_kind) + ",\"offsets\":[" + offsets + "]}\n";
+}
+
+std::string PlainText(const std::string& path, const char* version, const MapScan& scan) {
+  std::string offsets;
+  for (const std::int32_t offset : scan.screenshot_offsets) {
+    offsets += ' ';
+    offsets += std::to_string(offset);
+  }
+  return Printable(path) + "\n  version " + version + "\n  title   " + Printable(scan.title) +
+         "\n  author  " + Printable(scan.author) + "\n  game    " + Printable(scan.game) +
+         "\n  music   " + Printable(scan.music) + "\n  kind    " +
+         std::to_string(scan.screenshot_kind) + " (" + KindName(scan.screenshot_kind) + ")" +
+         "\n  offsets" + offsets + "\n";
+}
+
+int InfoUsage() {
+  std::fputs("usage: korvane-cli info [--json] PACKAGE...\n", stderr);
   return kExitUsage;
+}
+
+}  // namespace
+
+int RunInfo(const std::vector<std::string>& args) {
+  bool json = false;
+  bool options_done = false;
+  std::vector<std::string> packages;
+  for (const std::string& arg : args) {
+    if (!options_done && arg == "--json") {
+      json = true;
+    } else if (!options_done && arg == "--") {
+      options_done = true;
+    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
+      return InfoUsage();
+    } else {
+      packages.push_back(arg);
+    }
+  }
+  if (packages.empty()) return InfoUsage();
+
+  int status = kExitOk;
+  for (const std::string& path : packages) {
+    if (!FileExists(path)) {
+      std::fprintf(stderr, "korvane-cli: cannot read %s\n", path.c_str());
+      status = kExitFailed;
+      continue;
+    }
+    const char* version = ProbeVersion(ReadFifthByte(path)).text;
+    const MapScan scan = ScanMapPackage(path, FileNameOf(path), SilentObserver());
+    const std::string text = json ? JsonLine(path, version, scan) : PlainText(path, version, scan);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+  return status;
 }
 
 }  // namespace korvane::cli

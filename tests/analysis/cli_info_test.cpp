@@ -1,0 +1,103 @@
+// Runs the command-line program that sits beside the test programs.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "support/package_builder.h"
+
+namespace korvane {
+namespace {
+
+using fixtures::MapInfoBlock;
+using fixtures::PackageBuilder;
+using fixtures::ScreenshotSpec;
+
+QString CliPath() {
+  return QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath() + "/korvane-cli";
+}
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliRun RunInfo(const QStringList& args) {
+  QProcess process;
+  process.start(CliPath(), QStringList{"info"} + args);
+  process.waitForFinished(60000);
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          process.readAllStandardOutput().toStdString(),
+          process.readAllStandardError().toStdString()};
+}
+
+class CliInfoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QFileInfo(CliPath()).isExecutable()) GTEST_SKIP() << "korvane-cli is not built";
+    ASSERT_TRUE(folder_.isValid());
+  }
+  QString Write(const PackageBuilder& builder, const std::string& name) const {
+    return QString::fromStdString(builder.WriteFile(folder_.path().toStdString(), name));
+  }
+  QTemporaryDir folder_;
+};
+
+TEST_F(CliInfoTest, JsonLinesKeepEveryByte) {
+  PackageBuilder odd(127);
+  odd.Filler(100);
+  // Quotes and backslashes are escaped; 129 survives the cleaning and the music is not cleaned.
+  // The class text leaves no game text, so the label comes from the file name.
+  odd.MapInfo(MapInfoBlock("Say \"Hi\" \\o/", "Ren\x81", "Tr\x01\xE9", "XGame.x"));
+  odd.Filler(100);
+  const auto shot = odd.Screenshot(ScreenshotSpec(kDxt1Wide, 1));
+  odd.Filler(100);
+  const QString odd_path = Write(odd, "CTF-Odd.ut2");
+
+  PackageBuilder old(122);
+  old.Filler(100);
+  const QString old_path = Write(old, "XYZ-Old.ut2");
+
+  const CliRun run = RunInfo({"--json", odd_path, old_path});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string odd_line =
+      "{\"file\":\"" + odd_path.toStdString() +
+      "\",\"version\":\"2004\",\"title\":\"Say \\\"Hi\\\" \\\\o/\",\"author\":\"Ren\xC2\x81\","
+      "\"game\":\"CTFGame\",\"music\":\"Tr\\u0001\xC3\xA9\",\"kind\":1,\"offsets\":[" +
+      std::to_string(shot.data_start) + "]}\n";
+  const std::string old_line = "{\"file\":\"" + old_path.toStdString() +
+                               "\",\"version\":\"2003\",\"title\":\"\",\"author\":\"\","
+                               "\"game\":\"\",\"music\":\"\",\"kind\":0,\"offsets\":[]}\n";
+  EXPECT_EQ(run.out, odd_line + old_line);
+}
+
+TEST_F(CliInfoTest, MissingPackageIsNamedAndTheOthersStillReported) {
+  PackageBuilder builder(127);
+  builder.MapInfo(MapInfoBlock("DM-Here", "Me"));
+  const QString here = Write(builder, "DM-Here.ut2");
+  const QString missing = QDir(folder_.path()).filePath("DM-Gone.ut2");
+
+  const CliRun run = RunInfo({missing, here, folder_.path()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(missing.toStdString()), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(folder_.path().toStdString()), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("DM-Here"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("DeathMatch"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("DM-Gone"), std::string::npos) << run.out;
+}
+
+TEST_F(CliInfoTest, UsageErrors) {
+  for (const QStringList& args : {QStringList{}, QStringList{"--json"}, QStringList{"-x", "a"}}) {
+    const CliRun run = RunInfo(args);
+    EXPECT_EQ(run.status, 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_NE(run.err.find("usage"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace korvane
