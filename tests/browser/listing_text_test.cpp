@@ -21,11 +21,13 @@ TEST(SizeText, LaysDigitsIntoThreeGroups) {
   for (const auto& c : cases) EXPECT_EQ(SizeText(c.length), c.text) << c.length;
 }
 
+struct TextCase {
+  const char* in;
+  const char* out;
+};
+
 TEST(SpacjeX, KeepsALeadingSpaceAndTheSecondOfAPair) {
-  const struct {
-    const char* in;
-    const char* out;
-  } cases[] = {
+  const TextCase cases[] = {
       {"1 234 567", "1234567"},
       {" 45 000", " 45000"},
       {"  512", " 512"},
@@ -37,10 +39,7 @@ TEST(SpacjeX, KeepsALeadingSpaceAndTheSecondOfAPair) {
 }
 
 TEST(DataX, PrefixesACentury) {
-  const struct {
-    const char* in;
-    const char* out;
-  } cases[] = {
+  const TextCase cases[] = {
       {"99-12-31", "1999-12-31"},
       {"81-01-01", "1981-01-01"},
       {"04-03-30", "2004-03-30"},
