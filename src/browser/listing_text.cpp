@@ -37,7 +37,7 @@ std::string DateText(std::time_t time) {
     *end++ = ':';
     end = PutTwoDigits(end, local.tm_min);
     *end++ = ':';
-    end = PutTwoDigits(end, local.tm_sec % 60);  // a leap second shows as :00
+    end = PutTwoDigits(end, local.tm_sec);
   }
   return std::string(text, end);
 }
