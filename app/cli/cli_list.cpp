@@ -7,6 +7,7 @@
 #include "browser/folder_browser.h"
 #include "browser/path_text.h"
 #include "cli_commands.h"
+#include "json_text.h"
 
 namespace korvane::cli {
 
@@ -47,50 +48,10 @@ std::string Padded(const std::string& text, std::size_t width, bool right) {
   return right ? pad + text : text + pad;
 }
 
-// The length of a valid UTF-8 sequence at `k`, or 0.
-std::size_t Utf8Length(const std::string& text, std::size_t k) {
-  const auto lead = static_cast<unsigned char>(text[k]);
-  const std::size_t length = lead < 0xC2   ? 0
-                             : lead < 0xE0 ? 2
-                             : lead < 0xF0 ? 3
-                             : lead < 0xF5 ? 4
-                                           : 0;
-  if (length == 0 || k + length > text.size()) return 0;
-  for (std::size_t n = 1; n < length; ++n) {
-    if ((static_cast<unsigned char>(text[k + n]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
-// A JSON string; bytes that are not UTF-8 are shown as Latin-1 so nothing is lost.
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const auto c = static_cast<unsigned char>(text[k]);
-    char escape[8];
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7F) {
-      std::snprintf(escape, sizeof escape, "\\u%04x", c);
-      out += escape;
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (const std::size_t length = Utf8Length(text, k); length > 0) {
-      out.append(text, k, length);
-      k += length - 1;
-    } else {
-      std::snprintf(escape, sizeof escape, "\\u%04x", c);
-      out += escape;
-    }
-  }
-  return out + '"';
-}
-
 void PrintJson(const std::vector<ListingRow>& rows) {
   for (const ListingRow& row : rows) {
     std::printf("{\"name\":%s,\"size\":%s,\"type\":%s,\"date\":%s,\"icon\":%d}\n",
-                JsonString(row.Name).c_str(), JsonString(row.Size).c_str(),
+                JsonString(PathToUtf8(row.Name)).c_str(), JsonString(row.Size).c_str(),
                 JsonString(row.Type).c_str(), JsonString(row.Date).c_str(), row.Icon);
   }
 }
