@@ -8,9 +8,10 @@
 
 namespace korvane {
 
-// libsquish colour fit used for every DXT1 file we encode. Cluster fit: a 512 x 256 screenshot
-// takes a few milliseconds and keeps about 15 dB more than range fit; a map has only a handful
-// of screenshots, so the time is lost in the package load (bench/export_bench.cpp).
+// libsquish colour fit used for every DXT1 file we encode: cluster fit. Range fit is 35 to 40
+// times faster on raw pictures but about 3 dB worse, and this libsquish's range fit flattens
+// blocks whose red and green run opposite ways (a 4-step ramp comes back as one colour).
+// Iterative cluster fit gains nothing measurable. See bench/export_bench.cpp.
 int DefaultDxt1Fit();
 
 // The top level of a DDS file as an opaque picture (Format_RGB32). DXT1 pixels of the
