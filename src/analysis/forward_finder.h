@@ -13,13 +13,14 @@ namespace korvane {
 // and a mark already found is handed out again without a search.
 class ForwardFinder {
  public:
-  ForwardFinder(ByteView bytes, std::vector<std::uint8_t> pattern)
-      : bytes_(bytes), pattern_(std::move(pattern)), none_from_(LastStart() + 1) {}
+  ForwardFinder(ByteView bytes, std::vector<std::uint8_t> pattern);
 
   // First position at or after `from` where the pattern begins, or 0.
   std::int32_t Find(std::int64_t from);
 
  private:
+  // First start in [from, stop), by memmem or by memchr on the pattern's rarest byte.
+  std::int32_t Search(std::int64_t from, std::int64_t stop) const;
   std::int64_t LastStart() const {
     return static_cast<std::int64_t>(bytes_.size()) - static_cast<std::int64_t>(pattern_.size()) +
            1;
@@ -27,6 +28,9 @@ class ForwardFinder {
 
   ByteView bytes_;
   std::vector<std::uint8_t> pattern_;
+  // Where in the pattern its rarest byte sits, when that byte is rare enough in the buffer for
+  // memchr to beat memmem; -1 otherwise.
+  int rare_index_ = -1;
   // Known: no occurrence begins at or after none_from_.
   std::int64_t none_from_;
   // Known: the first occurrence at or after known_from_ is known_hit_ (when known_hit_ > 0).

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
+
+#include "analysis/byte_sample.h"
 
 namespace korvane {
 
@@ -27,22 +28,10 @@ ByteView Pattern(SizeMark mark) {
   return kMark256K;
 }
 
-// Counts of 0x40 and 0x80 in a few short stretches spread over the buffer.
-std::pair<std::size_t, std::size_t> SampleCounts(ByteView bytes) {
-  constexpr std::size_t kStretches = 64;
-  constexpr std::size_t kStretch = 64;
-  std::size_t count_40 = 0;
-  std::size_t count_80 = 0;
-  const std::size_t step = std::max<std::size_t>(bytes.size() / kStretches, kStretch);
-  for (std::size_t start = 0; start < bytes.size(); start += step) {
-    const std::size_t end = std::min(start + kStretch, bytes.size());
-    for (std::size_t i = start; i < end; ++i) {
-      count_40 += bytes[i] == 0x40;
-      count_80 += bytes[i] == 0x80;
-    }
-  }
-  return {count_40, count_80};
-}
+// The sweep goes stretch by stretch; a stretch where the wanted byte turns up more often than
+// once in 32 bytes on average is finished with memmem.
+constexpr std::size_t kStretch = std::size_t{1} << 16;
+constexpr std::size_t kDenseHits = kStretch / 32;
 
 }  // namespace
 
@@ -52,39 +41,63 @@ SizeMarkIndex::SizeMarkIndex(ByteView bytes, std::size_t max_listed)
 }
 
 // Every mark holds the pair 40 80. The sweep looks for the rarer of the two bytes with memchr
-// (mid-grey raw pictures are full of 0x80), so dense runs of either do not slow it down.
+// (mid-grey raw pictures are full of 0x80). Where even that byte lies thick, memchr would stop
+// at every other byte: the rest of that stretch is searched for the pair with memmem instead.
 void SizeMarkIndex::Sweep() {
-  const std::uint8_t* data = bytes_.data();
-  const std::size_t size = bytes_.size();
-  const auto [count_40, count_80] = SampleCounts(bytes_);
-  const bool look_for_80 = count_80 <= count_40;
+  const ByteSample sample(bytes_);
+  const bool look_for_80 = sample.counts[0x80] <= sample.counts[0x40];
   const std::uint8_t wanted = look_for_80 ? 0x80 : 0x40;
-  const std::size_t offset = look_for_80 ? 1 : 0;  // index of the wanted byte in 40 80
+  const std::size_t offset = look_for_80 ? 1 : 0;  // where the wanted byte sits in 40 80
 
-  std::size_t from = offset;
-  while (from < size) {
-    const void* hit = std::memchr(data + from, wanted, size - from);
-    if (hit == nullptr) break;
-    const auto index = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data);
-    Note(index - offset + 1);
+  // `pair` is the 0-based index of a 40 of a possible pair; a pair needs a byte after it.
+  const std::size_t pairs_end = bytes_.size() >= 2 ? bytes_.size() - 1 : 0;
+  std::size_t pair = 0;
+  while (pair < pairs_end) {
+    const std::size_t stretch_end = std::min(pairs_end, pair + kStretch);
+    pair = SweepStretch(pair, stretch_end, wanted, offset);
     if (listed_ >= max_listed_) {
-      complete_before_ = static_cast<std::int64_t>(index - offset);
+      complete_before_ = static_cast<std::int64_t>(pair);
       return;
     }
-    from = index + 1;
   }
-  complete_before_ = static_cast<std::int64_t>(size) + 1;
+  complete_before_ = static_cast<std::int64_t>(bytes_.size()) + 1;
 }
 
-// `index_of_80` is the 0-based index of the 0x80 of a possible 40 80 pair.
-void SizeMarkIndex::Note(std::size_t index_of_80) {
-  const std::size_t size = bytes_.size();
-  if (index_of_80 + 1 >= size || bytes_[index_of_80 - 1] != 0x40 || bytes_[index_of_80] != 0x80) {
-    return;
+// Looks at the pairs from `pair` to `end`; returns where it stopped (early when the lists are
+// full).
+std::size_t SizeMarkIndex::SweepStretch(std::size_t pair, std::size_t end, std::uint8_t wanted,
+                                        std::size_t offset) {
+  const std::uint8_t* data = bytes_.data();
+  for (std::size_t hits = 0; pair < end && listed_ < max_listed_; ++hits) {
+    if (hits == kDenseHits) return SweepStretchForPairs(pair, end);
+    const void* hit = std::memchr(data + pair + offset, wanted, end - pair);
+    if (hit == nullptr) return end;
+    const auto at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data) - offset;
+    Note(at);
+    pair = at + 1;
   }
-  // The 0x40 sits at 0-based index_of_80 - 1, that is 1-based position index_of_80.
-  const auto position = static_cast<std::int32_t>(index_of_80);
-  switch (bytes_[index_of_80 + 1]) {
+  return pair;
+}
+
+std::size_t SizeMarkIndex::SweepStretchForPairs(std::size_t pair, std::size_t end) {
+  static constexpr std::uint8_t kPair[] = {0x40, 0x80};
+  const std::uint8_t* data = bytes_.data();
+  while (pair < end && listed_ < max_listed_) {
+    const void* hit = ::memmem(data + pair, end - pair + 1, kPair, sizeof kPair);
+    if (hit == nullptr) return end;
+    const auto at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data);
+    Note(at);
+    pair = at + 1;
+  }
+  return pair;
+}
+
+// Lists the mark at the pair starting at 0-based `pair`, if it is one.
+void SizeMarkIndex::Note(std::size_t pair) {
+  const std::size_t size = bytes_.size();
+  if (pair + 2 >= size || bytes_[pair] != 0x40 || bytes_[pair + 1] != 0x80) return;
+  const auto position = static_cast<std::int32_t>(pair + 1);  // 1-based, of the 40
+  switch (bytes_[pair + 2]) {
     case 0x08:
       positions_[static_cast<int>(SizeMark::k64K)].push_back(position);
       break;
@@ -95,7 +108,7 @@ void SizeMarkIndex::Note(std::size_t index_of_80) {
       positions_[static_cast<int>(SizeMark::k256K)].push_back(position);
       break;
     case 0x10:
-      if (index_of_80 < 2 || bytes_[index_of_80 - 2] != 0x00) return;
+      if (pair < 1 || bytes_[pair - 1] != 0x00) return;
       positions_[static_cast<int>(SizeMark::k128K)].push_back(position - 1);
       break;
     default:

@@ -28,7 +28,10 @@ class SizeMarkIndex {
 
  private:
   void Sweep();
-  void Note(std::size_t index_of_80);
+  std::size_t SweepStretch(std::size_t pair, std::size_t end, std::uint8_t wanted,
+                           std::size_t offset);
+  std::size_t SweepStretchForPairs(std::size_t pair, std::size_t end);
+  void Note(std::size_t pair);
 
   ByteView bytes_;
   std::array<std::vector<std::int32_t>, 4> positions_;

@@ -2,6 +2,7 @@
 // order of the questions, the answers must be those of a plain forward search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -42,9 +43,18 @@ TEST(SearchMemoryTest, ForwardFinderAnswersLikeAPlainSearch) {
   std::mt19937 random(7);
   const std::vector<std::vector<std::uint8_t>> patterns = {
       {0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00}, {0x00, 0x02, 0x00, 0x00, 0x00, 0x01}, {0x01}};
+  std::vector<std::uint8_t> every_byte(256);
+  for (std::size_t i = 0; i < every_byte.size(); ++i) every_byte[i] = static_cast<std::uint8_t>(i);
   for (int round = 0; round < 200; ++round) {
     const auto& pattern = patterns[static_cast<std::size_t>(round) % patterns.size()];
-    const auto bytes = RandomBytes(random, 50 + static_cast<std::size_t>(round) * 3, {0, 1, 2});
+    // Odd rounds: the pattern's bytes are rare, so the finder searches for its rarest byte.
+    const bool rare = round % 2 == 1;
+    auto bytes = RandomBytes(random, 50 + static_cast<std::size_t>(round) * 37,
+                             rare ? every_byte : std::vector<std::uint8_t>{0, 1, 2});
+    for (int copy = 0; rare && copy < 6; ++copy) {
+      const std::size_t at = random() % (bytes.size() - pattern.size());
+      std::copy(pattern.begin(), pattern.end(), bytes.begin() + static_cast<long>(at));
+    }
     ForwardFinder finder(bytes, pattern);
     for (const std::int64_t from : Questions(random, static_cast<std::int64_t>(bytes.size()))) {
       ASSERT_EQ(finder.Find(from), FindForward(bytes, pattern, from))
@@ -82,6 +92,59 @@ TEST(SearchMemoryTest, SizeMarkIndexAnswersLikeAPlainSearch) {
             << "round " << round << " from " << from;
       }
     }
+  }
+}
+
+// Every occurrence, in order, as chained searches find them.
+template <class FindFrom>
+std::vector<std::int32_t> Chain(FindFrom find) {
+  std::vector<std::int32_t> found;
+  for (std::int32_t hit = find(1); hit != 0; hit = find(std::int64_t{hit} + 1)) {
+    found.push_back(hit);
+  }
+  return found;
+}
+
+// Stretches thick with the byte a search looks for, where the sample does not see them.
+TEST(SearchMemoryTest, ThickStretchesAnswerLikeAPlainSearch) {
+  std::mt19937 random(5);
+  std::vector<std::uint8_t> every_byte(256);
+  for (std::size_t i = 0; i < every_byte.size(); ++i) every_byte[i] = static_cast<std::uint8_t>(i);
+  auto bytes = RandomBytes(random, 640 * 1024, every_byte);
+  const std::size_t step = bytes.size() / 64;  // the sample reads 64 bytes at each step
+  const std::vector<std::uint8_t> end_mark = {0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00};
+  for (const std::size_t k : {5, 9, 30}) {
+    const std::size_t start = k * step + 1000;
+    std::fill(bytes.begin() + static_cast<long>(start),
+              bytes.begin() + static_cast<long>(start + 8000),
+              k == 5   ? 0x01
+              : k == 9 ? 0x80
+                       : 0x40);
+    for (std::size_t at : {start + 2000, start + 7990, start + 8500}) {
+      std::copy(end_mark.begin(), end_mark.end(), bytes.begin() + static_cast<long>(at));
+      for (const std::uint8_t third : {0x08, 0x10, 0x20, 0x40}) {
+        at += 300;
+        bytes[at] = 0x00;
+        bytes[at + 1] = 0x40;
+        bytes[at + 2] = 0x80;
+        bytes[at + 3] = third;
+      }
+    }
+  }
+  ForwardFinder finder(bytes, end_mark);
+  EXPECT_EQ(Chain([&](std::int64_t from) { return finder.Find(from); }),
+            Chain([&](std::int64_t from) { return FindForward(bytes, end_mark, from); }));
+  const SizeMarkIndex index(bytes);
+  const std::pair<SizeMark, std::vector<std::uint8_t>> marks[] = {
+      {SizeMark::k64K, {0x40, 0x80, 0x08}},
+      {SizeMark::k128K, {0x00, 0x40, 0x80, 0x10}},
+      {SizeMark::k512K, {0x40, 0x80, 0x40}},
+      {SizeMark::k256K, {0x40, 0x80, 0x20}},
+  };
+  for (const auto& [mark, pattern] : marks) {
+    const auto listed = Chain([&](std::int64_t from) { return index.Find(mark, from); });
+    EXPECT_EQ(listed, Chain([&](std::int64_t from) { return FindForward(bytes, pattern, from); }));
+    EXPECT_GE(listed.size(), 9u);
   }
 }
 
