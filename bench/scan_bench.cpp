@@ -152,11 +152,14 @@ void BM_MmapAndMemmemFile(benchmark::State& state) {
 BENCHMARK(BM_MmapAndMemmemFile)->Unit(benchmark::kMillisecond);
 
 // 200 MB of noise: marks turn up by chance all over it.
-void BM_ScanNoise200MB(benchmark::State& state) {
+PackageBuffer NoiseBuffer() {
   fixtures::PackageBuilder builder;
   builder.RandomFiller(kNoisePackageBytes, 2024);
-  PackageBuffer buffer = PackageBuffer::FromBytes(builder.bytes());
-  builder = fixtures::PackageBuilder();
+  return PackageBuffer::FromBytes(builder.bytes());
+}
+
+void BM_ScanNoise200MB(benchmark::State& state) {
+  PackageBuffer buffer = NoiseBuffer();
   for (auto _ : state) {
     MapScan scan =
         korvane::ScanMapPackage(std::move(buffer), "DM-Noise.ut2", korvane::SilentObserver());
@@ -167,10 +170,7 @@ void BM_ScanNoise200MB(benchmark::State& state) {
 BENCHMARK(BM_ScanNoise200MB)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MemmemNoise200MB(benchmark::State& state) {
-  fixtures::PackageBuilder builder;
-  builder.RandomFiller(kNoisePackageBytes, 2024);
-  PackageBuffer buffer = PackageBuffer::FromBytes(builder.bytes());
-  builder = fixtures::PackageBuilder();
+  const PackageBuffer buffer = NoiseBuffer();
   for (auto _ : state) {
     benchmark::DoNotOptimize(::memmem(buffer.data(), buffer.size(), kAbsent, sizeof kAbsent));
   }

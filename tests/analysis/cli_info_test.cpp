@@ -1,12 +1,10 @@
-// Runs the command-line program that sits beside the test programs.
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/cli_runner.h"
 #include "support/package_builder.h"
 
 namespace korvane {
@@ -16,24 +14,10 @@ using fixtures::MapInfoBlock;
 using fixtures::PackageBuilder;
 using fixtures::ScreenshotSpec;
 
-QString CliPath() {
-  return QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath() + "/korvane-cli";
-}
+using fixtures::CliPath;
+using fixtures::CliRun;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun RunInfo(const QStringList& args) {
-  QProcess process;
-  process.start(CliPath(), QStringList{"info"} + args);
-  process.waitForFinished(60000);
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAllStandardOutput().toStdString(),
-          process.readAllStandardError().toStdString()};
-}
+CliRun RunInfo(const QStringList& args) { return fixtures::RunCli(QStringList{"info"} + args); }
 
 class CliInfoTest : public ::testing::Test {
  protected:

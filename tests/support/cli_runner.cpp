@@ -1,0 +1,22 @@
+#include "support/cli_runner.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace korvane::fixtures {
+
+QString CliPath() {
+  return QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath() + "/korvane-cli";
+}
+
+CliRun RunCli(const QStringList& args) {
+  QProcess process;
+  process.start(CliPath(), args);
+  const bool finished = process.waitForFinished(60000);
+  return {finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          process.readAllStandardOutput().toStdString(),
+          process.readAllStandardError().toStdString()};
+}
+
+}  // namespace korvane::fixtures
