@@ -35,7 +35,8 @@ class ScreenshotLocator {
       : bytes_(bytes),
         search_start_(search_start),
         observer_(observer),
-        marks_(bytes),
+        // With no search start no pass looks at anything: spare the sweep.
+        marks_(search_start > 0 ? bytes : ByteView()),
         end_1x1_(bytes, kEndMark1x1),
         end_wide_(bytes, kEndMarkWide),
         end_square_(bytes, kEndMarkSquare) {}

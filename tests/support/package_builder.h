@@ -93,7 +93,8 @@ struct ScreenshotSpec {
   // The byte just before 40 80 (the high byte of the skip offset); unset: the real one.
   std::optional<std::uint8_t> byte_before;
   // Unset: the layout above. Set: the size mark, as much top-level data as fits, filler up to
-  // the distance, the end mark, and nothing else of the texture.
+  // the distance, the end mark, and nothing else of the texture (std::invalid_argument when
+  // the distance is shorter than the size mark).
   std::optional<EndMarkAt> end_mark;
 };
 
