@@ -6,7 +6,6 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -16,6 +15,7 @@
 #include "convert/canvas.h"
 #include "convert/dds_format.h"
 #include "convert/dxt_codec.h"
+#include "convert/picture_compare.h"
 #include "support/package_builder.h"
 #include "support/pictures.h"
 
@@ -115,21 +115,6 @@ QImage Source(int which) {
   return decoded.convertToFormat(QImage::Format_RGB32);
 }
 
-double Psnr(const QImage& a, const QImage& b) {
-  double squared = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y);
-      const QRgb q = b.pixel(x, y);
-      for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
-        squared += d * d;
-      }
-    }
-  }
-  const double mse = squared / (3.0 * a.width() * a.height());
-  return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
-}
-
 void EncodeWithFit(benchmark::State& state, int fit) {
   const int number = static_cast<int>(state.range(0));
   const QImage source = Source(number);
@@ -138,7 +123,8 @@ void EncodeWithFit(benchmark::State& state, int fit) {
     dds = korvane::EncodeDxt1Dds(source, fit);
     benchmark::DoNotOptimize(dds.data());
   }
-  state.counters["PSNR_dB"] = Psnr(korvane::DecodeDxt(*korvane::ParseDds(dds)), source);
+  state.counters["PSNR_dB"] =
+      korvane::ComparePictures(korvane::DecodeDxt(*korvane::ParseDds(dds)), source).psnr;
   static const char* const kNames[] = {"drawn", "textured", "textured, was DXT1", "soft textured"};
   state.SetLabel(kNames[number]);
 }

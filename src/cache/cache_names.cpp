@@ -7,24 +7,33 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <string_view>
 
-#include "convert/cache_files.h"
+#include "platform/ascii_case.h"
 
 namespace korvane {
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
-         SameNameIgnoringCase(text.substr(0, prefix.size()), prefix);
+         AsciiEqualIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
-bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix) {
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() &&
-         SameNameIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+         AsciiEqualIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// The run of digits at `at` without its leading zeros (one digit at least); `at` moves past it.
+std::string_view DigitRun(std::string_view text, std::size_t& at) {
+  const std::size_t start = at;
+  while (at < text.size() && IsDigit(text[at])) ++at;
+  std::size_t first = start;
+  while (first + 1 < at && text[first] == '0') ++first;
+  return text.substr(first, at - first);
 }
 
 // Name order with runs of digits compared by value: "B_2.dds" before "B_10.dds".
@@ -33,21 +42,16 @@ bool NaturalLess(const std::string& a, const std::string& b) {
   std::size_t j = 0;
   while (i < a.size() && j < b.size()) {
     if (IsDigit(a[i]) && IsDigit(b[j])) {
-      const std::size_t a_end = a.find_first_not_of("0123456789", i);
-      const std::size_t b_end = b.find_first_not_of("0123456789", j);
-      std::string x = a.substr(i, a_end == std::string::npos ? std::string::npos : a_end - i);
-      std::string y = b.substr(j, b_end == std::string::npos ? std::string::npos : b_end - j);
-      x.erase(0, std::min(x.find_first_not_of('0'), x.size() - 1));
-      y.erase(0, std::min(y.find_first_not_of('0'), y.size() - 1));
+      const std::string_view x = DigitRun(a, i);
+      const std::string_view y = DigitRun(b, j);
       if (x.size() != y.size()) return x.size() < y.size();
       if (x != y) return x < y;
-      i += a_end == std::string::npos ? a.size() - i : a_end - i;
-      j += b_end == std::string::npos ? b.size() - j : b_end - j;
-      continue;
+    } else if (AsciiUpper(a[i]) != AsciiUpper(b[j])) {
+      return AsciiUpper(a[i]) < AsciiUpper(b[j]);
+    } else {
+      ++i;
+      ++j;
     }
-    if (Fold(a[i]) != Fold(b[j])) return Fold(a[i]) < Fold(b[j]);
-    ++i;
-    ++j;
   }
   if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
   return a < b;  // names that differ only in case still get one order
@@ -104,7 +108,7 @@ bool IsMapScreenshotName(const std::string& base_name, const std::string& file_n
 
 bool IsReloadName(const std::string& base_name, const std::string& file_name) {
   if (!StartsWithIgnoringCase(file_name, base_name)) return false;
-  const std::string tail = file_name.substr(base_name.size());
+  const std::string_view tail = std::string_view(file_name).substr(base_name.size());
   const std::size_t dot = tail.find('.');
   return (dot == std::string::npos ? tail.size() : dot) <= 2;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "convert/cache_files.h"
+#include "convert/little_endian.h"
 
 namespace korvane {
 
@@ -16,33 +17,27 @@ constexpr std::uint32_t kUncompressed = 0;
 constexpr std::uint32_t kBitFields = 3;
 constexpr std::uint32_t kAlphaBitFields = 6;
 
-std::uint32_t Get(std::span<const std::uint8_t> bytes, std::size_t offset, int width) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < width; ++i) value |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
-  return value;
-}
-
 }  // namespace
 
 bool BitmapLooksWhole(std::span<const std::uint8_t> file) {
   if (file.size() < kFileHeaderBytes + kCoreHeaderBytes || file[0] != 'B' || file[1] != 'M') {
     return false;
   }
-  const std::uint32_t pixel_offset = Get(file, 10, 4);
-  const std::uint32_t info_bytes = Get(file, 14, 4);
+  const std::uint32_t pixel_offset = ReadLittleEndian(file, 10, 4);
+  const std::uint32_t info_bytes = ReadLittleEndian(file, 14, 4);
   std::int64_t width = 0;
   std::int64_t height = 0;
   std::uint32_t bits = 0;
   std::uint32_t compression = kUncompressed;
   if (info_bytes == kCoreHeaderBytes) {
-    width = Get(file, 18, 2);
-    height = Get(file, 20, 2);
-    bits = Get(file, 24, 2);
+    width = ReadLittleEndian(file, 18, 2);
+    height = ReadLittleEndian(file, 20, 2);
+    bits = ReadLittleEndian(file, 24, 2);
   } else if (info_bytes >= kInfoHeaderBytes && file.size() >= kFileHeaderBytes + kInfoHeaderBytes) {
-    width = static_cast<std::int32_t>(Get(file, 18, 4));
-    height = std::llabs(static_cast<std::int32_t>(Get(file, 22, 4)));
-    bits = Get(file, 28, 2);
-    compression = Get(file, 30, 4);
+    width = static_cast<std::int32_t>(ReadLittleEndian(file, 18, 4));
+    height = std::llabs(static_cast<std::int32_t>(ReadLittleEndian(file, 22, 4)));
+    bits = ReadLittleEndian(file, 28, 2);
+    compression = ReadLittleEndian(file, 30, 4);
   } else {
     return false;
   }

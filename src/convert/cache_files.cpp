@@ -8,13 +8,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ascii_case.h"
 #include "platform/file_exists.h"
 
 namespace korvane {
 
 namespace {
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 struct SplitPath {
   std::string folder;  // ends with "/"
@@ -33,7 +32,7 @@ std::vector<std::string> NamesMatching(const SplitPath& split) {
   DIR* dir = ::opendir(split.folder.c_str());
   if (dir == nullptr) return names;
   while (const dirent* entry = ::readdir(dir)) {
-    if (SameNameIgnoringCase(entry->d_name, split.name)) names.emplace_back(entry->d_name);
+    if (AsciiEqualIgnoringCase(entry->d_name, split.name)) names.emplace_back(entry->d_name);
   }
   ::closedir(dir);
   return names;
@@ -49,14 +48,6 @@ std::string Describe(const std::string& path, int error_number) {
 }
 
 }  // namespace
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
-}
 
 std::string ResolveIgnoringCase(const std::string& path) {
   if (IsRegularFile(path)) return path;

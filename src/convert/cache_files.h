@@ -12,9 +12,6 @@ namespace korvane {
 // matched ignoring ASCII case; a name is never a pattern (a map may be called "DM-[x]*").
 // Every path here is a folder ending in "/" followed by a file name.
 
-// True when the two names are equal once A-Z and a-z are folded; other bytes must match.
-bool SameNameIgnoringCase(const std::string& a, const std::string& b);
-
 // The existing file whose name matches the path's name ignoring case (the exact name first);
 // the path itself when there is none.
 std::string ResolveIgnoringCase(const std::string& path);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "convert/little_endian.h"
+
 namespace korvane {
 
 namespace {
@@ -31,12 +33,6 @@ constexpr std::uint32_t kFourCcDxt3 = FourCc('D', 'X', 'T', '3');
 
 void Put32(DdsHeader& header, std::size_t offset, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) header[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint32_t Get32(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
-  return value;
 }
 
 }  // namespace
@@ -74,12 +70,13 @@ DdsHeader MakeDdsHeader(DxtFormat format, int width, int height, int mip_count) 
 
 std::optional<DdsImage> ParseDds(std::span<const std::uint8_t> file) {
   if (file.size() < kDdsHeaderSize) return std::nullopt;
-  if (Get32(file, 0) != kMagic || Get32(file, 4) != kHeaderBytes) return std::nullopt;
-  if (Get32(file, 76) != kPixelFormatBytes || (Get32(file, 80) & kPixelFormatFourCc) == 0) {
+  const auto field = [file](std::size_t offset) { return ReadLittleEndian(file, offset, 4); };
+  if (field(0) != kMagic || field(4) != kHeaderBytes || field(76) != kPixelFormatBytes ||
+      (field(80) & kPixelFormatFourCc) == 0) {
     return std::nullopt;
   }
   DxtFormat format;
-  switch (Get32(file, 84)) {
+  switch (field(84)) {
     case kFourCcDxt1:
       format = DxtFormat::kDxt1;
       break;
@@ -89,8 +86,8 @@ std::optional<DdsImage> ParseDds(std::span<const std::uint8_t> file) {
     default:
       return std::nullopt;
   }
-  const std::uint32_t height = Get32(file, 12);
-  const std::uint32_t width = Get32(file, 16);
+  const std::uint32_t height = field(12);
+  const std::uint32_t width = field(16);
   if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return std::nullopt;
   const std::size_t top_bytes =
       DxtLevelBytes(format, static_cast<int>(width), static_cast<int>(height));

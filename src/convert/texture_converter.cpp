@@ -1,13 +1,13 @@
 #include "convert/texture_converter.h"
 
 #include <QImageWriter>
-#include <cstdlib>
 #include <optional>
 
 #include "convert/bitmap_file.h"
 #include "convert/cache_files.h"
 #include "convert/dds_format.h"
 #include "convert/dxt_codec.h"
+#include "convert/picture_compare.h"
 
 namespace korvane {
 
@@ -28,20 +28,6 @@ std::optional<QImage> LoadPicture(const std::string& path) {
   return DecodeDxt(*dds);
 }
 
-int MaxChannelDifference(const QImage& a, const QImage& b) {
-  int worst = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y);
-      const QRgb q = b.pixel(x, y);
-      for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
-        worst = std::max(worst, std::abs(d));
-      }
-    }
-  }
-  return worst;
-}
-
 }  // namespace
 
 bool TextureConverter::CodecRoundTrip() {
@@ -54,7 +40,7 @@ bool TextureConverter::CodecRoundTrip() {
   const auto dds = ParseDds(file);
   if (!dds || dds->width != 8 || dds->height != 8) return false;
   // A ramp along one line of colours fits a 4-colour block within a few steps.
-  return MaxChannelDifference(DecodeDxt(*dds), picture) <= 8;
+  return ComparePictures(DecodeDxt(*dds), picture).largest <= 8;
 }
 
 bool TextureConverter::Start(const SelfTest& self_test) {

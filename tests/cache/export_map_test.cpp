@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "cache/info_file.h"
 #include "convert/cache_fixture.h"
 #include "convert/canvas.h"
 #include "convert/dxt_codec.h"
 #include "convert/dxt_screenshot.h"
+#include "convert/picture_compare.h"
 #include "support/package_builder.h"
 #include "support/pictures.h"
 
@@ -32,19 +32,7 @@ SamplePackage Sample(ScreenshotKindCode kind, int count) {
   return sample;
 }
 
-// Mean difference per channel between two pictures of one size.
-double MeanDifference(const QImage& a, const QImage& b) {
-  double sum = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y);
-      const QRgb q = b.pixel(x, y);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-             std::abs(qBlue(p) - qBlue(q));
-    }
-  }
-  return sum / (3.0 * a.width() * a.height());
-}
+double MeanDifference(const QImage& a, const QImage& b) { return ComparePictures(a, b).mean; }
 
 class ExportMapTest : public testing::CacheFolderTest {
  protected:

@@ -9,13 +9,6 @@ namespace {
 
 class CacheFilesTest : public testing::CacheFolderTest {};
 
-TEST_F(CacheFilesTest, NamesMatchIgnoringAsciiCaseOnly) {
-  EXPECT_TRUE(SameNameIgnoringCase("DM-Abc_0.DDS", "dm-abc_0.dds"));
-  EXPECT_FALSE(SameNameIgnoringCase("DM-Abc_0.dds", "DM-Abc_0.dd"));
-  EXPECT_FALSE(SameNameIgnoringCase("\xC4.dds", "\xE4.dds"));      // Latin-1 letters stay apart
-  EXPECT_FALSE(SameNameIgnoringCase("DM-?bc.dds", "DM-Abc.dds"));  // no wildcards
-}
-
 TEST_F(CacheFilesTest, ResolvesTheExactNameFirstThenAnyOtherCase) {
   Write("B_0.DDS", {1});
   EXPECT_EQ(ResolveIgnoringCase(folder_ + "b_0.dds"), folder_ + "B_0.DDS");
@@ -23,6 +16,8 @@ TEST_F(CacheFilesTest, ResolvesTheExactNameFirstThenAnyOtherCase) {
   Write("b_0.dds", {2});
   EXPECT_EQ(ResolveIgnoringCase(folder_ + "b_0.dds"), folder_ + "b_0.dds");
   EXPECT_EQ(ResolveIgnoringCase(folder_ + "none.dds"), folder_ + "none.dds");
+  Write("\xC4.dds", {3});  // Latin-1 letters are not folded
+  EXPECT_FALSE(CacheFileExists(folder_ + "\xE4.dds"));
   EXPECT_FALSE(CacheFileExists(folder_ + "none.dds"));
 }
 

@@ -7,6 +7,7 @@
 #include "convert/canvas.h"
 #include "convert/dxt_codec.h"
 #include "convert/dxt_screenshot.h"
+#include "convert/picture_compare.h"
 #include "support/package_builder.h"
 
 namespace korvane {
@@ -31,16 +32,7 @@ class ImageMagickPeerTest : public testing::CacheFolderTest {
     const QImage theirs = QImage(png).convertToFormat(QImage::Format_ARGB32);
     const QImage ours = DecodeDxt(*ParseDds(Read(name)));
     ASSERT_EQ(theirs.size(), ours.size()) << name;
-    int worst = 0;
-    for (int y = 0; y < ours.height(); ++y) {
-      for (int x = 0; x < ours.width(); ++x) {
-        const QRgb a = theirs.pixel(x, y);
-        const QRgb b = ours.pixel(x, y);
-        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                          std::abs(qBlue(a) - qBlue(b))});
-      }
-    }
-    EXPECT_LE(worst, 1) << name;
+    EXPECT_LE(ComparePictures(theirs, ours).largest, 1) << name;
   }
 
   QString convert_;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+
+namespace korvane {
+
+// How far two pictures of one size lie apart, over the red, green and blue of every pixel.
+struct PictureDifference {
+  int largest = 0;  // the largest difference of one channel
+  double mean = 0;  // mean absolute difference per channel
+  double psnr = 0;  // peak signal-to-noise ratio in dB; 99 for equal pictures
+};
+
+PictureDifference ComparePictures(const QImage& a, const QImage& b);
+
+}  // namespace korvane
