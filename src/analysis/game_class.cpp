@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "analysis/info_scan.h"
 #include "analysis/text_helpers.h"
+#include "platform/ascii_case.h"
 
 namespace korvane {
 
@@ -34,15 +36,13 @@ constexpr std::array<NamedClass, 2> kNamedClasses = {{
 
 // ASCII letters fold; the window is at most a few thousand bytes, so a plain loop will do.
 std::int32_t FindIgnoringCase(ByteView window, std::string_view text, std::int32_t from) {
-  if (from < 1) from = 1;
+  const auto* chars = reinterpret_cast<const char*>(window.data());
   const auto size = static_cast<std::int64_t>(window.size());
   const auto length = static_cast<std::int64_t>(text.size());
-  for (std::int64_t p = from; p + length - 1 <= size; ++p) {
-    bool same = true;
-    for (std::int64_t i = 0; i < length && same; ++i) {
-      same = AsciiUpper(static_cast<char>(window[p - 1 + i])) == AsciiUpper(text[i]);
+  for (std::int64_t p = std::max(from, 1); p + length - 1 <= size; ++p) {
+    if (AsciiEqualIgnoringCase(std::string_view(chars + p - 1, text.size()), text)) {
+      return static_cast<std::int32_t>(p);
     }
-    if (same) return static_cast<std::int32_t>(p);
   }
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "analysis/text_helpers.h"
+#include "platform/ascii_case.h"
 
 namespace korvane {
 
@@ -42,10 +42,11 @@ const LabelRow* Lookup(const std::array<LabelRow, N>& table, const std::string& 
 
 std::string GameLabel(const std::string& game, const std::string& map_file_name) {
   if (!game.empty()) {
-    const LabelRow* row = Lookup(kByGame, AsciiUpperPrefix(game, 3));
+    const LabelRow* row = Lookup(kByGame, AsciiUpperCopy(std::string_view(game).substr(0, 3)));
     return row != nullptr ? std::string(row->label) : game;
   }
-  const LabelRow* row = Lookup(kByFileName, AsciiUpperPrefix(map_file_name, 2));
+  const LabelRow* row =
+      Lookup(kByFileName, AsciiUpperCopy(std::string_view(map_file_name).substr(0, 2)));
   return row != nullptr ? std::string(row->label) : std::string();
 }
 
