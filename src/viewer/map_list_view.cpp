@@ -88,7 +88,7 @@ void MapListView::SetView(int view) {
   // Small icons run across the rows, the list runs down the columns.
   icon_view_->setFlow(view == kList ? QListView::TopToBottom : QListView::LeftToRight);
   icon_view_->setWrapping(true);
-  icon_view_->setGridSize(large ? QSize(76, 60) : QSize());
+  icon_view_->setGridSize(large ? QSize(90, 60) : QSize());
   icon_view_->setWordWrap(large);
   icon_view_->setMovement(QListView::Static);
   stack_->setCurrentWidget(icon_view_);

@@ -22,6 +22,7 @@ PlacesView::PlacesView(QWidget* parent)
     tile->setGeometry(TwipsRect(0, kTilePitch * n, 1350, 1065));
     tile->setAutoFillBackground(true);
     tile->setBackgroundRole(QPalette::Dark);
+    tile->setForegroundRole(QPalette::WindowText);  // a black border, not a light one
     tile->setFocusPolicy(Qt::ClickFocus);
     tile->setFrameStyle(QFrame::NoFrame);
     auto* image = new QLabel(tile);

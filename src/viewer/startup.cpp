@@ -37,6 +37,7 @@ void StartUp(Form1& form, const StartupOptions& options) {
   form.state.SlideshowActive = false;
   form.setWindowTitle(BaseCaption());
   form.Label6->clear();
+  form.browser->SetGameFilter(std::string(kAllGames));
   const PlacesSource places = options.places ? *options.places : SystemPlaces();
   form.state.DriveCount = static_cast<int>(places.drives.size());
   form.ClearInfoLabels();
