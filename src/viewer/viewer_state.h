@@ -6,6 +6,7 @@
 namespace korvane {
 
 // What the map view, the slideshow, the places panel and the list share while the window lives.
+// The folder being listed and the game filter belong to the window's FolderBrowser.
 struct ViewerState {
   bool SlideshowActive = false;      // a slideshow may run; a cross-fade stops when it is false
   bool CrossfadeAvailable = false;   // the cross-fade library was beside the program at start-up
@@ -13,8 +14,6 @@ struct ViewerState {
   int PictureCount = 0;              // entries in the picture list
   std::array<QString, 4> InfoLines;  // map name, author, game, music of the last info file read
   int DriveCount = 0;                // entries of the drive list
-  QString GameFilter = QStringLiteral("*");     // prefix of the map file pattern; "*" for all
-  QString CurrentFolder = QStringLiteral("/");  // folder being listed, ends with "/"
 };
 
 }  // namespace korvane
