@@ -7,30 +7,15 @@
 #include "cache/export_map.h"
 #include "convert/cache_fixture.h"
 #include "convert/canvas.h"
+#include "support/cli_runner.h"
 #include "support/package_builder.h"
 
 namespace korvane {
 namespace {
 
-// The command-line program sits beside the test programs.
-QString CliPath() {
-  return QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath() + "/korvane-cli";
-}
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun RunCli(const QString& program, const QStringList& args) {
-  QProcess process;
-  process.start(program, args);
-  process.waitForFinished(60000);
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAllStandardOutput().toStdString(),
-          process.readAllStandardError().toStdString()};
-}
+using fixtures::CliPath;
+using fixtures::CliRun;
+using fixtures::RunCli;
 
 class CliExportTest : public testing::CacheFolderTest {
  protected:
@@ -44,11 +29,8 @@ class CliExportTest : public testing::CacheFolderTest {
       fixtures::SamplePackage sample;
       sample.kind = kind;
       sample.screenshot_count = 2;
-      const auto bytes = fixtures::BuildSamplePackage(sample).bytes;
       const std::string path = packages_.path().toStdString() + "/" + name;
-      std::ofstream(path, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()),
-                 static_cast<std::streamsize>(bytes.size()));
+      testing::WriteBytes(path, fixtures::BuildSamplePackage(sample).bytes);
       packages_list_ << QString::fromStdString(path);
     }
   }
@@ -59,8 +41,7 @@ class CliExportTest : public testing::CacheFolderTest {
 
 TEST_F(CliExportTest, WritesTheSameFilesAsTheViewersExport) {
   QTemporaryDir cli_cache;
-  const CliRun run =
-      RunCli(CliPath(), QStringList{"export", "--cache", cli_cache.path()} + packages_list_);
+  const CliRun run = RunCli(QStringList{"export", "--cache", cli_cache.path()} + packages_list_);
   EXPECT_EQ(run.status, 0) << run.err;
 
   QImage canvas = MakeCanvas();
@@ -89,30 +70,31 @@ TEST_F(CliExportTest, DefaultsToMapsDdsBesideTheProgram) {
   QTemporaryDir program_folder;
   const QString copy = program_folder.path() + "/korvane-cli";
   ASSERT_TRUE(QFile::copy(CliPath(), copy));
-  const CliRun run = RunCli(copy, {"export", packages_list_.back()});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, program_folder.path().toStdString() + "/MapsDDS/DM-Wide_0.dds\n" +
-                         program_folder.path().toStdString() + "/MapsDDS/DM-Wide_1.dds\n" +
-                         program_folder.path().toStdString() + "/MapsDDS/DM-Wide.inf\n");
+  QProcess run;
+  run.start(copy, {"export", packages_list_.back()});
+  ASSERT_TRUE(run.waitForFinished(60000));
+  EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+  EXPECT_EQ(run.readAllStandardOutput().toStdString(),
+            program_folder.path().toStdString() + "/MapsDDS/DM-Wide_0.dds\n" +
+                program_folder.path().toStdString() + "/MapsDDS/DM-Wide_1.dds\n" +
+                program_folder.path().toStdString() + "/MapsDDS/DM-Wide.inf\n");
 }
 
 TEST_F(CliExportTest, FailuresAreNamedAndSetTheStatus) {
   const QString missing = packages_.path() + "/DM-None.ut2";
-  CliRun run =
-      RunCli(CliPath(), {"export", "--cache", dir_.path(), missing, packages_list_.back()});
+  CliRun run = RunCli({"export", "--cache", dir_.path(), missing, packages_list_.back()});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("DM-None.ut2"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("DM-Wide.inf"), std::string::npos) << "the others are still exported";
 
   Write("file", {1});
-  run =
-      RunCli(CliPath(), {"export", "--cache", dir_.path() + "/file/cache", packages_list_.back()});
+  run = RunCli({"export", "--cache", dir_.path() + "/file/cache", packages_list_.back()});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("file/cache"), std::string::npos) << run.err;
 
   for (const QStringList& args : {QStringList{"export"}, QStringList{"export", "--cache"},
                                   QStringList{"export", "--bogus", packages_list_.back()}}) {
-    EXPECT_EQ(RunCli(CliPath(), args).status, 2) << args.join(' ').toStdString();
+    EXPECT_EQ(RunCli(args).status, 2) << args.join(' ').toStdString();
   }
 }
 

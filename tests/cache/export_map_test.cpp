@@ -44,9 +44,7 @@ class ExportMapTest : public testing::CacheFolderTest {
   // Writes the package as `name` and exports it; the folder is given without its "/".
   ExportResult Export(const std::vector<std::uint8_t>& bytes,
                       const std::string& name = "DM-Abc.ut2") {
-    std::ofstream(packages_.path().toStdString() + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    testing::WriteBytes(packages_.path().toStdString() + "/" + name, bytes);
     return ExportMap(name, packages_.path().toStdString(), canvas_, context());
   }
 
@@ -213,9 +211,7 @@ TEST_F(ExportMapTest, WithoutAStartedConverterWhatWasWrittenStays) {
   };
   for (const Case& c : cases) {
     for (const std::string& name : Files()) RemoveIgnoringCase(folder_ + name);
-    std::ofstream(packages_.path().toStdString() + "/DM-Abc.ut2", std::ios::binary)
-        .write(reinterpret_cast<const char*>(c.bytes.data()),
-               static_cast<std::streamsize>(c.bytes.size()));
+    testing::WriteBytes(packages_.path().toStdString() + "/DM-Abc.ut2", c.bytes);
     EXPECT_TRUE(ExportMap("DM-Abc.ut2", packages_.path().toStdString() + "/", canvas_, run).ok);
     EXPECT_EQ(Files(), c.files);
     if (c.dds_length > 0) {

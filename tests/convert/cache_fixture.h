@@ -19,6 +19,12 @@
 
 namespace korvane::testing {
 
+inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
 // Everything an export shows, in order, as short texts: status texts as they are, the other
 // hooks as "<repaint>", "<hide>", ...
 class RecordingObserver : public ExportObserver {
@@ -63,9 +69,7 @@ class CacheFolderTest : public ::testing::Test {
   }
 
   void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    std::ofstream out(folder_ + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    WriteBytes(folder_ + name, bytes);
   }
 
   QImage Picture(const std::string& name) const {
