@@ -13,7 +13,9 @@ void FolderBrowser::ListPlace(const std::string& path) {
   lister_.ClearListing();
   observer_.ProcessEvents();
   current_folder_ = path;
-  ListFoldersAndMaps();
+  // A game tile with no game behind it has no folder: its list stays empty, with no error box
+  // (an empty path would otherwise name the process's working folder).
+  if (!path.empty()) ListFoldersAndMaps();
 }
 
 bool FolderBrowser::Navigate(const std::string& name, int icon) {

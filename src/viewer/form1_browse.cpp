@@ -10,9 +10,6 @@ QString Form1::GameFilter() const { return QString::fromStdString(browser->GameF
 
 void Form1::ClickTile(int index) {
   const std::string path = Picture4P->Path(index);
-  // A game tile with no game behind it has no folder; listing "" would list the working
-  // folder of the process.
-  if (path.empty()) return;
   ResetMapView();
   Picture4P->MarkTile(index, state.DriveCount + kFirstDriveTile);
   Picture4P->Picture2[index]->setFocus();

@@ -189,5 +189,15 @@ TEST_F(FolderListerTest, BrowserWalksWithParentRowsAndRefilters) {
   EXPECT_EQ(browser.GameFilter(), "DM");
 }
 
+TEST_F(FolderListerTest, PlaceWithoutFolderEmptiesTheListSilently) {
+  temp_.MakeFolder("games");
+  FolderBrowser browser(list_);
+  browser.ListPlace(temp_.path());
+  ASSERT_FALSE(list_.rows.empty());
+  browser.ListPlace("");
+  EXPECT_TRUE(list_.rows.empty());
+  EXPECT_TRUE(list_.errors.empty());
+}
+
 }  // namespace
 }  // namespace korvane

@@ -56,12 +56,11 @@ TEST_F(BrowseTest, TileClickListsItsFolderAndMovesTheBorder) {
   EXPECT_EQ(border(kOtherTile), QFrame::Box);
 }
 
-TEST_F(BrowseTest, TileWithoutFolderIsLeftAlone) {
+TEST_F(BrowseTest, TileWithoutFolderShowsAnEmptyListAndNoBox) {
   ClickTile(kGamesTile);
-  const Rows before = RowNames();
+  ASSERT_FALSE(RowNames().empty());
   ClickTile(2);  // the game tile, with no game installed
-  EXPECT_EQ(RowNames(), before);
-  EXPECT_EQ(form_->CurrentFolder(), games_);
+  EXPECT_TRUE(RowNames().empty());
   EXPECT_TRUE(messages_.empty());
 }
 
