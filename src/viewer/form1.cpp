@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QWindow>
 
+#include "convert/canvas.h"
 #include "viewer/identity.h"
 #include "viewer/list_columns.h"
 #include "viewer/twips.h"
@@ -48,10 +49,11 @@ Form1::Form1(QWidget* parent)
       std::make_unique<ListRowSink>(*ListView1, [this](int error) { ShowDriveError(error); });
   browser = std::make_unique<FolderBrowser>(*row_sink, *this);
   show_message = [](QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                    const QString& text) {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    box.exec();
+                    const QString& text, QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
   };
+  canvas = MakeCanvas();
 
   Timer1.setInterval(1500);
   TimerSlideShow.setInterval(2000);
@@ -66,6 +68,20 @@ Form1::Form1(QWidget* parent)
   connect(menu, &ViewMenu::FilterChosen, this, &Form1::ChooseFilter);
   connect(Picture4P, &PlacesView::TileClicked, this, &Form1::ClickTile);
   connect(ListView1, &MapListView::RowDoubleClicked, this, &Form1::ListView1DblClick);
+  connect(ListView1, &MapListView::RowClicked, this, &Form1::ListView1Click);
+  connect(ListView1, &MapListView::KeyReleased, this, &Form1::ListView1Click);
+  connect(ListView1, &MapListView::KeyTyped, this, &Form1::ListView1Click);
+  connect(this, &Form1::MapRowActivated, this,
+          [this](int position) { ShowSelectedMap(ListView1->RowName(position)); });
+  connect(Command1, &QPushButton::clicked, this, &Form1::Command1Click);
+  connect(Command2, &QPushButton::clicked, this, &Form1::Command2Click);
+  connect(&TimerSlideShow, &QTimer::timeout, this, &Form1::TimerSlideShowTimer);
+}
+
+QMessageBox::StandardButton Form1::MessageBox(QMessageBox::Icon icon, const QString& title,
+                                              const QString& text,
+                                              QMessageBox::StandardButtons buttons) {
+  return show_message(this, icon, title, text, buttons);
 }
 
 Form1::~Form1() = default;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
@@ -15,9 +16,11 @@
 
 #include "browser/folder_browser.h"
 #include "browser/places.h"
+#include "convert/convert_context.h"
+#include "convert/export_observer.h"
 #include "convert/texture_converter.h"
-#include "platform/progress_observer.h"
 #include "viewer/artwork.h"
+#include "viewer/crossfade.h"
 #include "viewer/list_row_sink.h"
 #include "viewer/map_list_view.h"
 #include "viewer/picture_box.h"
@@ -28,11 +31,18 @@
 
 namespace korvane {
 
+// One entry of the picture list of the open map.
+struct ListImage {
+  QString key;      // "DDS1", "DDS2", ... by position
+  QImage picture;   // the screenshot, four bytes a pixel
+  std::string tag;  // full path of its DDS file in the cache folder
+};
+
 // The main window: a fixed 800 x 580 window with the places panel on the left and, in Frame1,
 // the folder list above the picture area and the map's information. The controls keep the
 // names of the window's layout so the code reads against it; the window also shows the status
-// texts and progress line of long core steps.
-class Form1 : public QWidget, public ProgressObserver {
+// texts, progress line and canvas of the map export.
+class Form1 : public QWidget, public ExportObserver {
   Q_OBJECT
 
  public:
@@ -60,11 +70,15 @@ class Form1 : public QWidget, public ProgressObserver {
   ViewMenu* menu;
   frmSplash* splash;
 
-  QTimer Timer1;                     // closes the start-up splash
-  QTimer TimerSlideShow;             // the slideshow's step
-  std::vector<QImage> ImageListDDS;  // the pictures of the open map
-  QImage Picture4;                   // the second picture: cross-fade and widening source
-  LogoSprite logo;                   // picSource and picMask
+  QTimer Timer1;                        // closes the start-up splash
+  QTimer TimerSlideShow;                // the slideshow's step
+  std::vector<ListImage> ImageListDDS;  // the pictures of the open map
+  QImage Picture4;                      // the second picture: the one faded in
+  QImage canvas;                        // what the export draws raw screenshots on
+  LogoSprite logo;                      // picSource and picMask
+  CrossfadeLibrary crossfade;           // loaded at start-up when it lies beside the program
+  // The pause after each fade step and in the export; tests pass one that returns at once.
+  std::function<void(int)> wait = Wait;
 
   ViewerState state;
   TextureConverter converter;              // DDS <-> bitmap, started at start-up
@@ -74,18 +88,25 @@ class Form1 : public QWidget, public ProgressObserver {
   QStringList File2;                       // the cached screenshots (*.dds) found at start-up
 
   // View procedures shared by the map view, the slideshow and the places panel.
-  void ClearInfoLabels();
+  void ClearInfoLabels() override;
   void ShowInfoLabels();
   void ClearPictureList();
   void StopSlideshow();
   void ShowNoPicture();
   void ResetMapView();
 
-  // A modal message box with an OK button; tests put a recorder here.
-  using MessageBoxFunction = std::function<void(QWidget* parent, QMessageBox::Icon icon,
-                                                const QString& title, const QString& text)>;
+  // A modal message box with the buttons given; answers the button chosen. Tests put a
+  // recorder here that answers at once.
+  using MessageBoxFunction = std::function<QMessageBox::StandardButton(
+      QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+      QMessageBox::StandardButtons buttons)>;
   MessageBoxFunction show_message;
+  QMessageBox::StandardButton MessageBox(QMessageBox::Icon icon, const QString& title,
+                                         const QString& text,
+                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
+  // The cache folder as the file functions take it.
+  std::string CachePath() const;
   QString CurrentFolder() const;
   QString GameFilter() const;
 
@@ -105,12 +126,29 @@ class Form1 : public QWidget, public ProgressObserver {
   // A game filter of the popup menu (0 to 6): lists the current folder's packages again.
   void ChooseFilter(int index);
 
-  // ProgressObserver: status texts and the progress line of long steps.
+  // A click on the list, and every key let go or typed in it: the view is emptied, and a map
+  // row is opened as if double-clicked. Nothing happens when no row is selected.
+  void ListView1Click();
+  // Opens the map file `name` of the current folder: exports it when the cache lacks its info
+  // file, then shows its information and screenshots from the cache.
+  void ShowSelectedMap(const std::string& name);
+  // "Reload": deletes the open map's cached files and opens it again.
+  void Command1Click();
+  // "Del picture": asks, then deletes the screenshot on screen from the cache.
+  void Command2Click();
+  // One step of the slideshow: the next picture, cross-faded when the library is there.
+  void TimerSlideShowTimer();
+
+  // ExportObserver: status texts, progress line, canvas and labels of the map export.
   void SetStatusText(const std::string& text) override;
   void ShowProgressLine(int x_twips) override;
   void HideProgressLine() override;
   void HidePicture() override;
   void ProcessEvents() override;
+  void RepaintCanvas() override;
+  void ShowMapInfo(const std::string& title, const std::string& author, const std::string& game,
+                   const std::string& music) override;
+  void DisableWindow() override;
 
  signals:
   // A map row was double-clicked (its 1-based position); the map view opens it.
@@ -127,6 +165,22 @@ class Form1 : public QWidget, public ProgressObserver {
   void BuildInfoArea();
   void KeepFixedSize();
   void ShowDriveError(int error_number);
+
+  // The hourglass and the disabled window while a map opens; the focus comes back afterwards.
+  void BeginBusy();
+  void EndBusy();
+  // The cache's picture list of map `base`; false when none converts.
+  bool LoadPictureList(const std::string& base);
+  void ShowFirstPicture();
+  // Cross-fades Picture4 into Picture1; false when the fade was cancelled.
+  bool FadeIn();
+  // The map row selected, or 0 when none is or it is not a map.
+  int SelectedMapRow() const;
+
+  bool busy_ = false;
+  QPointer<QWidget> focus_before_busy_;
+  // Counts the picture lists made, so a fade notices that the view was replaced meanwhile.
+  int picture_list_serial_ = 0;
 };
 
 }  // namespace korvane

@@ -43,8 +43,8 @@ void Form1::ChooseFilter(int index) {
 }
 
 void Form1::ShowDriveError(int error_number) {
-  show_message(this, QMessageBox::Warning, QString::fromLatin1(kDriveErrorTitle),
-               QString::fromStdString(DriveErrorMessage(error_number)));
+  MessageBox(QMessageBox::Warning, QString::fromLatin1(kDriveErrorTitle),
+             QString::fromStdString(DriveErrorMessage(error_number)));
 }
 
 }  // namespace korvane

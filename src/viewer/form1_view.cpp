@@ -14,7 +14,10 @@ void Form1::ShowInfoLabels() {
   for (size_t k = 0; k < Label4.size(); ++k) Label4[k]->setText(state.InfoLines[k]);
 }
 
-void Form1::ClearPictureList() { ImageListDDS.clear(); }
+void Form1::ClearPictureList() {
+  ImageListDDS.clear();
+  ++picture_list_serial_;
+}
 
 void Form1::StopSlideshow() {
   TimerSlideShow.stop();
@@ -24,6 +27,8 @@ void Form1::StopSlideshow() {
 
 void Form1::ShowNoPicture() {
   Picture1->SetPicture(Picture3->Picture());
+  // The status label lies on Picture3, under Picture1, which shows the same blank picture.
+  Picture1->hide();
   LabelNoPicture->setText(QStringLiteral("No Picture"));
   LabelNoPicture->show();
   Label6->setText(QStringLiteral("No Picture"));
@@ -45,6 +50,8 @@ void Form1::SetStatusText(const std::string& text) {
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   LabelNoPicture->setText(shown);
   LabelNoPicture->show();
+  // The label lies on Picture3; a text to read must not stay hidden under Picture1.
+  if (!shown.isEmpty()) Picture1->hide();
 }
 
 void Form1::ShowProgressLine(int x_twips) {
@@ -57,5 +64,19 @@ void Form1::HideProgressLine() { Line1->hide(); }
 void Form1::HidePicture() { Picture1->hide(); }
 
 void Form1::ProcessEvents() { QCoreApplication::processEvents(); }
+
+// Picture1 keeps the canvas even while it is hidden, so the rendering is there when shown.
+void Form1::RepaintCanvas() {
+  Picture1->SetPicture(canvas);
+  Picture1->repaint();
+}
+
+void Form1::ShowMapInfo(const std::string& title, const std::string& author,
+                        const std::string& game, const std::string& music) {
+  const std::string* texts[] = {&title, &author, &game, &music};
+  for (size_t k = 0; k < Label4.size(); ++k) Label4[k]->setText(QString::fromStdString(*texts[k]));
+}
+
+void Form1::DisableWindow() { setEnabled(false); }
 
 }  // namespace korvane

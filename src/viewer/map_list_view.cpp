@@ -1,6 +1,7 @@
 #include "viewer/map_list_view.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,13 +21,33 @@ QStandardItem* Cell(const QString& text, Qt::Alignment alignment) {
   return item;
 }
 
+// A view that tells the list about keys once it has acted on them itself.
+template <class View>
+class KeyReportingView : public View {
+ public:
+  explicit KeyReportingView(MapListView* list) : list_(list) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    View::keyPressEvent(event);
+    if (!event->text().isEmpty()) emit list_->KeyTyped();
+  }
+  void keyReleaseEvent(QKeyEvent* event) override {
+    View::keyReleaseEvent(event);
+    if (!event->isAutoRepeat()) emit list_->KeyReleased();
+  }
+
+ private:
+  MapListView* list_;
+};
+
 }  // namespace
 
 MapListView::MapListView(QWidget* parent)
     : QWidget(parent),
       stack_(new QStackedWidget(this)),
-      icon_view_(new QListView),
-      report_view_(new QTreeView) {
+      icon_view_(new KeyReportingView<QListView>(this)),
+      report_view_(new KeyReportingView<QTreeView>(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(stack_);
@@ -64,6 +85,7 @@ void MapListView::Watch(QAbstractItemView* view) {
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->viewport()->installEventFilter(this);
   connect(view, &QAbstractItemView::doubleClicked, this, [this] { emit RowDoubleClicked(); });
+  connect(view, &QAbstractItemView::clicked, this, [this] { emit RowClicked(); });
 }
 
 bool MapListView::eventFilter(QObject* watched, QEvent* event) {

@@ -55,6 +55,13 @@ class MapListView : public QWidget {
 
  signals:
   void RowDoubleClicked();
+  // A left click on a row.
+  void RowClicked();
+  // A key let go (auto-repeat aside), after the view has handled it.
+  void KeyReleased();
+  // A key that types a character was pressed, after the view has handled it (moving to a row
+  // whose text starts with it).
+  void KeyTyped();
   void RightButtonReleased(const QPoint& global_position);
 
  protected:

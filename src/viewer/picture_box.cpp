@@ -8,13 +8,14 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_
 
 void PictureBox::SetPicture(const QImage& picture) {
   picture_ = picture;
+  drawn_ = picture;  // shared until someone draws
   update();
 }
 
 void PictureBox::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(16, 16, 20));
-  if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
+  if (!drawn_.isNull()) painter.drawImage(QPoint(0, 0), drawn_);
 }
 
 }  // namespace korvane

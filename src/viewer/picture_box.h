@@ -5,8 +5,9 @@
 
 namespace korvane {
 
-// A picture area that keeps its picture as an image of its own (the cross-fade draws into it)
-// and shows it from the top-left corner over a dark ground.
+// A picture area with a picture and a drawn image, shown from the top-left corner over a dark
+// ground. Setting the picture also resets the drawn image to it; drawing (the cross-fade) only
+// changes the drawn image, so the picture stays as it was loaded.
 class PictureBox : public QWidget {
   Q_OBJECT
 
@@ -15,14 +16,17 @@ class PictureBox : public QWidget {
 
   void SetPicture(const QImage& picture);
   const QImage& Picture() const { return picture_; }
-  // The image itself, for drawing into; call update() afterwards to show it.
-  QImage& Canvas() { return picture_; }
+  // What the box shows.
+  const QImage& Drawn() const { return drawn_; }
+  // The drawn image, for drawing into; call repaint() or update() afterwards to show it.
+  QImage& Canvas() { return drawn_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QImage picture_;
+  QImage drawn_;
 };
 
 }  // namespace korvane

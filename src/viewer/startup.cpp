@@ -1,6 +1,7 @@
 #include "viewer/startup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -28,12 +29,14 @@ PlacesSource SystemPlaces() { return {CurrentShellPlaces(), DefaultWinePrefix(),
 
 void StartUp(Form1& form, const StartupOptions& options) {
   if (options.start_conversion && !options.start_conversion()) {
-    form.show_message(&form, QMessageBox::Critical, QString::fromLatin1(kProgramTitle),
-                      QStringLiteral("Error Direct3D device."));
+    form.MessageBox(QMessageBox::Critical, QString::fromLatin1(kProgramTitle),
+                    QStringLiteral("Error Direct3D device."));
   }
   const QString program_folder = WithSlash(options.program_folder);
-  form.state.CrossfadeAvailable =
-      FileExists((program_folder + QLatin1String(kCrossfadeLibraryName)).toStdString());
+  // Decided once by the file's presence; a file that does not load leaves plain switching.
+  form.state.CrossfadeAvailable = FileExists(
+      QFile::encodeName(program_folder + QLatin1String(kCrossfadeLibraryName)).toStdString());
+  if (form.state.CrossfadeAvailable) form.crossfade.Load(program_folder);
   form.state.SlideshowActive = false;
   form.setWindowTitle(BaseCaption());
   form.Label6->clear();
@@ -56,6 +59,8 @@ void StartUp(Form1& form, const StartupOptions& options) {
   form.File2 =
       QDir(form.cache_folder)
           .entryList({QStringLiteral("*.dds")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  if (!form.File2.isEmpty())
+    ShowStartupPicture(form, options.random ? options.random : ClockRandom());
   CentreOnScreen(form);
   form.show();
   form.Timer1.start();

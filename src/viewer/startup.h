@@ -9,10 +9,10 @@
 #include "browser/places.h"
 #include "platform/drive_list.h"
 #include "viewer/form1.h"
+#include "viewer/startup_picture.h"
 
 namespace korvane {
 
-inline constexpr char kCrossfadeLibraryName[] = "libAlphablending.so";
 inline constexpr char kCacheFolderName[] = "MapsDDS";
 
 // Where the place tiles come from.
@@ -32,11 +32,13 @@ struct StartupOptions {
   std::function<bool()> start_conversion;
   // The places to show; this machine's when none are given.
   std::optional<PlacesSource> places;
+  // Picks the start-up picture and the logo's place; seeded from the clock when not given.
+  RandomSource random;
 };
 
-// Brings the window up: the conversion service, the cross-fade test, the caption and viewer
+// Brings the window up: the conversion service, the cross-fade library, the caption and viewer
 // state, the places, the list's columns, the listing of the root folder, the cache folder and
-// its screenshots, the window and the splash on its timer.
+// its screenshots, the start-up picture, the window and the splash on its timer.
 void StartUp(Form1& form, const StartupOptions& options);
 
 }  // namespace korvane

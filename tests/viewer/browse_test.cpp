@@ -35,7 +35,7 @@ class BrowseTest : public ViewerFixture {
 using Rows = std::vector<std::string>;
 
 TEST_F(BrowseTest, TileClickListsItsFolderAndMovesTheBorder) {
-  form_->ImageListDDS.assign(2, QImage(4, 4, QImage::Format_RGB32));
+  form_->ImageListDDS.assign(2, {"DDS", QImage(4, 4, QImage::Format_RGB32), "x.dds"});
   form_->state.PictureCount = 2;
   ClickTile(kGamesTile);
   EXPECT_EQ(form_->CurrentFolder(), games_);
@@ -105,11 +105,12 @@ TEST_F(BrowseTest, NavigationShowsTheHourglassAndStopsTheSlideshow) {
   form_->state.SlideshowActive = true;
   form_->TimerSlideShow.start();
   form_->setWindowTitle("Korvane v0.1 by Tamberlin  -  DM-Rankin.ut2");
+  form_->ListView1->SelectRow(1);
+  ClickRow(1);
   // Runs while the navigation lets pending events through, between clearing and listing.
   bool busy_meanwhile = false;
   QTimer::singleShot(0, form_.get(), [&] { busy_meanwhile = form_->ListView1->Busy(); });
-  form_->ListView1->SelectRow(1);
-  DoubleClickRow(1);
+  SecondClickRow(1);
   EXPECT_TRUE(busy_meanwhile);
   EXPECT_FALSE(form_->ListView1->Busy());
   EXPECT_EQ(form_->ListView1->ReportView()->viewport()->cursor().shape(), Qt::ArrowCursor);
@@ -124,8 +125,10 @@ TEST_F(BrowseTest, MapRowIsHandedToTheMapView) {
   QObject::connect(form_.get(), &Form1::MapRowActivated, [&](int row) { opened.push_back(row); });
   form_->ListView1->SelectRow(4);
   DoubleClickRow(4);
-  EXPECT_EQ(opened, std::vector<int>({4}));
+  // The click opens it, then the double-click once more.
+  EXPECT_EQ(opened, std::vector<int>({4, 4}));
   EXPECT_EQ(form_->CurrentFolder(), games_);
+  EXPECT_EQ(form_->windowTitle(), "Korvane v0.1 by Tamberlin  -  DM-Rankin.ut2");
 }
 
 TEST_F(BrowseTest, FilterKeepsFolderRowsAndPersistsAcrossTiles) {

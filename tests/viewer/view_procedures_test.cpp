@@ -20,7 +20,7 @@ class ViewProceduresTest : public ViewerFixture {
 TEST_F(ViewProceduresTest, ResetMapViewEmptiesEverything) {
   QImage shot(512, 256, QImage::Format_RGB32);
   shot.fill(Qt::red);
-  form_->ImageListDDS.assign(3, shot);
+  form_->ImageListDDS.assign(3, {"DDS", shot, "x.dds"});
   form_->state.PictureCount = 3;
   form_->state.CurrentPicture = 2;
   form_->state.SlideshowActive = true;

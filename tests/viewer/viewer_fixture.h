@@ -13,12 +13,18 @@
 #include "viewer/form1.h"
 #include "viewer/startup.h"
 
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
 namespace korvane::testing {
 
 struct ShownMessage {
   QMessageBox::Icon icon;
   QString title;
   QString text;
+  QMessageBox::StandardButtons buttons;
 };
 
 // A started main window over a temporary program folder and temporary places: one drive tile
@@ -45,7 +51,7 @@ class ViewerFixture : public ::testing::Test {
   StartupOptions Options(const std::vector<QString>& drive_folders) {
     StartupOptions options;
     options.program_folder = MakeFolder(QStringLiteral("program"));
-    options.start_conversion = [] { return true; };
+    options.start_conversion = [this] { return form_->converter.Start(); };
     PlacesSource places;
     places.shell.fallback_folder = Root().toStdString();
     places.wine_prefix = (Root() + QStringLiteral("no-wine")).toStdString();
@@ -56,13 +62,20 @@ class ViewerFixture : public ::testing::Test {
     return options;
   }
 
-  void Start(const StartupOptions& options) {
-    form_ = std::make_unique<Form1>();
+  // Starts a window of type Window (a Form1 that may watch what happens to it).
+  template <class Window = Form1>
+  Window& Start(const StartupOptions& options) {
+    auto window = std::make_unique<Window>();
+    Window& started = *window;
+    form_ = std::move(window);
+    form_->wait = [](int) {};
     form_->show_message = [this](QWidget*, QMessageBox::Icon icon, const QString& title,
-                                 const QString& text) {
-      messages_.push_back({icon, title, text});
+                                 const QString& text, QMessageBox::StandardButtons buttons) {
+      messages_.push_back({icon, title, text, buttons});
+      return answer_;
     };
     StartUp(*form_, options);
+    return started;
   }
 
   // The texts of the list's rows, in order.
@@ -74,14 +87,24 @@ class ViewerFixture : public ::testing::Test {
     return names;
   }
 
+  // A real click on a row of the report view: press and release.
+  void ClickRow(int position) {
+    QTest::mouseClick(ReportViewport(), Qt::LeftButton, {}, RowCentre(position));
+  }
+  // The second half of a double-click: the double-click press and its release.
+  void SecondClickRow(int position) {
+    QTest::mouseDClick(ReportViewport(), Qt::LeftButton, {}, RowCentre(position));
+    QTest::mouseRelease(ReportViewport(), Qt::LeftButton, {}, RowCentre(position));
+  }
   // A real double-click on a row of the report view.
   void DoubleClickRow(int position) {
-    QTreeView* view = form_->ListView1->ReportView();
-    const QRect cell = view->visualRect(view->model()->index(position - 1, 0));
-    // The press, release, double-click, release of a real double-click.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, cell.center());
+    ClickRow(position);
+    SecondClickRow(position);
+  }
+  QWidget* ReportViewport() const { return form_->ListView1->ReportView()->viewport(); }
+  QPoint RowCentre(int position) const {
+    const QTreeView* view = form_->ListView1->ReportView();
+    return view->visualRect(view->model()->index(position - 1, 0)).center();
   }
 
   void ClickTile(int tile) { QTest::mouseClick(form_->Picture4P->Label2[tile], Qt::LeftButton); }
@@ -89,6 +112,7 @@ class ViewerFixture : public ::testing::Test {
   QTemporaryDir root_;
   std::unique_ptr<Form1> form_;
   std::vector<ShownMessage> messages_;
+  QMessageBox::StandardButton answer_ = QMessageBox::Ok;  // what every box answers
 };
 
 }  // namespace korvane::testing

@@ -1,0 +1,56 @@
+#include <cstdio>
+
+#include "cache/cache_names.h"
+#include "convert/cache_files.h"
+#include "platform/file_exists.h"
+#include "viewer/form1.h"
+
+namespace korvane {
+
+void Form1::Command1Click() {
+  const int row = SelectedMapRow();
+  if (row == 0) return;
+  const std::string cache = CachePath();
+  const std::string base = MapBaseName(ListView1->RowName(row));
+  const std::string info_path = cache + InfoFileName(base);
+  if (!CacheFileExists(info_path)) return;  // nothing cached, nothing to reload
+  // The view is about to be replaced; a fade under way ends at its next step.
+  TimerSlideShow.stop();
+  state.SlideshowActive = false;
+  ClearInfoLabels();
+  BeginBusy();
+  RemoveIgnoringCase(info_path);
+  for (const std::string& file : ListReloadFiles(cache, base)) std::remove((cache + file).c_str());
+  ListView1DblClick();
+  EndBusy();
+  ListView1->CurrentView()->setFocus();
+}
+
+void Form1::Command2Click() {
+  if (state.CurrentPicture <= 0) return;
+  state.SlideshowActive = false;
+  TimerSlideShow.stop();
+  if (state.CurrentPicture > static_cast<int>(ImageListDDS.size())) return;
+  const ListImage& shown = ImageListDDS[state.CurrentPicture - 1];
+  const std::string path = shown.tag;
+  if (!FileExists(path)) return;
+  // Whatever a fade left half drawn, the question is about this picture.
+  Picture1->SetPicture(shown.picture);
+  Picture1->repaint();
+  const QMessageBox::StandardButton answer =
+      MessageBox(QMessageBox::Question, QStringLiteral("Question"),
+                 QStringLiteral("Delete visible picture ?"), QMessageBox::Yes | QMessageBox::No);
+  if (answer == QMessageBox::Yes) {
+    std::remove(path.c_str());
+    ProcessEvents();
+    ListView1DblClick();
+    ListView1->CurrentView()->setFocus();
+  } else if (state.PictureCount > 0) {
+    // The next step shows the first picture.
+    state.CurrentPicture = 0;
+    state.SlideshowActive = true;
+    TimerSlideShow.start();
+  }
+}
+
+}  // namespace korvane

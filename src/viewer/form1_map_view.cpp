@@ -1,0 +1,135 @@
+#include <QApplication>
+#include <QFile>
+#include <optional>
+
+#include "cache/cache_names.h"
+#include "cache/export_map.h"
+#include "cache/info_file.h"
+#include "convert/bitmap_file.h"
+#include "convert/cache_files.h"
+#include "viewer/code_page.h"
+#include "viewer/form1.h"
+#include "viewer/identity.h"
+
+namespace korvane {
+namespace {
+
+bool IsMapIcon(int icon) { return icon == kIconPackage2004 || icon == kIconPackageOther; }
+
+}  // namespace
+
+std::string Form1::CachePath() const { return QFile::encodeName(cache_folder).toStdString(); }
+
+int Form1::SelectedMapRow() const {
+  const int row = ListView1->SelectedRow();
+  return row != 0 && IsMapIcon(ListView1->RowIcon(row)) ? row : 0;
+}
+
+void Form1::ListView1Click() {
+  const int row = ListView1->SelectedRow();
+  if (row == 0) return;
+  ResetMapView();
+  if (IsMapIcon(ListView1->RowIcon(row))) {
+    ListView1DblClick();
+  } else {
+    TimerSlideShow.stop();
+    ProcessEvents();
+  }
+}
+
+void Form1::BeginBusy() {
+  if (!busy_) {
+    busy_ = true;
+    focus_before_busy_ = QApplication::focusWidget();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ProcessEvents();
+  setEnabled(false);
+  ProcessEvents();
+}
+
+void Form1::EndBusy() {
+  setEnabled(true);
+  if (busy_) QApplication::restoreOverrideCursor();
+  busy_ = false;
+  // Disabling the window took the focus away; the keys must go on moving through the list.
+  if (focus_before_busy_ && !focus_before_busy_->hasFocus()) focus_before_busy_->setFocus();
+  focus_before_busy_ = nullptr;
+}
+
+void Form1::ShowSelectedMap(const std::string& name) {
+  ListView1->SetBusy(false);
+  const std::string cache = CachePath();
+  const std::string base = MapBaseName(name);
+  const std::string info_path = cache + InfoFileName(base);
+  std::optional<ExportResult> exported;
+  for (;;) {
+    BeginBusy();
+    StopSlideshow();
+    ClearInfoLabels();
+    ClearPictureList();
+    setWindowTitle(BaseCaption() + QStringLiteral("  -  ") + QFile::decodeName(name.c_str()));
+    if (CacheFileExists(info_path)) break;
+    if (exported) {
+      // The export could not leave the info file behind: another export would fail the same
+      // way, so say why once and stop.
+      ShowNoPicture();
+      state.SlideshowActive = false;
+      EndBusy();
+      const std::string message =
+          exported->ok ? "Cannot write to the map cache: " + info_path : exported->message;
+      MessageBox(QMessageBox::Critical, QString::fromLatin1(kProgramTitle),
+                 QFile::decodeName(message.c_str()));
+      return;
+    }
+    exported = ExportMap(name, browser->CurrentFolder(), canvas,
+                         ConvertContext{cache, converter, *this, wait});
+  }
+
+  const InfoLines lines = ReadInfoFile(info_path).value_or(InfoLines{});
+  for (size_t k = 0; k < lines.size(); ++k) state.InfoLines[k] = FromCodePage(lines[k]);
+  ShowInfoLabels();
+
+  if (!LoadPictureList(base)) {
+    ShowNoPicture();
+    state.SlideshowActive = false;
+    EndBusy();
+    return;
+  }
+  ShowFirstPicture();
+  if (state.PictureCount > 1) {
+    state.SlideshowActive = true;
+    EndBusy();
+    TimerSlideShow.start();
+  } else {
+    EndBusy();
+  }
+}
+
+bool Form1::LoadPictureList(const std::string& base) {
+  const std::string cache = CachePath();
+  state.PictureCount = 0;
+  for (const std::string& screenshot : ListMapScreenshots(cache, base)) {
+    std::string name = screenshot;
+    const std::string bitmap = cache + ReplaceLastThree(screenshot, "bmp");
+    if (!converter.ConvertToBmp(cache, name) || !CacheFileExists(bitmap)) continue;
+    const std::optional<QImage> picture = ReadBitmapFile(bitmap);
+    RemoveIgnoringCase(bitmap);
+    if (!picture) continue;  // skipped like a failed conversion: no gap in the numbers
+    ++state.PictureCount;
+    ImageListDDS.push_back({QStringLiteral("DDS%1").arg(state.PictureCount),
+                            picture->convertToFormat(QImage::Format_RGB32), name});
+  }
+  return state.PictureCount > 0;
+}
+
+void Form1::ShowFirstPicture() {
+  const QImage& first = ImageListDDS.front().picture;
+  Picture1->SetPicture(first);
+  Picture4 = first;
+  Picture1->show();  // the scan hid it
+  state.CurrentPicture = 1;
+  Label6->setText(QStringLiteral("1 of %1").arg(state.PictureCount));
+}
+
+}  // namespace korvane

@@ -1,0 +1,70 @@
+#include "viewer/startup_picture.h"
+
+#include <QFile>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+
+#include "cache/info_file.h"
+#include "convert/bitmap_file.h"
+#include "convert/cache_files.h"
+#include "viewer/code_page.h"
+#include "viewer/form1.h"
+
+namespace korvane {
+
+RandomSource ClockRandom() {
+  auto engine = std::make_shared<std::mt19937>(static_cast<std::mt19937::result_type>(
+      std::chrono::system_clock::now().time_since_epoch().count()));
+  return [engine] { return std::generate_canonical<double, 32>(*engine); };
+}
+
+int StartupEntry(int count, double r) {
+  if (count <= 0) return 0;
+  const double a = std::clamp(static_cast<double>(count) * r + 1, 1.0, static_cast<double>(count));
+  const int entry = static_cast<int>(a);
+  return entry < count ? entry : 0;
+}
+
+int LogoPlace(double r) { return std::clamp(static_cast<int>(std::clamp(6 * r, 0.0, 6.0)), 1, 5); }
+
+QPoint LogoCorner(int place) {
+  static constexpr QPoint kCorners[] = {{0, -12}, {253, -12}, {0, 138}, {253, 138}, {128, 63}};
+  return kCorners[std::clamp(place, 1, 5) - 1];
+}
+
+std::string StartupInfoPath(const std::string& bitmap_path) {
+  return bitmap_path.substr(0, bitmap_path.size() - std::min<std::size_t>(6, bitmap_path.size())) +
+         ".inf";
+}
+
+void ShowStartupPicture(Form1& form, const RandomSource& random) {
+  const int count = static_cast<int>(form.File2.size());
+  if (count == 0 || !random) return;
+  const std::string cache = form.CachePath();
+  std::string name = QFile::encodeName(form.File2[StartupEntry(count, random())]).toStdString();
+  if (!form.converter.ConvertToBmp(cache, name)) return;
+  const std::string bitmap = ReplaceLastThree(name, "bmp");  // `name` is the full path now
+  const std::string info_path = StartupInfoPath(bitmap);
+  if (const std::optional<QImage> picture = ReadBitmapFile(bitmap)) {
+    form.Picture1->SetPicture(*picture);
+  }
+  RemoveIgnoringCase(bitmap);
+
+  const int place = LogoPlace(random());
+  QImage pic_docelowy = form.Picture1->Picture();
+  StampLogo(pic_docelowy, form.logo, LogoCorner(place));
+  form.Picture1->SetPicture(pic_docelowy);
+  if (!form.Picture1->Picture().isNull() && CacheFileExists(info_path)) {
+    if (const std::optional<InfoLines> lines = ReadInfoFile(info_path)) {
+      for (std::size_t k = 0; k < lines->size(); ++k) {
+        form.state.InfoLines[k] = FromCodePage((*lines)[k]);
+      }
+      form.ShowInfoLabels();
+    }
+  }
+  form.Picture3->SetPicture(pic_docelowy);
+}
+
+}  // namespace korvane

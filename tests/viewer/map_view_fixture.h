@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/cache_files.h"
+#include "convert/dds_format.h"
+#include "convert/dxt_codec.h"
+#include "support/package_builder.h"
+#include "viewer_fixture.h"
+
+namespace korvane::testing {
+
+// A window that counts the exports it runs and notes, for every status text, whether the
+// text could be read and the window was busy.
+class WatchedForm : public Form1 {
+ public:
+  struct Status {
+    std::string text;
+    bool readable;  // the label shows and Picture1 does not cover it
+    bool window_enabled;
+    bool hourglass;
+  };
+
+  void SetStatusText(const std::string& text) override {
+    Form1::SetStatusText(text);
+    if (text.rfind("Please Wait ...\r\nLoad ", 0) == 0) ++exports;
+    if (text.empty()) return;
+    const QCursor* cursor = QApplication::overrideCursor();
+    statuses.push_back({text, LabelNoPicture->isVisible() && Picture1->isHidden(), isEnabled(),
+                        cursor != nullptr && cursor->shape() == Qt::WaitCursor});
+  }
+
+  int exports = 0;
+  std::vector<Status> statuses;
+};
+
+// A drive tile over the folder "maps" (with a subfolder "Sub") and a window that lists it.
+class MapViewFixture : public ViewerFixture {
+ protected:
+  static constexpr int kMapsTile = 3;
+
+  void SetUp() override {
+    maps_ = MakeFolder("maps");
+    MakeFolder("maps/Sub");
+  }
+
+  // A map package with `screenshots` DXT1 screenshots (pictures numbered from `first`).
+  void WriteMap(const QString& name, int screenshots, int first = 1) {
+    fixtures::SamplePackage sample;
+    sample.info = fixtures::MapInfoBlock("Title " + name.toStdString(), "Ilse Marrow", "KR-Track");
+    sample.screenshot_count = screenshots;
+    sample.first_number = first;
+    const fixtures::BuiltPackage built = fixtures::BuildSamplePackage(sample);
+    WriteFile("maps/" + name, QByteArray(reinterpret_cast<const char*>(built.bytes.data()),
+                                         static_cast<qsizetype>(built.bytes.size())));
+  }
+
+  // Starts the window (the cross-fade library beside it when asked) and lists "maps".
+  WatchedForm& StartWithMaps(bool with_crossfade = false) {
+    StartupOptions options = Options({maps_});
+    if (with_crossfade) {
+      const QString library = QCoreApplication::applicationDirPath() + "/libAlphablending.so";
+      EXPECT_TRUE(QFile::copy(library, options.program_folder + "libAlphablending.so"));
+    }
+    WatchedForm& form = Start<WatchedForm>(options);
+    // Keys and focus go to the active window only.
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    ClickTile(kMapsTile);
+    return form;
+  }
+  WatchedForm& Form() { return static_cast<WatchedForm&>(*form_); }
+
+  int RowOf(const QString& text) const {
+    for (int row = 1; row <= form_->ListView1->RowCount(); ++row) {
+      if (form_->ListView1->RowText(row) == text) return row;
+    }
+    ADD_FAILURE() << "no row " << text.toStdString();
+    return 1;
+  }
+  // A click on the row of that text.
+  void Open(const QString& text) { ClickRow(RowOf(text)); }
+
+  // One tick of the slideshow timer.
+  void Tick() { ASSERT_TRUE(QMetaObject::invokeMethod(&form_->TimerSlideShow, "timeout")); }
+
+  std::string Cache() const { return form_->CachePath(); }
+  bool InCache(const std::string& name) const {
+    return QFile::exists(QString::fromStdString(Cache() + name));
+  }
+  // The cached screenshot as the DDS decoder gives it.
+  QImage CachedPicture(const std::string& name) const {
+    const auto bytes = ReadCacheFile(Cache() + name);
+    if (!bytes) return QImage();
+    const std::optional<DdsImage> dds = ParseDds(*bytes);
+    return dds ? DecodeDxt(*dds).convertToFormat(QImage::Format_RGB32) : QImage();
+  }
+  QString Counter() const { return form_->Label6->text(); }
+
+  QString maps_;
+};
+
+}  // namespace korvane::testing
