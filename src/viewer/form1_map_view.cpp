@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <cstdio>
 #include <optional>
 
 #include "cache/cache_names.h"
@@ -7,6 +8,7 @@
 #include "cache/info_file.h"
 #include "convert/bitmap_file.h"
 #include "convert/cache_files.h"
+#include "platform/file_exists.h"
 #include "viewer/code_page.h"
 #include "viewer/form1.h"
 #include "viewer/identity.h"
@@ -111,10 +113,12 @@ bool Form1::LoadPictureList(const std::string& base) {
   state.PictureCount = 0;
   for (const std::string& screenshot : ListMapScreenshots(cache, base)) {
     std::string name = screenshot;
-    const std::string bitmap = cache + ReplaceLastThree(screenshot, "bmp");
-    if (!converter.ConvertToBmp(cache, name) || !CacheFileExists(bitmap)) continue;
+    // The name the converter writes, having removed its other-case twins: no search of a
+    // cache folder that may hold thousands of files is needed to find or delete it.
+    const std::string bitmap = cache + ReplaceLastThree(screenshot, "BMP");
+    if (!converter.ConvertToBmp(cache, name) || !FileExists(bitmap)) continue;
     const std::optional<QImage> picture = ReadBitmapFile(bitmap);
-    RemoveIgnoringCase(bitmap);
+    std::remove(bitmap.c_str());
     if (!picture) continue;  // skipped like a failed conversion: no gap in the numbers
     ++state.PictureCount;
     ImageListDDS.push_back({QStringLiteral("DDS%1").arg(state.PictureCount),
