@@ -118,7 +118,7 @@ class Form1 : public QWidget, public ExportObserver {
   void ShowAbout();
 
   // A click on place tile `index`: the map view is emptied, the tile marked and its folder
-  // listed. A tile that stands for no folder does nothing.
+  // listed. A tile that stands for no folder leaves the list empty.
   void ClickTile(int index);
   // A double-click on the list: the parent row goes up, a folder row goes down; a map row is
   // handed on as MapRowActivated.
