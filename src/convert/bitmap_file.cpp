@@ -1,7 +1,7 @@
 #include "convert/bitmap_file.h"
 
-#include <QBuffer>
 #include <cstdlib>
+#include <cstring>
 
 #include "convert/cache_files.h"
 #include "convert/little_endian.h"
@@ -13,9 +13,79 @@ namespace {
 constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kCoreHeaderBytes = 12;
 constexpr std::uint32_t kInfoHeaderBytes = 40;
+constexpr std::size_t kHeadersBytes = kFileHeaderBytes + kInfoHeaderBytes;
 constexpr std::uint32_t kUncompressed = 0;
 constexpr std::uint32_t kBitFields = 3;
 constexpr std::uint32_t kAlphaBitFields = 6;
+// Far beyond any screenshot, small enough that no size computed from it overflows.
+constexpr std::int64_t kLargestSide = 1 << 15;
+
+void PutLittleEndian(std::uint8_t* at, std::uint32_t value, int width) {
+  for (int i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::int64_t RowBytes(std::int64_t width, std::int64_t bits) {
+  return (width * bits + 31) / 32 * 4;
+}
+
+// What the direct reader needs of a bitmap, or why it is not the reader's to decode.
+struct DirectLayout {
+  enum class Verdict { kDirect, kOther, kBroken } verdict = Verdict::kOther;
+  int width = 0;
+  int height = 0;
+  bool top_down = false;
+  int bytes_per_pixel = 0;
+  std::size_t pixel_offset = 0;
+};
+
+// Uncompressed 24- and 32-bit bitmaps with an info header (or a later version of it) are read
+// here; every other bitmap goes to Qt. A direct bitmap whose numbers do not fit its bytes is
+// broken, whatever Qt would make of it.
+DirectLayout InspectForDirectRead(std::span<const std::uint8_t> file) {
+  DirectLayout layout;
+  if (file.size() < kHeadersBytes || file[0] != 'B' || file[1] != 'M') return layout;
+  const std::uint32_t info_bytes = ReadLittleEndian(file, 14, 4);
+  const std::uint32_t bits = ReadLittleEndian(file, 28, 2);
+  if (info_bytes < kInfoHeaderBytes || (bits != 24 && bits != 32) ||
+      ReadLittleEndian(file, 30, 4) != kUncompressed) {
+    return layout;
+  }
+  layout.verdict = DirectLayout::Verdict::kBroken;
+  const std::int64_t width = static_cast<std::int32_t>(ReadLittleEndian(file, 18, 4));
+  const std::int64_t signed_height = static_cast<std::int32_t>(ReadLittleEndian(file, 22, 4));
+  const std::int64_t height = std::llabs(signed_height);
+  const std::int64_t pixel_offset = ReadLittleEndian(file, 10, 4);
+  if (ReadLittleEndian(file, 26, 2) != 1 || width <= 0 || width > kLargestSide || height == 0 ||
+      height > kLargestSide ||
+      pixel_offset < static_cast<std::int64_t>(kFileHeaderBytes) + info_bytes) {
+    return layout;
+  }
+  const std::int64_t size = static_cast<std::int64_t>(file.size());
+  if (pixel_offset > size || RowBytes(width, bits) * height > size - pixel_offset) return layout;
+  layout.verdict = DirectLayout::Verdict::kDirect;
+  layout.width = static_cast<int>(width);
+  layout.height = static_cast<int>(height);
+  layout.top_down = signed_height < 0;
+  layout.bytes_per_pixel = static_cast<int>(bits / 8);
+  layout.pixel_offset = static_cast<std::size_t>(pixel_offset);
+  return layout;
+}
+
+std::optional<QImage> ReadDirect(std::span<const std::uint8_t> file, const DirectLayout& layout) {
+  QImage picture(layout.width, layout.height, QImage::Format_RGB32);
+  if (picture.isNull()) return std::nullopt;
+  const auto row_bytes =
+      static_cast<std::size_t>(RowBytes(layout.width, 8 * layout.bytes_per_pixel));
+  for (int y = 0; y < layout.height; ++y) {
+    const int stored_row = layout.top_down ? y : layout.height - 1 - y;
+    const std::uint8_t* from = file.data() + layout.pixel_offset + stored_row * row_bytes;
+    auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < layout.width; ++x, from += layout.bytes_per_pixel) {
+      to[x] = qRgb(from[2], from[1], from[0]);
+    }
+  }
+  return picture;
+}
 
 }  // namespace
 
@@ -33,7 +103,7 @@ bool BitmapLooksWhole(std::span<const std::uint8_t> file) {
     width = ReadLittleEndian(file, 18, 2);
     height = ReadLittleEndian(file, 20, 2);
     bits = ReadLittleEndian(file, 24, 2);
-  } else if (info_bytes >= kInfoHeaderBytes && file.size() >= kFileHeaderBytes + kInfoHeaderBytes) {
+  } else if (info_bytes >= kInfoHeaderBytes && file.size() >= kHeadersBytes) {
     width = static_cast<std::int32_t>(ReadLittleEndian(file, 18, 4));
     height = std::llabs(static_cast<std::int32_t>(ReadLittleEndian(file, 22, 4)));
     bits = ReadLittleEndian(file, 28, 2);
@@ -45,13 +115,16 @@ bool BitmapLooksWhole(std::span<const std::uint8_t> file) {
   if (compression != kUncompressed && compression != kBitFields && compression != kAlphaBitFields) {
     return true;  // packed rows: their length is the reader's to check
   }
-  const std::int64_t row_bytes = (width * bits + 31) / 32 * 4;
-  return static_cast<std::int64_t>(pixel_offset) + row_bytes * height <=
+  return static_cast<std::int64_t>(pixel_offset) + RowBytes(width, bits) * height <=
          static_cast<std::int64_t>(file.size());
 }
 
 std::optional<QImage> DecodeBitmap(std::span<const std::uint8_t> file) {
-  if (!BitmapLooksWhole(file)) return std::nullopt;
+  const DirectLayout layout = InspectForDirectRead(file);
+  if (layout.verdict == DirectLayout::Verdict::kDirect) return ReadDirect(file, layout);
+  if (layout.verdict == DirectLayout::Verdict::kBroken || !BitmapLooksWhole(file)) {
+    return std::nullopt;
+  }
   QImage picture = QImage::fromData(file.data(), static_cast<int>(file.size()), "BMP");
   if (picture.isNull()) return std::nullopt;
   return picture;
@@ -63,16 +136,40 @@ std::optional<QImage> ReadBitmapFile(const std::string& path) {
   return DecodeBitmap(*bytes);
 }
 
+std::vector<std::uint8_t> EncodeBitmap(const QImage& picture) {
+  // Blue, green, red in memory: each line is a bitmap row as it is stored.
+  const QImage rows = picture.convertToFormat(QImage::Format_BGR888);
+  const int width = rows.width();
+  const int height = rows.height();
+  const auto row_bytes = static_cast<std::size_t>(RowBytes(width, 24));
+  const std::size_t pixel_bytes = row_bytes * static_cast<std::size_t>(height);
+  std::vector<std::uint8_t> file(kHeadersBytes + pixel_bytes, 0);
+  std::uint8_t* at = file.data();
+  at[0] = 'B';
+  at[1] = 'M';
+  PutLittleEndian(at + 2, static_cast<std::uint32_t>(file.size()), 4);
+  PutLittleEndian(at + 10, kHeadersBytes, 4);
+  PutLittleEndian(at + 14, kInfoHeaderBytes, 4);
+  PutLittleEndian(at + 18, static_cast<std::uint32_t>(width), 4);
+  PutLittleEndian(at + 22, static_cast<std::uint32_t>(height), 4);  // positive: bottom row first
+  PutLittleEndian(at + 26, 1, 2);                                   // planes
+  PutLittleEndian(at + 28, 24, 2);
+  PutLittleEndian(at + 34, static_cast<std::uint32_t>(pixel_bytes), 4);
+  PutLittleEndian(at + 38, 2835, 4);  // 72 dpi, as Qt writes
+  PutLittleEndian(at + 42, 2835, 4);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(at + kHeadersBytes + static_cast<std::size_t>(height - 1 - y) * row_bytes,
+                rows.constScanLine(y), static_cast<std::size_t>(width) * 3);
+  }
+  return file;
+}
+
 bool WriteBitmapFile(const std::string& path, const QImage& picture, std::string* error) {
-  QByteArray encoded;
-  QBuffer buffer(&encoded);
-  buffer.open(QIODevice::WriteOnly);
-  if (!picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP")) {
+  if (picture.isNull()) {
     if (error != nullptr) *error = path + ": the bitmap could not be encoded";
     return false;
   }
-  const auto* data = reinterpret_cast<const std::uint8_t*>(encoded.constData());
-  return WriteCacheFile(path, {data, static_cast<std::size_t>(encoded.size())}, error);
+  return WriteCacheFile(path, EncodeBitmap(picture), error);
 }
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace korvane {
 
@@ -14,9 +15,13 @@ namespace korvane {
 bool BitmapLooksWhole(std::span<const std::uint8_t> file);
 
 // The picture of a BMP file in the cache (letter case of the name ignored); nothing when it is
-// missing, truncated or not a bitmap.
+// missing, truncated or not a bitmap. Uncompressed 24- and 32-bit bitmaps, bottom-up or
+// top-down, are read directly into an RGB32 picture; other kinds go through Qt.
 std::optional<QImage> DecodeBitmap(std::span<const std::uint8_t> file);
 std::optional<QImage> ReadBitmapFile(const std::string& path);
+
+// The picture as a 24-bit bottom-up BMP file.
+std::vector<std::uint8_t> EncodeBitmap(const QImage& picture);
 
 // Saves the picture as a 24-bit BMP, replacing the file and its other-case names.
 bool WriteBitmapFile(const std::string& path, const QImage& picture, std::string* error = nullptr);

@@ -1,6 +1,5 @@
 #include "convert/cache_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/ascii_case.h"
+#include "convert/folder_names.h"
 #include "platform/file_exists.h"
 
 namespace korvane {
@@ -26,16 +25,8 @@ SplitPath Split(const std::string& path) {
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-// Names in the path's folder that match its name ignoring case.
 std::vector<std::string> NamesMatching(const SplitPath& split) {
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(split.folder.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (AsciiEqualIgnoringCase(entry->d_name, split.name)) names.emplace_back(entry->d_name);
-  }
-  ::closedir(dir);
-  return names;
+  return FolderNamesMatching(split.folder, split.name);
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -87,18 +78,20 @@ std::optional<std::vector<std::uint8_t>> ReadCacheFile(const std::string& path) 
     return std::nullopt;
   }
   // Read to the real end, whatever the size said: the file may change meanwhile.
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  std::uint8_t chunk[65536];
+  std::size_t filled = 0;
+  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);  // one more byte sees the end
   for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
+    filled += static_cast<std::size_t>(n);
   }
+  bytes.resize(filled);
   ::close(fd);
   return bytes;
 }

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "convert/bitmap_file.h"
 #include "convert/cache_fixture.h"
 #include "convert/canvas.h"
 #include "convert/dxt_codec.h"
@@ -13,7 +14,7 @@
 namespace korvane {
 namespace {
 
-// ImageMagick decodes the DDS files we write; its pixels must match ours.
+// ImageMagick decodes the DDS and BMP files we write; its pixels must match ours.
 class ImageMagickPeerTest : public testing::CacheFolderTest {
  protected:
   void SetUp() override {
@@ -22,14 +23,18 @@ class ImageMagickPeerTest : public testing::CacheFolderTest {
     CacheFolderTest::SetUp();
   }
 
-  void ExpectSameAsOurs(const std::string& name) {
+  // The first picture of the file as ImageMagick decodes it.
+  QImage Theirs(const std::string& name) {
     const QString png = QString::fromStdString(folder_ + name + ".png");
     QProcess process;
     process.start(convert_, {QString::fromStdString(folder_ + name) + "[0]", png});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QImage(png).convertToFormat(QImage::Format_ARGB32);
+  }
 
-    const QImage theirs = QImage(png).convertToFormat(QImage::Format_ARGB32);
+  void ExpectSameAsOurs(const std::string& name) {
+    const QImage theirs = Theirs(name);
     const QImage ours = DecodeDxt(*ParseDds(Read(name)));
     ASSERT_EQ(theirs.size(), ours.size()) << name;
     EXPECT_LE(ComparePictures(theirs, ours).largest, 1) << name;
@@ -54,6 +59,21 @@ TEST_F(ImageMagickPeerTest, ReadsOurScreenshotAndOurConvertedFileAsWeDo) {
   }
   ExpectSameAsOurs("B_0.dds");  // the package's own DXT1 bytes
   ExpectSameAsOurs("B_1.DDS");  // DXT1 that we encoded from the DXT3 picture
+}
+
+TEST_F(ImageMagickPeerTest, ReadsOurBitmapPixelForPixel) {
+  QImage picture(13, 7, QImage::Format_RGB32);  // rows padded to a multiple of 4 bytes
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(19 * x, 37 * y, x ^ y));
+  }
+  ASSERT_TRUE(WriteBitmapFile(folder_ + "B_0.BMP", picture));
+  const QImage theirs = Theirs("B_0.BMP");
+  ASSERT_EQ(theirs.size(), picture.size());
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      ASSERT_EQ(theirs.pixel(x, y), picture.pixel(x, y)) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace

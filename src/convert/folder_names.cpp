@@ -1,0 +1,171 @@
+#include "convert/folder_names.h"
+
+#include <dirent.h>
+#include <linux/magic.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/ascii_case.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr std::uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+constexpr std::uint32_t kWatchLost = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
+
+// Local file systems, where the kernel sees and reports every change to a folder.
+bool ReportsEveryChange(const std::string& folder) {
+  struct statfs fs {};
+  if (::statfs(folder.c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+    case TMPFS_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SameFolder(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+template <typename Each>
+void ForEachName(const std::string& folder, Each each) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) each(entry->d_name);
+  ::closedir(dir);
+}
+
+std::vector<std::string> ReadMatching(const std::string& folder, const std::string& name) {
+  std::vector<std::string> names;
+  ForEachName(folder, [&](const char* found) {
+    if (AsciiEqualIgnoringCase(found, name)) names.emplace_back(found);
+  });
+  return names;
+}
+
+// The names of one watched folder, keyed by their upper-case form.
+class WatchedFolder {
+ public:
+  ~WatchedFolder() {
+    if (inotify_ >= 0) ::close(inotify_);
+  }
+
+  // The answer from memory; nothing when the folder cannot be trusted to be watched.
+  std::optional<std::vector<std::string>> Matching(const std::string& folder,
+                                                   const std::string& name) {
+    std::lock_guard lock(mutex_);
+    if (!UpToDate(folder)) return std::nullopt;
+    std::vector<std::string> found;
+    const auto [first, last] = names_.equal_range(AsciiUpperCopy(name));
+    for (auto it = first; it != last; ++it) found.push_back(it->second);
+    return found;
+  }
+
+ private:
+  bool UpToDate(const std::string& folder) {
+    struct stat now {};
+    if (::stat(folder.c_str(), &now) != 0) return Forget();
+    if (watch_ >= 0 && folder == folder_ && SameFolder(now, folder_stat_)) {
+      if (ApplyEvents()) return true;
+    }
+    return Rebuild(folder, now);
+  }
+
+  // Watches the folder first and reads it after, so that no change falls between the two.
+  bool Rebuild(const std::string& folder, const struct stat& before) {
+    Forget();
+    if (inotify_ < 0) inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (inotify_ < 0 || !ReportsEveryChange(folder)) return false;
+    watch_ = ::inotify_add_watch(inotify_, folder.c_str(), kNameEvents | kWatchLost | IN_ONLYDIR);
+    struct stat after {};
+    if (watch_ < 0 || ::stat(folder.c_str(), &after) != 0 || !SameFolder(before, after)) {
+      return Forget();
+    }
+    folder_ = folder;
+    folder_stat_ = after;
+    ForEachName(folder, [&](const char* found) { Add(found); });
+    return ApplyEvents() || Forget();
+  }
+
+  bool Forget() {
+    if (watch_ >= 0) ::inotify_rm_watch(inotify_, watch_);
+    watch_ = -1;
+    names_.clear();
+    return false;
+  }
+
+  // Brings the names up to date with the changes reported so far; false when the reports
+  // cannot be trusted (lost watch, full queue, read error).
+  bool ApplyEvents() {
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t n = ::read(inotify_, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno == EAGAIN;
+      if (n == 0) return false;
+      for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        if ((event->mask & IN_Q_OVERFLOW) != 0) return false;
+        if (event->wd != watch_) continue;  // a folder watched before
+        if ((event->mask & kWatchLost) != 0) return false;
+        const std::string name(event->name, ::strnlen(event->name, event->len));
+        if ((event->mask & (IN_CREATE | IN_MOVED_TO)) != 0) Add(name);
+        if ((event->mask & (IN_DELETE | IN_MOVED_FROM)) != 0) Remove(name);
+      }
+    }
+  }
+
+  void Add(const std::string& name) {
+    const std::string key = AsciiUpperCopy(name);
+    const auto [first, last] = names_.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+      if (it->second == name) return;
+    }
+    names_.emplace(key, name);
+  }
+
+  void Remove(const std::string& name) {
+    const auto [first, last] = names_.equal_range(AsciiUpperCopy(name));
+    for (auto it = first; it != last; ++it) {
+      if (it->second == name) {
+        names_.erase(it);
+        return;
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  int inotify_ = -1;
+  int watch_ = -1;
+  std::string folder_;
+  struct stat folder_stat_ {};
+  std::unordered_multimap<std::string, std::string> names_;
+};
+
+}  // namespace
+
+std::vector<std::string> FolderNamesMatching(const std::string& folder, const std::string& name) {
+  static WatchedFolder watched;
+  if (auto names = watched.Matching(folder, name)) return std::move(*names);
+  return ReadMatching(folder, name);
+}
+
+}  // namespace korvane

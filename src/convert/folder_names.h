@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// The names in `folder` (ending in "/") that equal `name` ignoring ASCII case, found without
+// reading a big folder again for every question. The folder's names are kept in memory while
+// the kernel reports every change to it (inotify), whoever makes it; a folder it cannot watch
+// for certain (no inotify, a network or unknown file system, a folder replaced under its path)
+// is read afresh each time. The names may include ones that are not regular files.
+std::vector<std::string> FolderNamesMatching(const std::string& folder, const std::string& name);
+
+}  // namespace korvane

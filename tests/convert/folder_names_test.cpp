@@ -1,0 +1,78 @@
+#include "convert/folder_names.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "convert/cache_fixture.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The names kept in memory must follow changes made by other hands: here through a second
+// path to the same folder, which shares nothing with the cache functions' own writes.
+class FolderNamesTest : public testing::CacheFolderTest {
+ protected:
+  void SetUp() override {
+    CacheFolderTest::SetUp();
+    fs::create_directory(folder_ + "a");
+    fs::create_directory(folder_ + "b");
+    fs::create_directory_symlink(folder_ + "a", folder_ + "link");
+    cache_ = folder_ + "a/";
+    other_hand_ = folder_ + "link/";
+  }
+
+  std::string cache_;
+  std::string other_hand_;
+};
+
+TEST_F(FolderNamesTest, SeesFilesAddedAndRemovedBehindItsBack) {
+  ASSERT_TRUE(WriteCacheFile(cache_ + "X.dds", std::vector<std::uint8_t>{1}));
+  EXPECT_EQ(ResolveIgnoringCase(cache_ + "y.dds"), cache_ + "y.dds");  // the names are kept now
+
+  testing::WriteBytes(other_hand_ + "Y.DDS", {2});
+  EXPECT_EQ(ResolveIgnoringCase(cache_ + "y.dds"), cache_ + "Y.DDS");
+  fs::rename(other_hand_ + "Y.DDS", other_hand_ + "y.Dds");
+  EXPECT_EQ(ResolveIgnoringCase(cache_ + "y.dds"), cache_ + "y.Dds");
+
+  // A write removes the other-case copy it did not make itself.
+  ASSERT_TRUE(WriteCacheFile(cache_ + "Y.dds", std::vector<std::uint8_t>{3}));
+  EXPECT_FALSE(fs::exists(cache_ + "y.Dds"));
+  EXPECT_EQ(ReadCacheFile(cache_ + "y.DDS"), std::vector<std::uint8_t>{3});
+
+  fs::remove(other_hand_ + "Y.dds");
+  EXPECT_FALSE(CacheFileExists(cache_ + "y.dds"));
+  EXPECT_EQ(FolderNamesMatching(cache_, "x.DDS"), std::vector<std::string>{"X.dds"});
+}
+
+TEST_F(FolderNamesTest, FollowsTheFolderWhenItsPathLeadsElsewhere) {
+  ASSERT_TRUE(WriteCacheFile(other_hand_ + "B_0.dds", std::vector<std::uint8_t>{1}));
+  EXPECT_TRUE(CacheFileExists(other_hand_ + "b_0.DDS"));
+
+  testing::WriteBytes(folder_ + "b/b_0.DDS", {2});
+  fs::remove(folder_ + "link");
+  fs::create_directory_symlink(folder_ + "b", folder_ + "link");
+  EXPECT_EQ(ReadCacheFile(other_hand_ + "B_0.dds"), std::vector<std::uint8_t>{2});
+
+  // The same path, a new folder: removed and made again with other files.
+  fs::remove_all(folder_ + "b");
+  fs::create_directory(folder_ + "b");
+  EXPECT_FALSE(CacheFileExists(other_hand_ + "B_0.dds"));
+  testing::WriteBytes(folder_ + "b/B_0.Dds", {3});
+  EXPECT_EQ(ResolveIgnoringCase(other_hand_ + "b_0.dds"), other_hand_ + "B_0.Dds");
+}
+
+TEST_F(FolderNamesTest, AnswersForSeveralFoldersInTurn) {
+  testing::WriteBytes(folder_ + "a/M.inf", {1});
+  testing::WriteBytes(folder_ + "b/m.INF", {2});
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(FolderNamesMatching(folder_ + "a/", "m.inf"), std::vector<std::string>{"M.inf"});
+    EXPECT_EQ(FolderNamesMatching(folder_ + "b/", "m.inf"), std::vector<std::string>{"m.INF"});
+  }
+  EXPECT_TRUE(FolderNamesMatching(folder_ + "none/", "m.inf").empty());
+}
+
+}  // namespace
+}  // namespace korvane
