@@ -10,10 +10,25 @@ int DefaultDxt1Fit() { return squish::kColourClusterFit; }
 
 QImage DecodeDxt(const DdsImage& image) {
   const int flags = image.format == DxtFormat::kDxt1 ? squish::kDxt1 : squish::kDxt3;
-  QImage rgba(image.width, image.height, QImage::Format_RGBA8888);
-  squish::DecompressImage(rgba.bits(), image.width, image.height,
-                          static_cast<int>(rgba.bytesPerLine()), image.top_level.data(), flags);
-  return rgba.convertToFormat(QImage::Format_RGB32);
+  const int block_bytes = image.format == DxtFormat::kDxt1 ? 8 : 16;
+  QImage picture(image.width, image.height, QImage::Format_RGB32);
+  // Block by block: the whole-image call of libsquish hands a picture this small to a thread
+  // team whose start and spinning cost more than the decoding itself.
+  const std::uint8_t* block = image.top_level.data();
+  std::uint8_t rgba[16 * 4];
+  for (int y = 0; y < image.height; y += 4) {
+    for (int x = 0; x < image.width; x += 4, block += block_bytes) {
+      squish::Decompress(rgba, block, flags);
+      for (int row = 0; row < 4 && y + row < image.height; ++row) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y + row));
+        for (int column = 0; column < 4 && x + column < image.width; ++column) {
+          const std::uint8_t* p = rgba + 4 * (4 * row + column);
+          line[x + column] = qRgb(p[0], p[1], p[2]);
+        }
+      }
+    }
+  }
+  return picture;
 }
 
 QImage HalveBox(const QImage& level) {
