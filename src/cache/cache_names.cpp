@@ -1,6 +1,5 @@
 #include "cache/cache_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <functional>
 #include <string_view>
 
+#include "convert/folder_names.h"
 #include "platform/ascii_case.h"
 
 namespace korvane {
@@ -59,17 +59,11 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 
 std::vector<std::string> ListMatching(const std::string& cache_folder,
                                       const std::function<bool(const std::string&)>& keep) {
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(cache_folder.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
+  std::vector<std::string> names = FolderNamesWhere(cache_folder, keep);
+  std::erase_if(names, [&](const std::string& name) {
     struct stat st {};
-    if (keep(name) && ::stat((cache_folder + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      names.push_back(name);
-    }
-  }
-  ::closedir(dir);
+    return ::stat((cache_folder + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode);
+  });
   std::sort(names.begin(), names.end(), NaturalLess);
   return names;
 }

@@ -52,10 +52,13 @@ void ForEachName(const std::string& folder, Each each) {
   ::closedir(dir);
 }
 
-std::vector<std::string> ReadMatching(const std::string& folder, const std::string& name) {
+using Keep = std::function<bool(const std::string&)>;
+
+std::vector<std::string> ReadWhere(const std::string& folder, const Keep& keep) {
   std::vector<std::string> names;
   ForEachName(folder, [&](const char* found) {
-    if (AsciiEqualIgnoringCase(found, name)) names.emplace_back(found);
+    std::string name = found;
+    if (keep(name)) names.push_back(std::move(name));
   });
   return names;
 }
@@ -75,6 +78,16 @@ class WatchedFolder {
     std::vector<std::string> found;
     const auto [first, last] = names_.equal_range(AsciiUpperCopy(name));
     for (auto it = first; it != last; ++it) found.push_back(it->second);
+    return found;
+  }
+
+  std::optional<std::vector<std::string>> Where(const std::string& folder, const Keep& keep) {
+    std::lock_guard lock(mutex_);
+    if (!UpToDate(folder)) return std::nullopt;
+    std::vector<std::string> found;
+    for (const auto& entry : names_) {
+      if (keep(entry.second)) found.push_back(entry.second);
+    }
     return found;
   }
 
@@ -160,12 +173,22 @@ class WatchedFolder {
   std::unordered_multimap<std::string, std::string> names_;
 };
 
+WatchedFolder& Watched() {
+  static WatchedFolder watched;
+  return watched;
+}
+
 }  // namespace
 
 std::vector<std::string> FolderNamesMatching(const std::string& folder, const std::string& name) {
-  static WatchedFolder watched;
-  if (auto names = watched.Matching(folder, name)) return std::move(*names);
-  return ReadMatching(folder, name);
+  if (auto names = Watched().Matching(folder, name)) return std::move(*names);
+  return ReadWhere(folder,
+                   [&](const std::string& found) { return AsciiEqualIgnoringCase(found, name); });
+}
+
+std::vector<std::string> FolderNamesWhere(const std::string& folder, const Keep& keep) {
+  if (auto names = Watched().Where(folder, keep)) return std::move(*names);
+  return ReadWhere(folder, keep);
 }
 
 }  // namespace korvane

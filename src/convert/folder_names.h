@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,9 @@ namespace korvane {
 // for certain (no inotify, a network or unknown file system, a folder replaced under its path)
 // is read afresh each time. The names may include ones that are not regular files.
 std::vector<std::string> FolderNamesMatching(const std::string& folder, const std::string& name);
+
+// The names in `folder` that `keep` accepts, from the same memory, in no particular order.
+std::vector<std::string> FolderNamesWhere(const std::string& folder,
+                                          const std::function<bool(const std::string&)>& keep);
 
 }  // namespace korvane

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "convert/cache_fixture.h"
@@ -45,6 +46,13 @@ TEST_F(FolderNamesTest, SeesFilesAddedAndRemovedBehindItsBack) {
   fs::remove(other_hand_ + "Y.dds");
   EXPECT_FALSE(CacheFileExists(cache_ + "y.dds"));
   EXPECT_EQ(FolderNamesMatching(cache_, "x.DDS"), std::vector<std::string>{"X.dds"});
+
+  // Listing by a condition answers from the same names.
+  testing::WriteBytes(other_hand_ + "X_1.dds", {4});
+  const auto starts_with_x = [](const std::string& name) { return name.front() == 'X'; };
+  std::vector<std::string> listed = FolderNamesWhere(cache_, starts_with_x);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{"X.dds", "X_1.dds"}));
 }
 
 TEST_F(FolderNamesTest, FollowsTheFolderWhenItsPathLeadsElsewhere) {
