@@ -15,12 +15,14 @@ QImage DecodeDxt(const DdsImage& image) {
   // Block by block: the whole-image call of libsquish hands a picture this small to a thread
   // team whose start and spinning cost more than the decoding itself.
   const std::uint8_t* block = image.top_level.data();
+  std::uint8_t* const bits = picture.bits();  // once: every scanLine() call checks for sharing
+  const qsizetype stride = picture.bytesPerLine();
   std::uint8_t rgba[16 * 4];
   for (int y = 0; y < image.height; y += 4) {
     for (int x = 0; x < image.width; x += 4, block += block_bytes) {
       squish::Decompress(rgba, block, flags);
       for (int row = 0; row < 4 && y + row < image.height; ++row) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y + row));
+        auto* line = reinterpret_cast<QRgb*>(bits + (y + row) * stride);
         for (int column = 0; column < 4 && x + column < image.width; ++column) {
           const std::uint8_t* p = rgba + 4 * (4 * row + column);
           line[x + column] = qRgb(p[0], p[1], p[2]);
