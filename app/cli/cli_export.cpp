@@ -10,6 +10,7 @@
 #include "cli_commands.h"
 #include "convert/canvas.h"
 #include "platform/file_exists.h"
+#include "platform/folder_path.h"
 
 namespace korvane::cli {
 
@@ -46,11 +47,6 @@ std::string ProgramFolder(const char* argv0) {
   return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
-std::string WithSlash(std::string folder) {
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
-}
-
 struct ExportArgs {
   std::string cache_folder;  // empty: beside the program
   std::vector<std::string> packages;
@@ -60,7 +56,7 @@ bool ParseArgs(const std::vector<std::string>& args, ExportArgs& parsed) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--cache") {
       if (i + 1 == args.size()) return false;
-      parsed.cache_folder = WithSlash(args[++i]);
+      parsed.cache_folder = FolderPath(args[++i]);
     } else if (args[i] == "--") {
       parsed.packages.insert(parsed.packages.end(), args.begin() + static_cast<long>(i) + 1,
                              args.end());

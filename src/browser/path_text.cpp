@@ -8,10 +8,4 @@ std::string LastPathComponent(std::string_view text) {
   return std::string(text.substr(separator + 1));
 }
 
-std::string FolderPath(std::string_view folder) {
-  std::string path(folder);
-  if (!path.ends_with('/')) path += '/';
-  return path;
-}
-
 }  // namespace korvane

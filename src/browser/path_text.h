@@ -3,13 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/folder_path.h"
+
 namespace korvane {
 
 // The part of `text` after its last "/", wherever it stands (a leading one is the root):
 // "/games/Maps" -> "Maps", "/Maps" -> "Maps", "/games/ut2004/" and "C:" -> "".
 std::string LastPathComponent(std::string_view text);
-
-// `folder` ending with exactly the "/" it needs: "maps" -> "maps/", "/" stays "/".
-std::string FolderPath(std::string_view folder);
 
 }  // namespace korvane

@@ -8,6 +8,7 @@
 #include "convert/dxt_screenshot.h"
 #include "convert/raw_screenshot.h"
 #include "platform/file_exists.h"
+#include "platform/folder_path.h"
 
 namespace korvane {
 
@@ -89,9 +90,7 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
   // A fresh canvas: the widening keeps two columns of whatever it held, and the viewer and
   // the command line must write the same files.
   canvas.fill(kCanvasBackground);
-  const std::string folder = (!current_folder.empty() && current_folder.back() == '/')
-                                 ? current_folder
-                                 : current_folder + "/";
+  const std::string folder = FolderPath(current_folder);
   ShowStatus(observer, "Please Wait ...", "Load " + export_map.base());
   observer.DisableWindow();
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/folder_path.h"
+
 namespace korvane {
 
 namespace {
@@ -22,11 +24,6 @@ bool IsUnder(std::string_view path, std::string_view folder) {
 
 bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> choices) {
   return std::find(choices.begin(), choices.end(), text) != choices.end();
-}
-
-std::string FolderPath(std::string root) {
-  if (root.empty() || root.back() != '/') root += '/';
-  return root;
 }
 
 bool IsRealVolume(const MountEntry& mount) {

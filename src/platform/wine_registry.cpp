@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/ascii_case.h"
+#include "platform/folder_path.h"
 
 namespace korvane {
 
@@ -22,7 +23,7 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 std::string HiveFile(std::uint32_t root_key, const std::string& prefix) {
-  const std::string folder = prefix.ends_with('/') ? prefix : prefix + '/';
+  const std::string folder = FolderPath(prefix);
   if (root_key == kHkeyCurrentUser) return folder + "user.reg";
   if (root_key == kHkeyLocalMachine) return folder + "system.reg";
   return {};
