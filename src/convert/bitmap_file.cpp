@@ -76,10 +76,12 @@ std::optional<QImage> ReadDirect(std::span<const std::uint8_t> file, const Direc
   if (picture.isNull()) return std::nullopt;
   const auto row_bytes =
       static_cast<std::size_t>(RowBytes(layout.width, 8 * layout.bytes_per_pixel));
+  std::uint8_t* const bits = picture.bits();
+  const qsizetype stride = picture.bytesPerLine();
   for (int y = 0; y < layout.height; ++y) {
     const int stored_row = layout.top_down ? y : layout.height - 1 - y;
     const std::uint8_t* from = file.data() + layout.pixel_offset + stored_row * row_bytes;
-    auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    auto* to = reinterpret_cast<QRgb*>(bits + y * stride);
     for (int x = 0; x < layout.width; ++x, from += layout.bytes_per_pixel) {
       to[x] = qRgb(from[2], from[1], from[0]);
     }
@@ -137,10 +139,14 @@ std::optional<QImage> ReadBitmapFile(const std::string& path) {
 }
 
 std::vector<std::uint8_t> EncodeBitmap(const QImage& picture) {
-  // Blue, green, red in memory: each line is a bitmap row as it is stored.
-  const QImage rows = picture.convertToFormat(QImage::Format_BGR888);
-  const int width = rows.width();
-  const int height = rows.height();
+  // Straight from 32-bit pixels; Qt's own conversion to 24 bits hands pictures this size to a
+  // thread pool, which costs more than the copy.
+  const QImage pixels = picture.format() == QImage::Format_RGB32 ||
+                                picture.format() == QImage::Format_ARGB32
+                            ? picture
+                            : picture.convertToFormat(QImage::Format_RGB32);
+  const int width = pixels.width();
+  const int height = pixels.height();
   const auto row_bytes = static_cast<std::size_t>(RowBytes(width, 24));
   const std::size_t pixel_bytes = row_bytes * static_cast<std::size_t>(height);
   std::vector<std::uint8_t> file(kHeadersBytes + pixel_bytes, 0);
@@ -157,9 +163,16 @@ std::vector<std::uint8_t> EncodeBitmap(const QImage& picture) {
   PutLittleEndian(at + 34, static_cast<std::uint32_t>(pixel_bytes), 4);
   PutLittleEndian(at + 38, 2835, 4);  // 72 dpi, as Qt writes
   PutLittleEndian(at + 42, 2835, 4);
+  const std::uint8_t* const bits = pixels.constBits();
+  const qsizetype stride = pixels.bytesPerLine();
   for (int y = 0; y < height; ++y) {
-    std::memcpy(at + kHeadersBytes + static_cast<std::size_t>(height - 1 - y) * row_bytes,
-                rows.constScanLine(y), static_cast<std::size_t>(width) * 3);
+    const auto* from = reinterpret_cast<const QRgb*>(bits + y * stride);
+    std::uint8_t* to = at + kHeadersBytes + static_cast<std::size_t>(height - 1 - y) * row_bytes;
+    for (int x = 0; x < width; ++x, to += 3) {
+      to[0] = static_cast<std::uint8_t>(qBlue(from[x]));
+      to[1] = static_cast<std::uint8_t>(qGreen(from[x]));
+      to[2] = static_cast<std::uint8_t>(qRed(from[x]));
+    }
   }
   return file;
 }

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
@@ -21,6 +20,7 @@
 #include "convert/texture_converter.h"
 #include "viewer/artwork.h"
 #include "viewer/crossfade.h"
+#include "viewer/input_gate.h"
 #include "viewer/list_row_sink.h"
 #include "viewer/map_list_view.h"
 #include "viewer/picture_box.h"
@@ -94,6 +94,8 @@ class Form1 : public QWidget, public ExportObserver {
   void StopSlideshow();
   void ShowNoPicture();
   void ResetMapView();
+  // False while a map opens: the window then takes no clicks or keys.
+  bool AcceptsInput() const { return input_gate_.IsOpen(); }
 
   // A modal message box with the buttons given; answers the button chosen. Tests put a
   // recorder here that answers at once.
@@ -166,7 +168,7 @@ class Form1 : public QWidget, public ExportObserver {
   void KeepFixedSize();
   void ShowDriveError(int error_number);
 
-  // The hourglass and the disabled window while a map opens; the focus comes back afterwards.
+  // The hourglass and no input to the window while a map opens.
   void BeginBusy();
   void EndBusy();
   // The cache's picture list of map `base`; false when none converts.
@@ -178,7 +180,7 @@ class Form1 : public QWidget, public ExportObserver {
   int SelectedMapRow() const;
 
   bool busy_ = false;
-  QPointer<QWidget> focus_before_busy_;
+  InputGate input_gate_{this};
   // Counts the picture lists made, so a fade notices that the view was replaced meanwhile.
   int picture_list_serial_ = 0;
 };

@@ -42,21 +42,17 @@ void Form1::ListView1Click() {
 void Form1::BeginBusy() {
   if (!busy_) {
     busy_ = true;
-    focus_before_busy_ = QApplication::focusWidget();
     QApplication::setOverrideCursor(Qt::WaitCursor);
   }
   ProcessEvents();
-  setEnabled(false);
+  DisableWindow();
   ProcessEvents();
 }
 
 void Form1::EndBusy() {
-  setEnabled(true);
+  input_gate_.Open();
   if (busy_) QApplication::restoreOverrideCursor();
   busy_ = false;
-  // Disabling the window took the focus away; the keys must go on moving through the list.
-  if (focus_before_busy_ && !focus_before_busy_->hasFocus()) focus_before_busy_->setFocus();
-  focus_before_busy_ = nullptr;
 }
 
 void Form1::ShowSelectedMap(const std::string& name) {

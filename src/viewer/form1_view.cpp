@@ -77,6 +77,6 @@ void Form1::ShowMapInfo(const std::string& title, const std::string& author,
   for (size_t k = 0; k < Label4.size(); ++k) Label4[k]->setText(QString::fromStdString(*texts[k]));
 }
 
-void Form1::DisableWindow() { setEnabled(false); }
+void Form1::DisableWindow() { input_gate_.Close(); }
 
 }  // namespace korvane

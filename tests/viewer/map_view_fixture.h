@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,13 +18,13 @@
 namespace korvane::testing {
 
 // A window that counts the exports it runs and notes, for every status text, whether the
-// text could be read and the window was busy.
+// text could be read and the window was busy; `on_status` runs after each of them.
 class WatchedForm : public Form1 {
  public:
   struct Status {
     std::string text;
     bool readable;  // the label shows and Picture1 does not cover it
-    bool window_enabled;
+    bool accepts_input;
     bool hourglass;
   };
 
@@ -32,11 +33,13 @@ class WatchedForm : public Form1 {
     if (text.rfind("Please Wait ...\r\nLoad ", 0) == 0) ++exports;
     if (text.empty()) return;
     const QCursor* cursor = QApplication::overrideCursor();
-    statuses.push_back({text, LabelNoPicture->isVisible() && Picture1->isHidden(), isEnabled(),
+    statuses.push_back({text, LabelNoPicture->isVisible() && Picture1->isHidden(), AcceptsInput(),
                         cursor != nullptr && cursor->shape() == Qt::WaitCursor});
+    if (on_status) on_status();
   }
 
   int exports = 0;
+  std::function<void()> on_status;
   std::vector<Status> statuses;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <utility>
 
 #include "map_view_fixture.h"
 
@@ -21,7 +22,7 @@ TEST_F(MapViewTest, ClickExportsAnUncachedMapThenDoubleClickShowsItFromTheCache)
   for (const WatchedForm::Status& status : form.statuses) {
     SCOPED_TRACE(status.text);
     EXPECT_TRUE(status.readable);
-    EXPECT_FALSE(status.window_enabled);
+    EXPECT_FALSE(status.accepts_input);
     EXPECT_TRUE(status.hourglass);
   }
   EXPECT_EQ(form.statuses.front().text, "Please Wait ...\r\nLoad DM-One");
@@ -41,7 +42,7 @@ TEST_F(MapViewTest, ClickExportsAnUncachedMapThenDoubleClickShowsItFromTheCache)
     // One picture: no slideshow.
     EXPECT_FALSE(form.TimerSlideShow.isActive());
     EXPECT_FALSE(form.state.SlideshowActive);
-    EXPECT_TRUE(form.isEnabled());
+    EXPECT_TRUE(form.AcceptsInput());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(form.ListView1->ReportView()->hasFocus());
     // Only the screenshot and the info file stay; the view's bitmap is gone.
@@ -53,6 +54,36 @@ TEST_F(MapViewTest, ClickExportsAnUncachedMapThenDoubleClickShowsItFromTheCache)
   SecondClickRow(row);
   EXPECT_EQ(form.exports, 1);
   shows_the_map();
+}
+
+// Clicks and keys that arrive while a map opens must not start a second opening in its midst.
+TEST_F(MapViewTest, InputWhileAMapOpensIsRefused) {
+  WriteMap("DM-One.ut2", 1);
+  WriteMap("DM-Two.ut2", 1);
+  WatchedForm& form = StartWithMaps();
+  const int one = RowOf("DM-One.ut2");
+  const int two = RowOf("DM-Two.ut2");
+  bool tried = false;
+  form.on_status = [&] {
+    if (std::exchange(tried, true)) return;
+    QWidget* view = form.ListView1->ReportView();
+    QTest::keyClick(view, Qt::Key_Down);
+    ClickRow(two);
+    QTest::mouseClick(form.Command1, Qt::LeftButton);
+    ClickTile(kMapsTile);
+  };
+  ClickRow(one);
+
+  ASSERT_TRUE(tried);
+  EXPECT_EQ(form.exports, 1);
+  EXPECT_EQ(form.ListView1->SelectedRow(), one);
+  EXPECT_EQ(form.windowTitle(), "Korvane v0.1 by Tamberlin  -  DM-One.ut2");
+  EXPECT_EQ(Counter(), "1 of 1");
+  // Afterwards the window takes input again.
+  EXPECT_TRUE(form.AcceptsInput());
+  QTest::keyClick(form.ListView1->ReportView(), Qt::Key_Down);
+  EXPECT_EQ(form.ListView1->SelectedRow(), two);
+  EXPECT_EQ(form.exports, 2);
 }
 
 TEST_F(MapViewTest, ThreePicturesCycleWithTheCounter) {
@@ -88,7 +119,7 @@ TEST_F(MapViewTest, MapWithoutScreenshotsShowsNoPicture) {
   EXPECT_FALSE(form_->Picture1->isVisible());  // it would cover the label
   EXPECT_EQ(form_->Label4[0]->text(), "Title DM-Bare.ut2");
   EXPECT_FALSE(form_->state.SlideshowActive);
-  EXPECT_TRUE(form_->isEnabled());
+  EXPECT_TRUE(form_->AcceptsInput());
 }
 
 // The cache as another run may have left it: a short info file, more screenshots than the
@@ -245,7 +276,7 @@ TEST_F(MapViewTest, CacheThatCannotBeWrittenShowsOneErrorAndExportsOnce) {
   EXPECT_TRUE(messages_[0].text.contains("blocker")) << messages_[0].text.toStdString();
   EXPECT_EQ(Counter(), "No Picture");
   EXPECT_FALSE(form.TimerSlideShow.isActive());
-  EXPECT_TRUE(form.isEnabled());
+  EXPECT_TRUE(form.AcceptsInput());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
