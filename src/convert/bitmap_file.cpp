@@ -138,13 +138,15 @@ std::optional<QImage> ReadBitmapFile(const std::string& path) {
   return DecodeBitmap(*bytes);
 }
 
+QImage AsSavedInBitmap(const QImage& picture) {
+  return picture.format() == QImage::Format_RGB32 ? picture
+                                                  : picture.convertToFormat(QImage::Format_RGB32);
+}
+
 std::vector<std::uint8_t> EncodeBitmap(const QImage& picture) {
   // Straight from 32-bit pixels; Qt's own conversion to 24 bits hands pictures this size to a
   // thread pool, which costs more than the copy.
-  const QImage pixels = picture.format() == QImage::Format_RGB32 ||
-                                picture.format() == QImage::Format_ARGB32
-                            ? picture
-                            : picture.convertToFormat(QImage::Format_RGB32);
+  const QImage pixels = AsSavedInBitmap(picture);
   const int width = pixels.width();
   const int height = pixels.height();
   const auto row_bytes = static_cast<std::size_t>(RowBytes(width, 24));

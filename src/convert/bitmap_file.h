@@ -20,6 +20,9 @@ bool BitmapLooksWhole(std::span<const std::uint8_t> file);
 std::optional<QImage> DecodeBitmap(std::span<const std::uint8_t> file);
 std::optional<QImage> ReadBitmapFile(const std::string& path);
 
+// The picture a 24-bit bitmap of `picture` gives when read back: RGB32, alpha dropped.
+QImage AsSavedInBitmap(const QImage& picture);
+
 // The picture as a 24-bit bottom-up BMP file.
 std::vector<std::uint8_t> EncodeBitmap(const QImage& picture);
 

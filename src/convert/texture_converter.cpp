@@ -49,33 +49,36 @@ bool TextureConverter::Start(const SelfTest& self_test) {
 }
 
 std::string TextureConverter::ConvertTexture(const std::string& source,
-                                             const std::string& destination,
-                                             TextureFormat format) const {
+                                             const std::string& destination, TextureFormat format,
+                                             QImage* saved_bitmap) const {
   if (!started_) return kErrorOpenTexture;
   const std::optional<QImage> picture = LoadPicture(source);
   if (!picture) return kErrorOpenTexture;
-  const bool saved = format == TextureFormat::kDxt1
-                         ? WriteCacheFile(destination, EncodeDxt1Dds(*picture))
-                         : WriteBitmapFile(destination, *picture);
-  return saved ? destination : kErrorSaveTexture;
+  if (format == TextureFormat::kDxt1) {
+    return WriteCacheFile(destination, EncodeDxt1Dds(*picture)) ? destination : kErrorSaveTexture;
+  }
+  if (!WriteBitmapFile(destination, *picture)) return kErrorSaveTexture;
+  if (saved_bitmap != nullptr) *saved_bitmap = AsSavedInBitmap(*picture);
+  return destination;
 }
 
 bool TextureConverter::Convert(const std::string& cache_folder, std::string& name,
-                               TextureFormat format) const {
+                               TextureFormat format, QImage* saved_bitmap) const {
   const std::string extension = format == TextureFormat::kDxt1 ? "DDS" : "BMP";
   const std::string source = ResolveIgnoringCase(cache_folder + name);
-  const std::string result =
-      ConvertTexture(source, cache_folder + ReplaceLastThree(name, extension), format);
+  const std::string result = ConvertTexture(
+      source, cache_folder + ReplaceLastThree(name, extension), format, saved_bitmap);
   name = source;
   return result.rfind("Error", 0) != 0;
 }
 
 bool TextureConverter::ConvertToDds(const std::string& cache_folder, std::string& name) const {
-  return Convert(cache_folder, name, TextureFormat::kDxt1);
+  return Convert(cache_folder, name, TextureFormat::kDxt1, nullptr);
 }
 
-bool TextureConverter::ConvertToBmp(const std::string& cache_folder, std::string& name) const {
-  return Convert(cache_folder, name, TextureFormat::kR8G8B8);
+bool TextureConverter::ConvertToBmp(const std::string& cache_folder, std::string& name,
+                                    QImage* saved_bitmap) const {
+  return Convert(cache_folder, name, TextureFormat::kR8G8B8, saved_bitmap);
 }
 
 }  // namespace korvane

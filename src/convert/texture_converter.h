@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <functional>
 #include <string>
 
@@ -29,22 +30,26 @@ class TextureConverter {
 
   // Loads `source` (a DDS by its magic, a bitmap otherwise) and saves it at `destination` in
   // `format`, replacing the file and any name that differs from it only in case. Answers
-  // `destination`, or kErrorOpenTexture / kErrorSaveTexture.
+  // `destination`, or kErrorOpenTexture / kErrorSaveTexture. A bitmap saved is also handed
+  // back through `saved_bitmap` when given, as an RGB32 picture equal to what reading the file
+  // would give, so a caller that only wants the picture need not read the file again.
   std::string ConvertTexture(const std::string& source, const std::string& destination,
-                             TextureFormat format) const;
+                             TextureFormat format, QImage* saved_bitmap = nullptr) const;
 
   // Convert cache_folder + name into the same name with its last three characters replaced by
   // "DDS" (resp. "BMP"). True unless the result text begins with "Error". Afterwards `name`
   // holds the full path of the source file as found in the folder (letter case ignored).
   bool ConvertToDds(const std::string& cache_folder, std::string& name) const;
-  bool ConvertToBmp(const std::string& cache_folder, std::string& name) const;
+  bool ConvertToBmp(const std::string& cache_folder, std::string& name,
+                    QImage* saved_bitmap = nullptr) const;
 
   // The default start-up check: a small picture survives a DXT1 round trip with small error,
   // and the bitmap writer is present.
   static bool CodecRoundTrip();
 
  private:
-  bool Convert(const std::string& cache_folder, std::string& name, TextureFormat format) const;
+  bool Convert(const std::string& cache_folder, std::string& name, TextureFormat format,
+               QImage* saved_bitmap) const;
 
   bool started_ = false;
 };

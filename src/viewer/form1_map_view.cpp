@@ -6,7 +6,6 @@
 #include "cache/cache_names.h"
 #include "cache/export_map.h"
 #include "cache/info_file.h"
-#include "convert/bitmap_file.h"
 #include "convert/cache_files.h"
 #include "platform/file_exists.h"
 #include "viewer/code_page.h"
@@ -112,13 +111,12 @@ bool Form1::LoadPictureList(const std::string& base) {
     // The name the converter writes, having removed its other-case twins: no search of a
     // cache folder that may hold thousands of files is needed to find or delete it.
     const std::string bitmap = cache + ReplaceLastThree(screenshot, "BMP");
-    if (!converter.ConvertToBmp(cache, name) || !FileExists(bitmap)) continue;
-    const std::optional<QImage> picture = ReadBitmapFile(bitmap);
+    // The converter hands back the bitmap's picture as reading the file would give it.
+    QImage picture;
+    if (!converter.ConvertToBmp(cache, name, &picture) || !FileExists(bitmap)) continue;
     std::remove(bitmap.c_str());
-    if (!picture) continue;  // skipped like a failed conversion: no gap in the numbers
     ++state.PictureCount;
-    ImageListDDS.push_back({QStringLiteral("DDS%1").arg(state.PictureCount),
-                            picture->convertToFormat(QImage::Format_RGB32), name});
+    ImageListDDS.push_back({QStringLiteral("DDS%1").arg(state.PictureCount), picture, name});
   }
   return state.PictureCount > 0;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "convert/bitmap_file.h"
 #include "convert/cache_fixture.h"
 #include "convert/dxt_codec.h"
 #include "convert/dxt_screenshot.h"
@@ -41,6 +44,47 @@ TEST_F(ConverterTest, DdsOfEitherFormatBecomesA24BitBitmapOfItsPixels) {
         ASSERT_EQ(picture.pixel(x, y), Rgb565(BlockColour(x / 4, y / 4))) << x << "," << y;
       }
     }
+  }
+}
+
+// Callers take the handed-back picture instead of reading the bitmap: it must be the same.
+TEST_F(ConverterTest, TheBitmapHandedBackIsTheOneReadFromTheFile) {
+  QImage translucent(40, 24, QImage::Format_ARGB32);
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 40; ++x) translucent.setPixel(x, y, qRgba(6 * x, 10 * y, 77, 3 * x + y));
+  }
+  QImage indexed = translucent.convertToFormat(QImage::Format_Indexed8);
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+  } cases[] = {
+      {"DXT1 DDS",
+       [&] {
+         Write("B_0.dds",
+               DdsFile(DxtFormat::kDxt1, 512, 256,
+                       SolidBlocks(DxtFormat::kDxt1, 512, 256, BlockColour, kDxt1ChainBytes)));
+       }},
+      {"DXT3 DDS",
+       [&] {
+         Write("B_0.dds",
+               DdsFile(DxtFormat::kDxt3, 512, 256,
+                       SolidBlocks(DxtFormat::kDxt3, 512, 256, BlockColour, kDxt3ChainBytes)));
+       }},
+      {"32-bit bitmap with alpha",
+       [&] { ASSERT_TRUE(translucent.save(QString::fromStdString(folder_ + "B_0.dds"), "BMP")); }},
+      {"8-bit bitmap",
+       [&] { ASSERT_TRUE(indexed.save(QString::fromStdString(folder_ + "B_0.dds"), "BMP")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.write();
+    std::string name = "B_0.dds";
+    QImage handed_back;
+    ASSERT_TRUE(converter_.ConvertToBmp(folder_, name, &handed_back));
+    const std::optional<QImage> read = ReadBitmapFile(folder_ + "B_0.BMP");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(handed_back.format(), QImage::Format_RGB32);
+    EXPECT_EQ(handed_back, *read);
   }
 }
 
