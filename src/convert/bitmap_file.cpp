@@ -1,5 +1,6 @@
 #include "convert/bitmap_file.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,6 +8,8 @@
 #include "convert/little_endian.h"
 
 namespace korvane {
+
+static_assert(std::endian::native == std::endian::little, "pixels are copied as stored bytes");
 
 namespace {
 
@@ -167,14 +170,15 @@ std::vector<std::uint8_t> EncodeBitmap(const QImage& picture) {
   PutLittleEndian(at + 42, 2835, 4);
   const std::uint8_t* const bits = pixels.constBits();
   const qsizetype stride = pixels.bytesPerLine();
-  for (int y = 0; y < height; ++y) {
+  for (int y = 0; y < height && width > 0; ++y) {
     const auto* from = reinterpret_cast<const QRgb*>(bits + y * stride);
     std::uint8_t* to = at + kHeadersBytes + static_cast<std::size_t>(height - 1 - y) * row_bytes;
-    for (int x = 0; x < width; ++x, to += 3) {
-      to[0] = static_cast<std::uint8_t>(qBlue(from[x]));
-      to[1] = static_cast<std::uint8_t>(qGreen(from[x]));
-      to[2] = static_cast<std::uint8_t>(qRed(from[x]));
-    }
+    // A pixel in memory is blue, green, red, alpha: four bytes stored, three kept, the fourth
+    // overwritten by the next pixel. The row's last pixel must not spill into a row written.
+    for (int x = 0; x + 1 < width; ++x, to += 3) std::memcpy(to, from + x, 4);
+    to[0] = static_cast<std::uint8_t>(qBlue(from[width - 1]));
+    to[1] = static_cast<std::uint8_t>(qGreen(from[width - 1]));
+    to[2] = static_cast<std::uint8_t>(qRed(from[width - 1]));
   }
   return file;
 }
