@@ -17,16 +17,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         AsciiEqualIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
-
-bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() &&
-         AsciiEqualIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
 // The run of digits at `at` without its leading zeros (one digit at least); `at` moves past it.
 std::string_view DigitRun(std::string_view text, std::size_t& at) {
   const std::size_t start = at;
@@ -57,9 +47,11 @@ bool NaturalLess(const std::string& a, const std::string& b) {
   return a < b;  // names that differ only in case still get one order
 }
 
-std::vector<std::string> ListMatching(const std::string& cache_folder,
+// The regular files of the folder whose names begin with `prefix` (case ignored) and that
+// `keep` accepts, in natural order.
+std::vector<std::string> ListMatching(const std::string& cache_folder, const std::string& prefix,
                                       const std::function<bool(const std::string&)>& keep) {
-  std::vector<std::string> names = FolderNamesWhere(cache_folder, keep);
+  std::vector<std::string> names = FolderNamesStartingWith(cache_folder, prefix, keep);
   std::erase_if(names, [&](const std::string& name) {
     struct stat st {};
     return ::stat((cache_folder + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode);
@@ -109,13 +101,14 @@ bool IsReloadName(const std::string& base_name, const std::string& file_name) {
 
 std::vector<std::string> ListMapScreenshots(const std::string& cache_folder,
                                             const std::string& base_name) {
-  return ListMatching(
-      cache_folder, [&](const std::string& name) { return IsMapScreenshotName(base_name, name); });
+  return ListMatching(cache_folder, base_name + "_", [&](const std::string& name) {
+    return IsMapScreenshotName(base_name, name);
+  });
 }
 
 std::vector<std::string> ListReloadFiles(const std::string& cache_folder,
                                          const std::string& base_name) {
-  return ListMatching(cache_folder,
+  return ListMatching(cache_folder, base_name,
                       [&](const std::string& name) { return IsReloadName(base_name, name); });
 }
 

@@ -9,10 +9,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "platform/ascii_case.h"
 
@@ -81,12 +81,16 @@ class WatchedFolder {
     return found;
   }
 
-  std::optional<std::vector<std::string>> Where(const std::string& folder, const Keep& keep) {
+  std::optional<std::vector<std::string>> StartingWith(const std::string& folder,
+                                                       const std::string& prefix,
+                                                       const Keep& keep) {
     std::lock_guard lock(mutex_);
     if (!UpToDate(folder)) return std::nullopt;
     std::vector<std::string> found;
-    for (const auto& entry : names_) {
-      if (keep(entry.second)) found.push_back(entry.second);
+    const std::string key = AsciiUpperCopy(prefix);
+    for (auto it = names_.lower_bound(key); it != names_.end() && it->first.starts_with(key);
+         ++it) {
+      if (keep(it->second)) found.push_back(it->second);
     }
     return found;
   }
@@ -170,7 +174,8 @@ class WatchedFolder {
   int watch_ = -1;
   std::string folder_;
   struct stat folder_stat_ {};
-  std::unordered_multimap<std::string, std::string> names_;
+  // Sorted, so the names with a given beginning lie together.
+  std::multimap<std::string, std::string> names_;
 };
 
 WatchedFolder& Watched() {
@@ -186,9 +191,12 @@ std::vector<std::string> FolderNamesMatching(const std::string& folder, const st
                    [&](const std::string& found) { return AsciiEqualIgnoringCase(found, name); });
 }
 
-std::vector<std::string> FolderNamesWhere(const std::string& folder, const Keep& keep) {
-  if (auto names = Watched().Where(folder, keep)) return std::move(*names);
-  return ReadWhere(folder, keep);
+std::vector<std::string> FolderNamesStartingWith(const std::string& folder,
+                                                 const std::string& prefix, const Keep& keep) {
+  if (auto names = Watched().StartingWith(folder, prefix, keep)) return std::move(*names);
+  return ReadWhere(folder, [&](const std::string& found) {
+    return StartsWithIgnoringCase(found, prefix) && keep(found);
+  });
 }
 
 }  // namespace korvane

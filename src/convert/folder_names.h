@@ -13,8 +13,11 @@ namespace korvane {
 // is read afresh each time. The names may include ones that are not regular files.
 std::vector<std::string> FolderNamesMatching(const std::string& folder, const std::string& name);
 
-// The names in `folder` that `keep` accepts, from the same memory, in no particular order.
-std::vector<std::string> FolderNamesWhere(const std::string& folder,
-                                          const std::function<bool(const std::string&)>& keep);
+// The names in `folder` that begin with `prefix` ignoring ASCII case and that `keep` accepts,
+// from the same memory, in no particular order. Only names with the prefix are looked at, so
+// the answer costs little however many other names the folder holds.
+std::vector<std::string> FolderNamesStartingWith(
+    const std::string& folder, const std::string& prefix,
+    const std::function<bool(const std::string&)>& keep);
 
 }  // namespace korvane

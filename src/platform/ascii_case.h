@@ -16,6 +16,16 @@ inline bool AsciiEqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+inline bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         AsciiEqualIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+inline bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         AsciiEqualIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
 inline std::string AsciiUpperCopy(std::string_view text) {
   std::string upper(text);
   for (char& c : upper) c = AsciiUpper(c);

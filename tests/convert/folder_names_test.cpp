@@ -47,12 +47,16 @@ TEST_F(FolderNamesTest, SeesFilesAddedAndRemovedBehindItsBack) {
   EXPECT_FALSE(CacheFileExists(cache_ + "y.dds"));
   EXPECT_EQ(FolderNamesMatching(cache_, "x.DDS"), std::vector<std::string>{"X.dds"});
 
-  // Listing by a condition answers from the same names.
+  // Listing by a beginning and a condition answers from the same names.
   testing::WriteBytes(other_hand_ + "X_1.dds", {4});
-  const auto starts_with_x = [](const std::string& name) { return name.front() == 'X'; };
-  std::vector<std::string> listed = FolderNamesWhere(cache_, starts_with_x);
+  testing::WriteBytes(other_hand_ + "x_2.inf", {5});
+  testing::WriteBytes(other_hand_ + "W_1.dds", {6});
+  const auto dds = [](const std::string& name) { return name.ends_with(".dds"); };
+  std::vector<std::string> listed = FolderNamesStartingWith(cache_, "x", dds);
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, (std::vector<std::string>{"X.dds", "X_1.dds"}));
+  EXPECT_EQ(FolderNamesStartingWith(cache_, "X_", [](const std::string&) { return true; }).size(),
+            2u);
 }
 
 TEST_F(FolderNamesTest, FollowsTheFolderWhenItsPathLeadsElsewhere) {
