@@ -57,8 +57,10 @@ std::string TextureConverter::ConvertTexture(const std::string& source,
   if (format == TextureFormat::kDxt1) {
     return WriteCacheFile(destination, EncodeDxt1Dds(*picture)) ? destination : kErrorSaveTexture;
   }
-  if (!WriteBitmapFile(destination, *picture)) return kErrorSaveTexture;
-  if (saved_bitmap != nullptr) *saved_bitmap = AsSavedInBitmap(*picture);
+  // Converted once: the bitmap writer takes an RGB32 picture as it is.
+  const QImage saved = AsSavedInBitmap(*picture);
+  if (!WriteBitmapFile(destination, saved)) return kErrorSaveTexture;
+  if (saved_bitmap != nullptr) *saved_bitmap = saved;
   return destination;
 }
 

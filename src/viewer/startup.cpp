@@ -5,17 +5,14 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "cache/cache_names.h"
 #include "platform/file_exists.h"
+#include "platform/folder_path.h"
 #include "platform/wine_registry.h"
 #include "viewer/identity.h"
 
 namespace korvane {
 namespace {
-
-QString WithSlash(QString folder) {
-  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-  return folder;
-}
 
 void CentreOnScreen(QWidget& window) {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -32,11 +29,11 @@ void StartUp(Form1& form, const StartupOptions& options) {
     form.MessageBox(QMessageBox::Critical, QString::fromLatin1(kProgramTitle),
                     QStringLiteral("Error Direct3D device."));
   }
-  const QString program_folder = WithSlash(options.program_folder);
+  const std::string program_folder =
+      FolderPath(QFile::encodeName(options.program_folder).toStdString());
   // Decided once by the file's presence; a file that does not load leaves plain switching.
-  form.state.CrossfadeAvailable = FileExists(
-      QFile::encodeName(program_folder + QLatin1String(kCrossfadeLibraryName)).toStdString());
-  if (form.state.CrossfadeAvailable) form.crossfade.Load(program_folder);
+  form.state.CrossfadeAvailable = FileExists(program_folder + kCrossfadeLibraryName);
+  if (form.state.CrossfadeAvailable) form.crossfade.Load(QFile::decodeName(program_folder.c_str()));
   form.state.SlideshowActive = false;
   form.setWindowTitle(BaseCaption());
   form.Label6->clear();
@@ -54,8 +51,9 @@ void StartUp(Form1& form, const StartupOptions& options) {
   form.browser->ListCurrentFolder();
 
   // From here on a step that fails is passed over.
-  form.cache_folder = program_folder + QLatin1String(kCacheFolderName) + QLatin1Char('/');
-  QDir().mkpath(form.cache_folder);
+  const std::string cache_folder = CacheFolderIn(program_folder);
+  EnsureCacheFolder(cache_folder);
+  form.cache_folder = QFile::decodeName(cache_folder.c_str());
   form.File2 =
       QDir(form.cache_folder)
           .entryList({QStringLiteral("*.dds")}, QDir::Files, QDir::Name | QDir::IgnoreCase);

@@ -13,8 +13,6 @@
 
 namespace korvane {
 
-inline constexpr char kCacheFolderName[] = "MapsDDS";
-
 // Where the place tiles come from.
 struct PlacesSource {
   ShellPlaces shell;

@@ -7,7 +7,6 @@
 #include <random>
 
 #include "cache/info_file.h"
-#include "convert/bitmap_file.h"
 #include "convert/cache_files.h"
 #include "viewer/code_page.h"
 #include "viewer/form1.h"
@@ -44,19 +43,15 @@ void ShowStartupPicture(Form1& form, const RandomSource& random) {
   if (count == 0 || !random) return;
   const std::string cache = form.CachePath();
   std::string name = QFile::encodeName(form.File2[StartupEntry(count, random())]).toStdString();
-  if (!form.converter.ConvertToBmp(cache, name)) return;
+  QImage pic_docelowy;  // the bitmap's picture, as reading the file would give it
+  if (!form.converter.ConvertToBmp(cache, name, &pic_docelowy)) return;
   const std::string bitmap = ReplaceLastThree(name, "bmp");  // `name` is the full path now
   const std::string info_path = StartupInfoPath(bitmap);
-  if (const std::optional<QImage> picture = ReadBitmapFile(bitmap)) {
-    form.Picture1->SetPicture(*picture);
-  }
   RemoveIgnoringCase(bitmap);
 
-  const int place = LogoPlace(random());
-  QImage pic_docelowy = form.Picture1->Picture();
-  StampLogo(pic_docelowy, form.logo, LogoCorner(place));
+  StampLogo(pic_docelowy, form.logo, LogoCorner(LogoPlace(random())));
   form.Picture1->SetPicture(pic_docelowy);
-  if (!form.Picture1->Picture().isNull() && CacheFileExists(info_path)) {
+  if (!pic_docelowy.isNull() && CacheFileExists(info_path)) {
     if (const std::optional<InfoLines> lines = ReadInfoFile(info_path)) {
       for (std::size_t k = 0; k < lines->size(); ++k) {
         form.state.InfoLines[k] = FromCodePage((*lines)[k]);
