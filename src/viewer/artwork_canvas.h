@@ -23,5 +23,8 @@ void DrawEmblem(QPainter& painter, QRectF square, const QColor& light, const QCo
 
 // A closed folder filling most of the grid, the shape every folder icon starts from.
 void DrawClosedFolder(QPainter& painter);
+// An open folder: its back, then whatever lies in it, then its front with the top edge at `top`.
+void DrawOpenFolderBack(QPainter& painter);
+void DrawOpenFolderFront(QPainter& painter, double top);
 
 }  // namespace korvane

@@ -14,11 +14,8 @@ const QColor kFolderBack(222, 170, 52);
 const QColor kFolderEdge(150, 104, 20);
 
 void DrawOpenFolder(QPainter& p) {
-  p.setPen(QPen(kFolderEdge, 1));
-  p.setBrush(kFolderBack);
-  p.drawPolygon(QPolygonF({{2, 7}, {12, 7}, {15, 10}, {27, 10}, {27, 27}, {2, 27}}));
-  p.setBrush(kFolderFill);
-  p.drawPolygon(QPolygonF({{8, 14}, {31, 14}, {26, 27}, {2, 27}}));
+  DrawOpenFolderBack(p);
+  DrawOpenFolderFront(p, 14);
 }
 
 void DrawBadge(QPainter& p, const QColor& ground) {
@@ -77,6 +74,18 @@ void DrawClosedFolder(QPainter& p) {
   p.drawPolygon(QPolygonF({{2, 7}, {12, 7}, {15, 10}, {30, 10}, {30, 14}, {2, 14}}));
   p.setBrush(kFolderFill);
   p.drawRoundedRect(QRectF(2, 11, 28, 17), 1.5, 1.5);
+}
+
+void DrawOpenFolderBack(QPainter& p) {
+  p.setPen(QPen(kFolderEdge, 1));
+  p.setBrush(kFolderBack);
+  p.drawPolygon(QPolygonF({{2, 7}, {12, 7}, {15, 10}, {27, 10}, {27, 27}, {2, 27}}));
+}
+
+void DrawOpenFolderFront(QPainter& p, double top) {
+  p.setPen(QPen(kFolderEdge, 1));
+  p.setBrush(kFolderFill);
+  p.drawPolygon(QPolygonF({{8, top}, {31, top}, {26, 27}, {2, 27}}));
 }
 
 void DrawEmblem(QPainter& p, QRectF square, const QColor& light, const QColor& dark) {

@@ -105,17 +105,13 @@ void DrawDesktop(QPainter& p) {
 }
 
 void DrawDocuments(QPainter& p) {
-  p.setPen(QPen(QColor(150, 104, 20), 1));
-  p.setBrush(QColor(222, 170, 52));
-  p.drawPolygon(QPolygonF({{2, 7}, {12, 7}, {15, 10}, {27, 10}, {27, 27}, {2, 27}}));
+  DrawOpenFolderBack(p);
   p.setPen(QPen(QColor(120, 120, 130), 0.8));
   p.setBrush(Qt::white);
   p.drawRect(QRectF(6, 4, 15, 17));
   p.drawRect(QRectF(10, 6, 15, 16));
   for (double y : {10.0, 13.0, 16.0}) p.drawLine(QPointF(12, y), QPointF(23, y));
-  p.setPen(QPen(QColor(150, 104, 20), 1));
-  p.setBrush(QColor(246, 204, 92));
-  p.drawPolygon(QPolygonF({{8, 16}, {31, 16}, {26, 27}, {2, 27}}));
+  DrawOpenFolderFront(p, 16);
 }
 
 }  // namespace

@@ -45,7 +45,6 @@ PlacesView::PlacesView(QWidget* parent)
   VScroll1->raise();
   connect(VScroll1, &QScrollBar::valueChanged, this,
           [this](int value) { Picture1P->move(0, Px(StripTop(value))); });
-  Apply(InitialPlacesPanel());
 }
 
 void PlacesView::Apply(const PlacesPanel& panel) {

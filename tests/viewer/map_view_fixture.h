@@ -60,8 +60,7 @@ class MapViewFixture : public ViewerFixture {
     sample.screenshot_count = screenshots;
     sample.first_number = first;
     const fixtures::BuiltPackage built = fixtures::BuildSamplePackage(sample);
-    WriteFile("maps/" + name, QByteArray(reinterpret_cast<const char*>(built.bytes.data()),
-                                         static_cast<qsizetype>(built.bytes.size())));
+    WriteFile("maps/" + name, built.bytes);
   }
 
   // Starts the window (the cross-fade library beside it when asked) and lists "maps".

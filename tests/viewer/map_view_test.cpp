@@ -132,9 +132,7 @@ TEST_F(MapViewTest, ShowsTheCacheAsItLies) {
   for (int i = 0; i < 60; ++i) {
     small.fill(qRgb(i * 4, 0, 255 - i * 4));
     const std::vector<std::uint8_t> dds = EncodeDxt1Dds(small);
-    WriteFile(
-        QStringLiteral("program/MapsDDS/DM-Many_%1.DDS").arg(i),
-        QByteArray(reinterpret_cast<const char*>(dds.data()), static_cast<qsizetype>(dds.size())));
+    WriteFile(QStringLiteral("program/MapsDDS/DM-Many_%1.DDS").arg(i), dds);
   }
   WriteFile("program/MapsDDS/DM-Many_5.DDS", "not a texture");
   WatchedForm& form = StartWithMaps();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "convert/picture_compare.h"
 #include "map_view_fixture.h"
 
 namespace korvane::testing {
@@ -37,19 +38,6 @@ class CrossfadeTest : public MapViewFixture {
   QImage blank_;
 };
 
-int LargestChannelDifference(const QImage& a, const QImage& b) {
-  int largest = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y);
-      const QRgb q = b.pixel(x, y);
-      largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                          std::abs(qBlue(p) - qBlue(q))});
-    }
-  }
-  return largest;
-}
-
 TEST_F(CrossfadeTest, FadesInThirteenStepsWithTheTimerStopped) {
   const QImage first = form_->ImageListDDS[0].picture;
   const QImage second = form_->ImageListDDS[1].picture;
@@ -63,9 +51,9 @@ TEST_F(CrossfadeTest, FadesInThirteenStepsWithTheTimerStopped) {
   }
   // The first step (alpha 0) leaves the old picture; then the new one comes in step by step.
   EXPECT_EQ(pauses_[0].drawn, first);
-  EXPECT_GT(LargestChannelDifference(pauses_[6].drawn, first), 10);
-  EXPECT_GT(LargestChannelDifference(pauses_[6].drawn, second), 10);
-  EXPECT_LE(LargestChannelDifference(form_->Picture1->Drawn(), second), 3);
+  EXPECT_GT(ComparePictures(pauses_[6].drawn, first).largest, 10);
+  EXPECT_GT(ComparePictures(pauses_[6].drawn, second).largest, 10);
+  EXPECT_LE(ComparePictures(form_->Picture1->Drawn(), second).largest, 3);
   // The fade draws; the picture itself stays the one loaded.
   EXPECT_EQ(form_->Picture1->Picture(), first);
   EXPECT_EQ(form_->Picture4, second);

@@ -17,8 +17,7 @@ class StartupPictureTest : public ViewerFixture {
     QImage picture(512, 256, QImage::Format_RGB32);
     picture.fill(colour);
     const std::vector<std::uint8_t> dds = EncodeDxt1Dds(picture);
-    WriteFile("program/MapsDDS/" + name, QByteArray(reinterpret_cast<const char*>(dds.data()),
-                                                    static_cast<qsizetype>(dds.size())));
+    WriteFile("program/MapsDDS/" + name, dds);
   }
   void CacheInfo(const QString& base, const QByteArray& title) {
     WriteFile("program/MapsDDS/" + base + ".inf", title + "\r\nMe\r\nDeathMatch\r\nTrack\r\n\r\n");
