@@ -16,15 +16,13 @@
 #include "convert/dds_format.h"
 #include "convert/dxt_codec.h"
 #include "convert/picture_compare.h"
-#include "support/package_builder.h"
+#include "spread_package.h"
 #include "support/pictures.h"
 
 namespace {
 
 using korvane::ScreenshotKindCode;
 namespace fixtures = korvane::fixtures;
-
-constexpr std::size_t kPackageBytes = 20u << 20;
 
 const std::string& BenchFolder() {
   static QTemporaryDir dir;
@@ -36,22 +34,13 @@ std::string PackageName(int kind, int count) {
   return "DM-Bench" + std::to_string(kind) + "x" + std::to_string(count) + ".ut2";
 }
 
-// A 20 MB package: the info block near the start, the screenshots spread over noise (as
-// texture and mesh data look), noise to the end.
 const std::string& Package(int kind, int count) {
   static std::map<std::pair<int, int>, std::string> made;
   auto& path = made[{kind, count}];
-  if (!path.empty()) return path;
-  fixtures::PackageBuilder builder;
-  builder.RandomFiller(300000, 1);
-  builder.MapInfo(fixtures::MapInfoBlock("DM-Bench", "Bench", "Track", "XGame.xDeathMatch"));
-  const std::size_t gap = kPackageBytes / static_cast<std::size_t>(count + 1) / 2;
-  for (int i = 0; i < count; ++i) {
-    builder.RandomFiller(gap, 10 + static_cast<std::uint32_t>(i));
-    builder.Screenshot(fixtures::ScreenshotSpec(static_cast<ScreenshotKindCode>(kind), i + 1));
+  if (path.empty()) {
+    path = korvane::bench::WriteSpreadPackage(BenchFolder(), PackageName(kind, count), "DM-Bench",
+                                              static_cast<ScreenshotKindCode>(kind), count);
   }
-  builder.RandomFiller(kPackageBytes - builder.bytes().size(), 99);
-  path = builder.WriteFile(BenchFolder(), PackageName(kind, count));
   return path;
 }
 
@@ -61,7 +50,8 @@ void BM_ReadPackageWhole(benchmark::State& state) {
     const korvane::PackageBuffer buffer = korvane::PackageBuffer::Load(path);
     benchmark::DoNotOptimize(buffer.data());
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kPackageBytes));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(korvane::bench::kSpreadPackageBytes));
 }
 BENCHMARK(BM_ReadPackageWhole)->Unit(benchmark::kMillisecond);
 
@@ -89,7 +79,7 @@ BENCHMARK(BM_ExportMap)->ArgsProduct({{1, 2, 3, 4, 5}, {1, 4}})->Unit(benchmark:
 
 // Pictures to encode: 0 drawn (smooth gradients and edges), 1 the same with per-pixel noise
 // (textured, as a rendered scene), 2 the textured one after a DXT round trip (what the DXT3
-// and square DXT screenshots hold when they are re-encoded).
+// and square DXT screenshots hold when they are re-encoded), 3 the textured one softened.
 QImage Source(int which) {
   QImage picture = fixtures::MakePicture(512, 256, 1).convertToFormat(QImage::Format_RGB32);
   if (which == 0) return picture;

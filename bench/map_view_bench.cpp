@@ -17,14 +17,11 @@
 #include "convert/canvas.h"
 #include "convert/dds_format.h"
 #include "convert/dxt_codec.h"
-#include "support/package_builder.h"
+#include "spread_package.h"
 #include "viewer/form1.h"
 
 namespace {
 
-namespace fixtures = korvane::fixtures;
-
-constexpr std::size_t kPackageBytes = 20u << 20;
 constexpr int kScreenshots = 4;
 constexpr char kMapName[] = "DM-ViewBench.ut2";
 
@@ -50,16 +47,8 @@ struct Setting {
   }
 
   void WritePackage() const {
-    fixtures::PackageBuilder builder;
-    builder.RandomFiller(300000, 1);
-    builder.MapInfo(fixtures::MapInfoBlock("View Bench", "Bench", "Track", "XGame.xDeathMatch"));
-    const std::size_t gap = kPackageBytes / (kScreenshots + 1) / 2;
-    for (int i = 0; i < kScreenshots; ++i) {
-      builder.RandomFiller(gap, 10 + static_cast<std::uint32_t>(i));
-      builder.Screenshot(fixtures::ScreenshotSpec(korvane::kDxt1Wide, i + 1));
-    }
-    builder.RandomFiller(kPackageBytes - builder.bytes().size(), 99);
-    builder.WriteFile(maps, kMapName);
+    korvane::bench::WriteSpreadPackage(maps, kMapName, "View Bench", korvane::kDxt1Wide,
+                                       kScreenshots);
   }
 
   // An empty cache, or one that already holds `other_maps` maps of four screenshots each.
