@@ -23,10 +23,6 @@ constexpr std::uint32_t kAlphaBitFields = 6;
 // Far beyond any screenshot, small enough that no size computed from it overflows.
 constexpr std::int64_t kLargestSide = 1 << 15;
 
-void PutLittleEndian(std::uint8_t* at, std::uint32_t value, int width) {
-  for (int i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 std::int64_t RowBytes(std::int64_t width, std::int64_t bits) {
   return (width * bits + 31) / 32 * 4;
 }
@@ -158,16 +154,16 @@ std::vector<std::uint8_t> EncodeBitmap(const QImage& picture) {
   std::uint8_t* at = file.data();
   at[0] = 'B';
   at[1] = 'M';
-  PutLittleEndian(at + 2, static_cast<std::uint32_t>(file.size()), 4);
-  PutLittleEndian(at + 10, kHeadersBytes, 4);
-  PutLittleEndian(at + 14, kInfoHeaderBytes, 4);
-  PutLittleEndian(at + 18, static_cast<std::uint32_t>(width), 4);
-  PutLittleEndian(at + 22, static_cast<std::uint32_t>(height), 4);  // positive: bottom row first
-  PutLittleEndian(at + 26, 1, 2);                                   // planes
-  PutLittleEndian(at + 28, 24, 2);
-  PutLittleEndian(at + 34, static_cast<std::uint32_t>(pixel_bytes), 4);
-  PutLittleEndian(at + 38, 2835, 4);  // 72 dpi, as Qt writes
-  PutLittleEndian(at + 42, 2835, 4);
+  WriteLittleEndian(file, 2, static_cast<std::uint32_t>(file.size()), 4);
+  WriteLittleEndian(file, 10, kHeadersBytes, 4);
+  WriteLittleEndian(file, 14, kInfoHeaderBytes, 4);
+  WriteLittleEndian(file, 18, static_cast<std::uint32_t>(width), 4);
+  WriteLittleEndian(file, 22, static_cast<std::uint32_t>(height), 4);  // positive: bottom row first
+  WriteLittleEndian(file, 26, 1, 2);                                   // planes
+  WriteLittleEndian(file, 28, 24, 2);
+  WriteLittleEndian(file, 34, static_cast<std::uint32_t>(pixel_bytes), 4);
+  WriteLittleEndian(file, 38, 2835, 4);  // 72 dpi, as Qt writes
+  WriteLittleEndian(file, 42, 2835, 4);
   const std::uint8_t* const bits = pixels.constBits();
   const qsizetype stride = pixels.bytesPerLine();
   for (int y = 0; y < height && width > 0; ++y) {

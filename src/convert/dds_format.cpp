@@ -31,10 +31,6 @@ constexpr std::uint32_t kMagic = FourCc('D', 'D', 'S', ' ');
 constexpr std::uint32_t kFourCcDxt1 = FourCc('D', 'X', 'T', '1');
 constexpr std::uint32_t kFourCcDxt3 = FourCc('D', 'X', 'T', '3');
 
-void Put32(DdsHeader& header, std::size_t offset, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) header[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 }  // namespace
 
 int DxtBlockBytes(DxtFormat format) { return format == DxtFormat::kDxt1 ? 8 : 16; }
@@ -54,17 +50,18 @@ int FullMipCount(int width, int height) {
 DdsHeader MakeDdsHeader(DxtFormat format, int width, int height, int mip_count) {
   DdsHeader header{};
   const bool dxt1 = format == DxtFormat::kDxt1;
-  Put32(header, 0, kMagic);
-  Put32(header, 4, kHeaderBytes);
-  Put32(header, 8, kFlagsBase | kFlagMipCount | (dxt1 ? kFlagLinearSize : 0));
-  Put32(header, 12, static_cast<std::uint32_t>(height));
-  Put32(header, 16, static_cast<std::uint32_t>(width));
-  Put32(header, 20, dxt1 ? static_cast<std::uint32_t>(DxtLevelBytes(format, width, height)) : 0);
-  Put32(header, 28, static_cast<std::uint32_t>(mip_count));
-  Put32(header, 76, kPixelFormatBytes);
-  Put32(header, 80, kPixelFormatFourCc);
-  Put32(header, 84, dxt1 ? kFourCcDxt1 : kFourCcDxt3);
-  Put32(header, 108, kCapsComplexTextureMipmap);
+  WriteLittleEndian(header, 0, kMagic, 4);
+  WriteLittleEndian(header, 4, kHeaderBytes, 4);
+  WriteLittleEndian(header, 8, kFlagsBase | kFlagMipCount | (dxt1 ? kFlagLinearSize : 0), 4);
+  WriteLittleEndian(header, 12, static_cast<std::uint32_t>(height), 4);
+  WriteLittleEndian(header, 16, static_cast<std::uint32_t>(width), 4);
+  WriteLittleEndian(header, 20,
+                    dxt1 ? static_cast<std::uint32_t>(DxtLevelBytes(format, width, height)) : 0, 4);
+  WriteLittleEndian(header, 28, static_cast<std::uint32_t>(mip_count), 4);
+  WriteLittleEndian(header, 76, kPixelFormatBytes, 4);
+  WriteLittleEndian(header, 80, kPixelFormatFourCc, 4);
+  WriteLittleEndian(header, 84, dxt1 ? kFourCcDxt1 : kFourCcDxt3, 4);
+  WriteLittleEndian(header, 108, kCapsComplexTextureMipmap, 4);
   return header;
 }
 

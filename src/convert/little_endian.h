@@ -14,4 +14,10 @@ inline std::uint32_t ReadLittleEndian(std::span<const std::uint8_t> bytes, std::
   return value;
 }
 
+// Stores the low `width` bytes of `value` little-endian at `offset`; the caller checks the bounds.
+inline void WriteLittleEndian(std::span<std::uint8_t> bytes, std::size_t offset,
+                              std::uint32_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 }  // namespace korvane

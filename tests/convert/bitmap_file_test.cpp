@@ -33,10 +33,6 @@ std::vector<std::uint8_t> SavedByQt(const QImage& picture) {
   return {encoded.begin(), encoded.end()};
 }
 
-void Put32(std::vector<std::uint8_t>& file, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 // Our 24-bit file rewritten with its rows top-down, or with 32 bits a pixel (a fourth byte
 // that readers ignore), as other programs write them.
 std::vector<std::uint8_t> Rewritten(const std::vector<std::uint8_t>& ours, bool top_down,
@@ -54,8 +50,8 @@ std::vector<std::uint8_t> Rewritten(const std::vector<std::uint8_t>& ours, bool 
       if (bits == 32) file[54 + out * out_row + x * 4 + 3] = 0x5A;
     }
   }
-  Put32(file, 2, static_cast<std::uint32_t>(file.size()));
-  Put32(file, 22, static_cast<std::uint32_t>(top_down ? -height : height));
+  WriteLittleEndian(file, 2, static_cast<std::uint32_t>(file.size()), 4);
+  WriteLittleEndian(file, 22, static_cast<std::uint32_t>(top_down ? -height : height), 4);
   file[28] = static_cast<std::uint8_t>(bits);
   return file;
 }
@@ -99,7 +95,7 @@ TEST_F(BrokenBitmapTest, FailsCleanlyOnBitmapsThatLie) {
   const std::vector<std::uint8_t> good = EncodeBitmap(Noise(8, 4, 5));
   auto with = [&](std::size_t at, std::uint32_t value) {
     auto file = good;
-    Put32(file, at, value);
+    WriteLittleEndian(file, at, value, 4);
     return file;
   };
   struct Case {
