@@ -54,10 +54,10 @@ void LoadShellPlaces(PlacesPanel& panel, const ShellPlaces& places) {
 }
 
 void LoadGamePlaces(PlacesPanel& panel, const std::string& wine_prefix) {
+  const RegistryHive machine(kHkeyLocalMachine, wine_prefix);
   int t = 2;
   for (const GameKey& game : kGameKeys) {
-    const std::string folder =
-        ReadRegistryString(kHkeyLocalMachine, game.key, "Folder", wine_prefix);
+    const std::string folder = machine.ReadString(game.key, "Folder");
     if (folder.empty()) continue;
     const std::string native = WindowsPathToNative(folder, wine_prefix);
     if (native.empty()) continue;

@@ -37,26 +37,27 @@ std::string DefaultWinePrefix() {
   return QDir::homePath().toStdString() + "/.wine";
 }
 
-std::string ReadRegistryString(std::uint32_t root_key, std::string_view key_path,
-                               std::string_view value_name, const std::string& prefix) {
+RegistryHive::RegistryHive(std::uint32_t root_key, const std::string& prefix)
+    : root_key_(root_key) {
   const std::string hive = HiveFile(root_key, prefix);
-  if (hive.empty()) return {};
-  const std::string text = ReadWholeFile(hive);
+  if (!hive.empty()) text_ = ReadWholeFile(hive);
+}
+
+std::string RegistryHive::ReadString(std::string_view key_path, std::string_view value_name) const {
   std::optional<RegistryValue> value;
-  if (root_key == kHkeyLocalMachine && key_path.size() >= kSoftware.size() &&
-      AsciiEqualIgnoringCase(key_path.substr(0, kSoftware.size()), kSoftware)) {
+  if (root_key_ == kHkeyLocalMachine && StartsWithIgnoringCase(key_path, kSoftware)) {
     const std::string redirected =
         std::string(kWow64Software) + std::string(key_path.substr(kSoftware.size()));
-    value = FindRegistryValue(text, redirected, value_name);
+    value = FindRegistryValue(text_, redirected, value_name);
   }
-  if (!value) value = FindRegistryValue(text, key_path, value_name);
+  if (!value) value = FindRegistryValue(text_, key_path, value_name);
   if (!value || value->type != kRegSz) return {};
   return value->data.substr(0, value->data.find('\0'));
 }
 
 std::string ReadRegistryString(std::uint32_t root_key, std::string_view key_path,
-                               std::string_view value_name) {
-  return ReadRegistryString(root_key, key_path, value_name, DefaultWinePrefix());
+                               std::string_view value_name, const std::string& prefix) {
+  return RegistryHive(root_key, prefix).ReadString(key_path, value_name);
 }
 
 }  // namespace korvane

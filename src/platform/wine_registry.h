@@ -31,14 +31,27 @@ std::optional<RegistryValue> FindRegistryValue(std::string_view registry_text,
                                                std::string_view key_path,
                                                std::string_view value_name);
 
-// The text of a plain string value under a root key of the prefix's registry, up to its
-// first zero character; the empty text when the key or value is missing or not a plain
-// string. Keys under HKEY_LOCAL_MACHINE\Software are looked for under Software\Wow6432Node
-// first, where 32-bit installers in a 64-bit prefix put them.
+// One registry file of a prefix, read once for any number of lookups.
+class RegistryHive {
+ public:
+  // Reads the file of `root_key` (user.reg or system.reg); a missing file, or another root
+  // key, answers every lookup with the empty text.
+  RegistryHive(std::uint32_t root_key, const std::string& prefix);
+
+  // The text of a plain string value, up to its first zero character; the empty text when
+  // the key or value is missing or not a plain string. Keys under HKEY_LOCAL_MACHINE\Software
+  // are looked for under Software\Wow6432Node first, where 32-bit installers in a 64-bit
+  // prefix put them.
+  std::string ReadString(std::string_view key_path, std::string_view value_name) const;
+
+ private:
+  std::uint32_t root_key_;
+  std::string text_;
+};
+
+// RegistryHive(root_key, prefix).ReadString(key_path, value_name), for a single lookup.
 std::string ReadRegistryString(std::uint32_t root_key, std::string_view key_path,
                                std::string_view value_name, const std::string& prefix);
-std::string ReadRegistryString(std::uint32_t root_key, std::string_view key_path,
-                               std::string_view value_name);
 
 // The native path of a Windows path such as C:\UT2004 through the prefix's dosdevices
 // links, each component matched ignoring ASCII case when the exact one is missing. Empty

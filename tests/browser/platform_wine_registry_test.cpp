@@ -97,6 +97,16 @@ TEST_F(WinePrefixTest, ReadsPlainStringsOnly) {
   EXPECT_EQ(ReadRegistryString(kHkeyCurrentUser, kUt2004Key, "Folder", temp_.path() + "none"), "");
 }
 
+// Start-up asks one file for several games: the file is read once, when the hive is made.
+TEST_F(WinePrefixTest, HiveAnswersFromOneReading) {
+  const RegistryHive machine(kHkeyLocalMachine, prefix());
+  std::filesystem::remove(prefix() + "/system.reg");
+  EXPECT_EQ(machine.ReadString(kUt2004Key, "Folder"), "C:\\UT2004");
+  EXPECT_EQ(machine.ReadString("Software\\Unreal Technology\\Installed Apps\\UT2003", "Folder"),
+            "C:\\UT2003");
+  EXPECT_EQ(RegistryHive(kHkeyLocalMachine, prefix()).ReadString(kUt2004Key, "Folder"), "");
+}
+
 TEST_F(WinePrefixTest, MapsWindowsPathsThroughDosdevices) {
   const std::string drive_c = std::filesystem::canonical(prefix() + "/drive_c").string();
   EXPECT_EQ(WindowsPathToNative("C:\\UT2004", prefix()), drive_c + "/UT2004");
