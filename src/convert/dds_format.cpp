@@ -65,10 +65,14 @@ DdsHeader MakeDdsHeader(DxtFormat format, int width, int height, int mip_count) 
   return header;
 }
 
+bool HasDdsMagic(std::span<const std::uint8_t> file) {
+  return file.size() >= 4 && ReadLittleEndian(file, 0, 4) == kMagic;
+}
+
 std::optional<DdsImage> ParseDds(std::span<const std::uint8_t> file) {
   if (file.size() < kDdsHeaderSize) return std::nullopt;
   const auto field = [file](std::size_t offset) { return ReadLittleEndian(file, offset, 4); };
-  if (field(0) != kMagic || field(4) != kHeaderBytes || field(76) != kPixelFormatBytes ||
+  if (!HasDdsMagic(file) || field(4) != kHeaderBytes || field(76) != kPixelFormatBytes ||
       (field(80) & kPixelFormatFourCc) == 0) {
     return std::nullopt;
   }

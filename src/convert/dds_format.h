@@ -30,6 +30,9 @@ struct DdsImage {
   std::span<const std::uint8_t> top_level;
 };
 
+// True when the bytes begin with the DDS magic, "DDS ".
+bool HasDdsMagic(std::span<const std::uint8_t> file);
+
 // Reads a DXT1 or DXT3 DDS file: right magic and sizes, a sane picture size and the whole top
 // level present. Anything else answers nothing; nothing past `file` is ever read.
 std::optional<DdsImage> ParseDds(std::span<const std::uint8_t> file);

@@ -10,7 +10,7 @@ int DefaultDxt1Fit() { return squish::kColourClusterFit; }
 
 QImage DecodeDxt(const DdsImage& image) {
   const int flags = image.format == DxtFormat::kDxt1 ? squish::kDxt1 : squish::kDxt3;
-  const int block_bytes = image.format == DxtFormat::kDxt1 ? 8 : 16;
+  const int block_bytes = DxtBlockBytes(image.format);
   QImage picture(image.width, image.height, QImage::Format_RGB32);
   // Block by block: the whole-image call of libsquish hands a picture this small to a thread
   // team whose start and spinning cost more than the decoding itself.

@@ -13,16 +13,11 @@ namespace korvane {
 
 namespace {
 
-bool StartsWithDdsMagic(const std::vector<std::uint8_t>& bytes) {
-  return bytes.size() >= 4 && bytes[0] == 'D' && bytes[1] == 'D' && bytes[2] == 'S' &&
-         bytes[3] == ' ';
-}
-
 // The picture of a DDS or bitmap file; nothing when the file is missing or damaged.
 std::optional<QImage> LoadPicture(const std::string& path) {
   const auto bytes = ReadCacheFile(path);
   if (!bytes) return std::nullopt;
-  if (!StartsWithDdsMagic(*bytes)) return DecodeBitmap(*bytes);
+  if (!HasDdsMagic(*bytes)) return DecodeBitmap(*bytes);
   const auto dds = ParseDds(*bytes);
   if (!dds) return std::nullopt;
   return DecodeDxt(*dds);
