@@ -19,7 +19,6 @@ class FolderBrowser {
 
   const std::string& CurrentFolder() const { return current_folder_; }
   const std::string& GameFilter() const { return game_filter_; }
-  const FolderLister& lister() const { return lister_; }
 
   // A full listing of the current folder, without a parent row (start-up).
   void ListCurrentFolder();

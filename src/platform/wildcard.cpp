@@ -102,9 +102,8 @@ bool WildcardPattern::Automaton::Run(std::string_view name) const {
   return (current[last / 64] >> (last % 64)) & 1U;
 }
 
-WildcardPattern::WildcardPattern(std::string_view literal_prefix, std::string_view wildcard)
-    : literal_(literal_prefix),
-      automaton_([&] {
+WildcardPattern::WildcardPattern(std::string_view wildcard)
+    : automaton_([&] {
         Tokens tokens = Compile(wildcard);
         // A trailing "." is no character to match: it asks for a name without a dot.
         if (wildcard.ends_with('.')) tokens.pop_back();
@@ -140,22 +139,12 @@ WildcardPattern::Tokens WildcardPattern::Compile(std::string_view wildcard) {
 }
 
 bool WildcardPattern::Matches(std::string_view name) const {
-  if (name.size() < literal_.size() ||
-      !AsciiEqualIgnoringCase(name.substr(0, literal_.size()), literal_)) {
-    return false;
-  }
-  const std::string_view rest = name.substr(literal_.size());
-  if (needs_no_dot_ && rest.find('.') != std::string_view::npos) return false;
-  return automaton_.Run(rest) || (has_dot_star_end_ && automaton_without_dot_star_.Run(rest));
+  if (needs_no_dot_ && name.find('.') != std::string_view::npos) return false;
+  return automaton_.Run(name) || (has_dot_star_end_ && automaton_without_dot_star_.Run(name));
 }
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
   return WildcardPattern(pattern).Matches(name);
-}
-
-bool WildcardMatch(std::string_view literal_prefix, std::string_view pattern,
-                   std::string_view name) {
-  return WildcardPattern(literal_prefix, pattern).Matches(name);
 }
 
 }  // namespace korvane

@@ -58,27 +58,5 @@ TEST(WildcardMatch, FollowsTheFileNameRules) {
   }
 }
 
-TEST(WildcardMatch, TakesTheLiteralPartAsItIs) {
-  const struct {
-    const char* literal;
-    const char* pattern;
-    const char* name;
-    bool matches;
-  } cases[] = {
-      {"DM-[x]*", "_*.DDS", "dm-[X]*_0.dds", true},
-      {"DM-[x]*", "_*.DDS", "DM-[x]abc_0.DDS", false},  // the * of the name is no wildcard
-      {"DM-a?", "??.*", "DM-a?01.bmp", true},
-      {"DM-a?", "??.*", "DM-ab01.bmp", false},
-      {"DM-a?", "??.*", "DM-a?", true},
-      {"map.v2", "??.*", "MAP.V2.txt", true},
-      {"long-name", "", "long", false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(WildcardMatch(c.literal, c.pattern, c.name), c.matches)
-        << "literal \"" << c.literal << "\" pattern \"" << c.pattern << "\" name \"" << c.name
-        << "\"";
-  }
-}
-
 }  // namespace
 }  // namespace korvane
