@@ -5,9 +5,9 @@
 
 #include "browser/drive_error.h"
 #include "browser/folder_browser.h"
-#include "browser/path_text.h"
 #include "cli_commands.h"
 #include "json_text.h"
+#include "platform/folder_path.h"
 
 namespace korvane::cli {
 

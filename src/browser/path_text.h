@@ -3,8 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/folder_path.h"
-
 namespace korvane {
 
 // The part of `text` after its last "/", wherever it stands (a leading one is the root):

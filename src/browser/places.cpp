@@ -2,6 +2,7 @@
 
 #include "browser/path_text.h"
 #include "browser/round_half_even.h"
+#include "platform/folder_path.h"
 #include "platform/shell_folders.h"
 #include "platform/wine_registry.h"
 
@@ -30,7 +31,7 @@ void SetShellTile(PlaceTile& tile, const std::string& folder, const char* fallba
     tile.path = fallback_folder;
   } else {
     tile.caption = name;
-    tile.path = folder + '/';
+    tile.path = FolderPath(folder);
   }
 }
 
@@ -75,7 +76,7 @@ void LoadDrivePlaces(PlacesPanel& panel, const std::vector<DriveEntry>& drives) 
     if (n + 1 >= kPlaceTileCount) break;
     n += 1;
     panel.strip_height = (n + 1) * kTilePitch;
-    panel.tiles[n] = {drive.text, FolderPath(drive.root), DrivePicture(drive.type), true};
+    panel.tiles[n] = {drive.text, drive.root, DrivePicture(drive.type), true};
   }
   if (panel.strip_height < kViewportHeight) {
     panel.strip_height = kViewportHeight;
