@@ -22,13 +22,11 @@ std::string DateOf(const FolderEntry& entry) {
 void FolderLister::ClearListing() {
   sink_.ClearRows();
   folder_count_ = 0;
-  map_count_ = 0;
   table_.assign(1, ListingRow{});
 }
 
 void FolderLister::ListFolders(const std::string& folder, std::uint32_t attributes) {
   folder_count_ = 0;
-  map_count_ = 0;
   table_.resize(1);
   // "*." asks for names without a dot, so Maps.old and dot-names are never folder rows.
   FolderEnumeration found = EnumerateFolder(folder, WildcardPattern("*."), attributes);
@@ -46,7 +44,6 @@ void FolderLister::ListFolders(const std::string& folder, std::uint32_t attribut
 
 void FolderLister::ListMaps(const std::string& folder, std::uint32_t attributes,
                             const std::string& filter) {
-  map_count_ = 0;
   table_.resize(folder_count_ + 1);
   FolderEnumeration found =
       EnumerateFolder(folder, WildcardPattern(MapFilePattern(filter)), attributes);
@@ -61,14 +58,14 @@ void FolderLister::ListMaps(const std::string& folder, std::uint32_t attributes,
     table_.push_back(ListingRow{std::move(entry.name), version.text, std::move(size),
                                 std::move(date), version.icon});
   }
-  map_count_ = static_cast<int>(table_.size()) - 1 - folder_count_;
-  const int last = folder_count_ + map_count_;
-  if (map_count_ > 0) SortListing(table_, kSortByName, folder_count_ + 1, last, kAscending);
+  const int last = static_cast<int>(table_.size()) - 1;
+  SortListing(table_, kSortByName, folder_count_ + 1, last, kAscending);
   AppendRows(folder_count_ + 1, last);
 }
 
 void FolderLister::RemoveMapRows() {
-  for (int k = 0; k < map_count_; ++k) sink_.RemoveRow(sink_.RowCount());
+  const int maps = MapCount();
+  for (int k = 0; k < maps; ++k) sink_.RemoveRow(sink_.RowCount());
 }
 
 void FolderLister::AppendRows(int first, int last) {

@@ -33,7 +33,8 @@ class FolderLister {
 
   const ListingTable& table() const { return table_; }
   int FolderCount() const { return folder_count_; }
-  int MapCount() const { return map_count_; }
+  // The table holds an unused row 0, the folder rows, then the map rows.
+  int MapCount() const { return static_cast<int>(table_.size()) - 1 - folder_count_; }
 
  private:
   void AppendRows(int first, int last);
@@ -41,7 +42,6 @@ class FolderLister {
   RowSink& sink_;
   ListingTable table_ = ListingTable(1);
   int folder_count_ = 0;
-  int map_count_ = 0;
 };
 
 }  // namespace korvane
