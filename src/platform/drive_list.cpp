@@ -26,6 +26,8 @@ bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> choi
   return std::find(choices.begin(), choices.end(), text) != choices.end();
 }
 
+}  // namespace
+
 bool IsRealVolume(const MountEntry& mount) {
   const std::string_view type = mount.file_system_type;
   if (mount.root.empty() || mount.root_is_file) return false;
@@ -39,8 +41,6 @@ bool IsRealVolume(const MountEntry& mount) {
   }
   return !(type == "squashfs" && IsUnder(mount.root, "/snap"));
 }
-
-}  // namespace
 
 int DriveTypeOf(const MountEntry& mount) {
   const std::string_view type = mount.file_system_type;

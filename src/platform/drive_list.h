@@ -22,7 +22,7 @@ struct MountEntry {
   std::string label;
   bool root_is_folder = true;  // false when the mount point is missing or not a folder
   bool root_is_file = false;   // a single file bound over another (not a drive)
-  bool removable = false;      // the device says its medium can be removed
+  bool removable = false;      // the device says its medium can be removed (real volumes only)
 };
 
 // One entry of the drive list.
@@ -35,8 +35,12 @@ struct DriveEntry {
 // The drive type of a volume: by its file system first, then by where it is mounted.
 int DriveTypeOf(const MountEntry& mount);
 
-// The drive list from the mounted volumes: real file systems only (no kernel, device,
-// control-group or single-file mounts, no snap images), one entry per root, by root path.
+// False for what is no drive: kernel, device, control-group and single-file mounts, snap
+// images. Needs the root, the file system type and root_is_file only.
+bool IsRealVolume(const MountEntry& mount);
+
+// The drive list from the mounted volumes: real volumes only, one entry per root, by root
+// path.
 std::vector<DriveEntry> DrivesFromMounts(const std::vector<MountEntry>& mounts);
 
 // The volumes mounted on this machine, root folder included.

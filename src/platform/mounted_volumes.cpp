@@ -36,7 +36,8 @@ MountEntry EntryOf(const QStorageInfo& volume) {
   const std::filesystem::file_status status = std::filesystem::status(mount.root, error);
   mount.root_is_folder = !error && std::filesystem::is_directory(status);
   mount.root_is_file = !error && std::filesystem::is_regular_file(status);
-  mount.removable = IsRemovableDevice(mount.device);
+  // Asking the device costs file reads; only a volume that can become a drive needs it.
+  if (IsRealVolume(mount)) mount.removable = IsRemovableDevice(mount.device);
   return mount;
 }
 
