@@ -9,7 +9,7 @@
 #include "browser/folder_browser.h"
 #include "browser/folder_icon.h"
 #include "platform/folder_enumeration.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace korvane {
 namespace {

@@ -6,27 +6,24 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <cstring>
-#include <fstream>
+#include <string>
+
+#include "support/temp_folder.h"
 
 namespace korvane {
 namespace {
 
 class FileExistsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+  void SetUp() override { ASSERT_TRUE(temp_.IsValid()); }
 
-  std::string Path(const std::string& name) const {
-    return QDir(folder_.path()).filePath(QString::fromStdString(name)).toStdString();
-  }
+  std::string Path(const std::string& name) const { return temp_.path() + name; }
   std::string WriteFile(const std::string& name, const std::string& content = "data") const {
-    std::ofstream(Path(name), std::ios::binary) << content;
-    return Path(name);
+    return temp_.WriteFile(name, content);
   }
 
-  QTemporaryDir folder_;
+  testing::TempFolder temp_;
 };
 
 TEST_F(FileExistsTest, AnswersForEachKindOfPath) {

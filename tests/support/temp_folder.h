@@ -29,6 +29,9 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
+  // False when the folder could not be made; path() is then no place to write.
+  bool IsValid() const { return !root_.empty(); }
+
   // The folder's path ending with "/".
   std::string path() const { return root_.string() + '/'; }
 

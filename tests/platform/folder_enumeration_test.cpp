@@ -1,3 +1,5 @@
+#include "platform/folder_enumeration.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,8 +8,7 @@
 #include <vector>
 
 #include "platform/file_attributes.h"
-#include "platform/folder_enumeration.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace korvane {
 namespace {

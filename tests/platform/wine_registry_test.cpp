@@ -1,10 +1,11 @@
+#include "platform/wine_registry.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "platform/wine_registry.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace korvane {
 namespace {

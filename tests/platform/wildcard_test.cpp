@@ -1,8 +1,8 @@
+#include "platform/wildcard.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/wildcard.h"
 
 namespace korvane {
 namespace {

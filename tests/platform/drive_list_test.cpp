@@ -1,9 +1,9 @@
+#include "platform/drive_list.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/drive_list.h"
 
 namespace korvane {
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/shell_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/shell_folders.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace korvane {
 namespace {
