@@ -58,7 +58,9 @@ void PackageBuffer::Release() {
 
 PackageBuffer PackageBuffer::Load(const std::string& path) {
   PackageBuffer buffer;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a pipe with no writer would hold the open forever; the check below
+  // turns it away, and reads of a regular file are not affected.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return buffer;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {

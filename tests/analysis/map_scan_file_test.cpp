@@ -36,6 +36,8 @@ TEST_F(MapScanFileTest, UnreadablePackagesScanAsEmpty) {
   ASSERT_TRUE(folder_.isValid());
   { std::ofstream(Path("CTF-Empty.ut2"), std::ios::binary); }
   ASSERT_EQ(::mkdir(Path("DM-Folder.ut2").c_str(), 0755), 0);
+  // A pipe with no writer must be turned away, not waited on.
+  ASSERT_EQ(::mkfifo(Path("DM-Pipe.ut2").c_str(), 0644), 0);
   struct EmptyCase {
     std::string path;
     std::string file_name;
@@ -45,6 +47,7 @@ TEST_F(MapScanFileTest, UnreadablePackagesScanAsEmpty) {
       {Path("DM-Missing.ut2"), "DM-Missing.ut2", "DeathMatch"},
       {Path("CTF-Empty.ut2"), "CTF-Empty.ut2", "CTFGame"},
       {Path("DM-Folder.ut2"), "DM-Folder.ut2", "DeathMatch"},
+      {Path("DM-Pipe.ut2"), "DM-Pipe.ut2", "DeathMatch"},
       {"", "", ""},
   };
   for (const EmptyCase& c : cases) {
