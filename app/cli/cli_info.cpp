@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/map_scan.h"
+#include "analysis/package_buffer.h"
 #include "analysis/version_probe.h"
 #include "cli_commands.h"
 #include "json_text.h"
@@ -108,8 +110,10 @@ int RunInfo(const std::vector<std::string>& args) {
       status = kExitFailed;
       continue;
     }
-    const char* version = ProbeVersion(ReadFifthByte(path)).text;
-    const MapScan scan = ScanMapPackage(path, FileNameOf(path), SilentObserver());
+    // One read serves both the version and the scan.
+    PackageBuffer buffer = PackageBuffer::Load(path);
+    const char* version = ProbeVersion(FifthByte(buffer.bytes())).text;
+    const MapScan scan = ScanMapPackage(std::move(buffer), FileNameOf(path), SilentObserver());
     const std::string text = json ? JsonLine(path, version, scan) : PlainText(path, version, scan);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);

@@ -11,8 +11,8 @@ std::optional<std::uint8_t> ReadFifthByte(const std::string& path) {
   std::uint8_t header[5];
   const ssize_t n = ::pread(fd, header, sizeof header, 0);
   ::close(fd);
-  if (n != static_cast<ssize_t>(sizeof header)) return std::nullopt;
-  return header[4];
+  if (n < 0) return std::nullopt;
+  return FifthByte(std::span(header, static_cast<std::size_t>(n)));
 }
 
 }  // namespace korvane

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace korvane {
@@ -19,6 +20,12 @@ inline GameVersion ProbeVersion(std::optional<std::uint8_t> fifth_byte) {
   if (b > 119 && b < 126) return {"2003", 7};
   if (b == 126) return {"2003->2004", 7};
   return {"????", 7};
+}
+
+// The fifth byte of a package's bytes; nothing when there are fewer than five.
+inline std::optional<std::uint8_t> FifthByte(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 5) return std::nullopt;
+  return bytes[4];
 }
 
 // Reads the fifth byte of the file; nothing when it is shorter or cannot be read.
