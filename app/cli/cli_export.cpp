@@ -41,10 +41,9 @@ class TerminalObserver : public ExportObserver {
 std::string ProgramFolder(const char* argv0) {
   char target[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", target, sizeof target - 1);
-  std::string path = n > 0 ? std::string(target, static_cast<std::size_t>(n))
-                           : std::string(argv0 != nullptr ? argv0 : "");
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+  const std::string path = n > 0 ? std::string(target, static_cast<std::size_t>(n))
+                                 : std::string(argv0 != nullptr ? argv0 : "");
+  return SplitPath(path).folder;
 }
 
 struct ExportArgs {
@@ -105,10 +104,8 @@ int RunExport(const std::vector<std::string>& args, const char* argv0) {
       status = kExitFailed;
       continue;
     }
-    const std::size_t slash = package.rfind('/');
-    const std::string folder = slash == std::string::npos ? "./" : package.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? package : package.substr(slash + 1);
-    const ExportResult result = ExportMap(name, folder, canvas, context);
+    const FolderAndName split = SplitPath(package);
+    const ExportResult result = ExportMap(split.name, split.folder, canvas, context);
     observer.SetStatusText("");
     for (const std::string& file : result.files)
       std::printf("%s%s\n", cache_folder.c_str(), file.c_str());

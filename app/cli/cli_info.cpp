@@ -9,6 +9,7 @@
 #include "cli_commands.h"
 #include "json_text.h"
 #include "platform/file_exists.h"
+#include "platform/folder_path.h"
 
 namespace korvane::cli {
 
@@ -29,11 +30,6 @@ const char* KindName(int kind) {
     default:
       return "none";
   }
-}
-
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Latin-1 for a terminal, control characters shown as \xNN so that they cannot stir it.
@@ -113,7 +109,7 @@ int RunInfo(const std::vector<std::string>& args) {
     // One read serves both the version and the scan.
     PackageBuffer buffer = PackageBuffer::Load(path);
     const char* version = ProbeVersion(FifthByte(buffer.bytes())).text;
-    const MapScan scan = ScanMapPackage(std::move(buffer), FileNameOf(path), SilentObserver());
+    const MapScan scan = ScanMapPackage(std::move(buffer), SplitPath(path).name, SilentObserver());
     const std::string text = json ? JsonLine(path, version, scan) : PlainText(path, version, scan);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);

@@ -9,23 +9,13 @@
 
 #include "convert/folder_names.h"
 #include "platform/file_exists.h"
+#include "platform/folder_path.h"
 
 namespace korvane {
 
 namespace {
 
-struct SplitPath {
-  std::string folder;  // ends with "/"
-  std::string name;
-};
-
-SplitPath Split(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {"./", path};
-  return {path.substr(0, slash + 1), path.substr(slash + 1)};
-}
-
-std::vector<std::string> NamesMatching(const SplitPath& split) {
+std::vector<std::string> NamesMatching(const FolderAndName& split) {
   return FolderNamesMatching(split.folder, split.name);
 }
 
@@ -42,7 +32,7 @@ std::string Describe(const std::string& path, int error_number) {
 
 std::string ResolveIgnoringCase(const std::string& path) {
   if (IsRegularFile(path)) return path;
-  const SplitPath split = Split(path);
+  const FolderAndName split = SplitPath(path);
   for (const std::string& name : NamesMatching(split)) {
     if (IsRegularFile(split.folder + name)) return split.folder + name;
   }
@@ -52,7 +42,7 @@ std::string ResolveIgnoringCase(const std::string& path) {
 bool CacheFileExists(const std::string& path) { return FileExists(ResolveIgnoringCase(path)); }
 
 void RemoveIgnoringCase(const std::string& path) {
-  const SplitPath split = Split(path);
+  const FolderAndName split = SplitPath(path);
   for (const std::string& name : NamesMatching(split)) {
     const std::string full = split.folder + name;
     if (IsRegularFile(full)) ::unlink(full.c_str());
@@ -60,7 +50,7 @@ void RemoveIgnoringCase(const std::string& path) {
 }
 
 void RemoveCaseVariants(const std::string& path) {
-  const SplitPath split = Split(path);
+  const FolderAndName split = SplitPath(path);
   for (const std::string& name : NamesMatching(split)) {
     const std::string full = split.folder + name;
     if (name != split.name && IsRegularFile(full)) ::unlink(full.c_str());

@@ -12,4 +12,17 @@ inline std::string FolderPath(std::string_view folder) {
   return path;
 }
 
+struct FolderAndName {
+  std::string folder;  // ends with "/"
+  std::string name;
+};
+
+// `path` cut after its last "/": "maps/DM-A.ut2" -> {"maps/", "DM-A.ut2"}; a path without one
+// is a name in the current folder, "DM-A.ut2" -> {"./", "DM-A.ut2"}.
+inline FolderAndName SplitPath(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {"./", std::string(path)};
+  return {std::string(path.substr(0, slash + 1)), std::string(path.substr(slash + 1))};
+}
+
 }  // namespace korvane
