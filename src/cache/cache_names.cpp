@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 
+#include "convert/cache_files.h"
 #include "convert/folder_names.h"
 #include "platform/ascii_case.h"
 
@@ -52,10 +53,8 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 std::vector<std::string> ListMatching(const std::string& cache_folder, const std::string& prefix,
                                       const std::function<bool(const std::string&)>& keep) {
   std::vector<std::string> names = FolderNamesStartingWith(cache_folder, prefix, keep);
-  std::erase_if(names, [&](const std::string& name) {
-    struct stat st {};
-    return ::stat((cache_folder + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode);
-  });
+  std::erase_if(names,
+                [&](const std::string& name) { return !IsRegularFile(cache_folder + name); });
   std::sort(names.begin(), names.end(), NaturalLess);
   return names;
 }

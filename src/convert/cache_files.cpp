@@ -13,15 +13,24 @@
 
 namespace korvane {
 
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 namespace {
 
 std::vector<std::string> NamesMatching(const FolderAndName& split) {
   return FolderNamesMatching(split.folder, split.name);
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+// Removes the names that differ from the path's name only in case, keeping the exact one.
+void RemoveCaseVariants(const std::string& path) {
+  const FolderAndName split = SplitPath(path);
+  for (const std::string& name : NamesMatching(split)) {
+    const std::string full = split.folder + name;
+    if (name != split.name && IsRegularFile(full)) ::unlink(full.c_str());
+  }
 }
 
 std::string Describe(const std::string& path, int error_number) {
@@ -46,14 +55,6 @@ void RemoveIgnoringCase(const std::string& path) {
   for (const std::string& name : NamesMatching(split)) {
     const std::string full = split.folder + name;
     if (IsRegularFile(full)) ::unlink(full.c_str());
-  }
-}
-
-void RemoveCaseVariants(const std::string& path) {
-  const FolderAndName split = SplitPath(path);
-  for (const std::string& name : NamesMatching(split)) {
-    const std::string full = split.folder + name;
-    if (name != split.name && IsRegularFile(full)) ::unlink(full.c_str());
   }
 }
 

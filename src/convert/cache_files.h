@@ -12,6 +12,9 @@ namespace korvane {
 // matched ignoring ASCII case; a name is never a pattern (a map may be called "DM-[x]*").
 // Every path here is a folder ending in "/" followed by a file name.
 
+// True when `path` names a regular file (links followed).
+bool IsRegularFile(const std::string& path);
+
 // The existing file whose name matches the path's name ignoring case (the exact name first);
 // the path itself when there is none.
 std::string ResolveIgnoringCase(const std::string& path);
@@ -29,10 +32,6 @@ std::optional<std::vector<std::uint8_t>> ReadCacheFile(const std::string& path);
 // case. On failure `error` (when given) gets the reason, with the path.
 bool WriteCacheFile(const std::string& path, std::span<const std::uint8_t> bytes,
                     std::string* error = nullptr);
-
-// Removes the names that differ from the path's name only in case, keeping the exact one; for
-// writers that create the file themselves.
-void RemoveCaseVariants(const std::string& path);
 
 // The name less its last three characters followed by `extension` ("B_0.dds" -> "B_0.BMP").
 std::string ReplaceLastThree(const std::string& name, const std::string& extension);
