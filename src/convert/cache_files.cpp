@@ -60,7 +60,8 @@ void RemoveIgnoringCase(const std::string& path) {
 
 std::optional<std::vector<std::uint8_t>> ReadCacheFile(const std::string& path) {
   const std::string found = ResolveIgnoringCase(path);
-  const int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking so that a pipe with no writer is turned away below instead of waited on.
+  const int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   std::vector<std::uint8_t> bytes;
   struct stat st {};

@@ -1,6 +1,7 @@
 #include "convert/cache_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "convert/cache_fixture.h"
 
@@ -46,6 +47,15 @@ TEST_F(CacheFilesTest, AWriteThatCannotHappenSaysWhy) {
   EXPECT_FALSE(WriteCacheFile(folder_ + "gone/B.inf", std::vector<std::uint8_t>{1}, &error));
   EXPECT_NE(error.find("gone/B.inf"), std::string::npos) << error;
   EXPECT_FALSE(ReadCacheFile(folder_ + "gone/B.inf"));
+}
+
+// Only regular files are read: a folder or a pipe with no writer answers nothing, at once.
+TEST_F(CacheFilesTest, ReadsNothingFromAFolderOrAPipe) {
+  ASSERT_EQ(::mkdir((folder_ + "Dir.inf").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo((folder_ + "Pipe.inf").c_str(), 0644), 0);
+  for (const char* name : {"Dir.inf", "dir.INF", "Pipe.inf", "pipe.INF"}) {
+    EXPECT_FALSE(ReadCacheFile(folder_ + name)) << name;
+  }
 }
 
 TEST(ReplaceLastThree, SwapsTheExtensionLettersWhateverTheirCase) {
