@@ -1,7 +1,6 @@
 #include "cache/info_file.h"
 
 #include "convert/cache_files.h"
-#include "platform/file_exists.h"
 
 namespace korvane {
 
@@ -31,9 +30,7 @@ InfoLines ParseInfoFile(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<InfoLines> ReadInfoFile(const std::string& path) {
-  const std::string found = ResolveIgnoringCase(path);
-  if (!FileExists(found)) return std::nullopt;
-  const auto bytes = ReadCacheFile(found);
+  const auto bytes = ReadCacheFile(path);
   if (!bytes) return std::nullopt;
   return ParseInfoFile(*bytes);
 }

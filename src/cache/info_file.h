@@ -19,7 +19,8 @@ bool WriteInfoFile(const std::string& path, const InfoLines& lines, std::string*
 // The first four lines of an info file. A line ends at a CR (a LF right after it belongs to
 // the line end; a LF alone stays in the text); lines the file lacks are empty.
 InfoLines ParseInfoFile(std::span<const std::uint8_t> bytes);
-// Reads the info file at `path` (letter case of the name ignored); nothing when it is missing.
+// Reads the info file at `path` (letter case of the name ignored); nothing when it is missing,
+// unreadable or not a regular file.
 std::optional<InfoLines> ReadInfoFile(const std::string& path);
 
 }  // namespace korvane

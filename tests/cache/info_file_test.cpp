@@ -1,6 +1,7 @@
 #include "cache/info_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "convert/cache_fixture.h"
 
@@ -37,6 +38,8 @@ TEST_F(InfoFileTest, RoundTripsThroughTheFolderIgnoringCase) {
   ASSERT_TRUE(WriteInfoFile(folder_ + "DM-Abc.INF", {"Title", "Author", "Game", "Music"}));
   EXPECT_EQ(ReadInfoFile(folder_ + "dm-abc.inf"), (InfoLines{"Title", "Author", "Game", "Music"}));
   EXPECT_FALSE(ReadInfoFile(folder_ + "DM-Other.inf"));
+  ASSERT_EQ(::mkdir((folder_ + "DM-Dir.inf").c_str(), 0755), 0);
+  EXPECT_FALSE(ReadInfoFile(folder_ + "DM-Dir.inf"));
 }
 
 }  // namespace
