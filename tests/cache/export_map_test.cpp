@@ -22,7 +22,7 @@ using fixtures::BuildSamplePackage;
 using fixtures::BuiltPackage;
 using fixtures::SamplePackage;
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+using testing::Bytes;
 
 SamplePackage Sample(ScreenshotKindCode kind, int count) {
   SamplePackage sample;

@@ -8,7 +8,7 @@
 namespace korvane {
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+using testing::Bytes;
 
 TEST(InfoFile, FourTextLinesAndAnEmptyFifthEachEndedByCrLf) {
   EXPECT_EQ(InfoFileBytes({"", "", "DeathMatch", ""}), Bytes("\r\n\r\nDeathMatch\r\n\r\n\r\n"));
