@@ -7,14 +7,31 @@
 
 namespace korvane {
 
-// Phase names of the scan, shown under "Please Wait ...".
+// The first line of the status while a package is loaded and scanned.
+inline constexpr std::string_view kPleaseWait = "Please Wait ...";
+
+// Phase names of the scan, shown under kPleaseWait.
 inline constexpr std::string_view kPhaseMapInfo = "Search Map Info";
 inline constexpr std::string_view kPhaseMusic = "Search Music - OGG";
 
-// Shows "Please Wait ..." over the phase name and lets the window paint it.
-inline void ShowScanPhase(ProgressObserver& observer, std::string_view phase) {
-  observer.SetStatusText("Please Wait ...\r\n" + std::string(phase));
+// A two-line status text: the lines joined by CR LF.
+inline std::string StatusText(std::string_view first, std::string_view second) {
+  std::string text(first);
+  text += "\r\n";
+  text += second;
+  return text;
+}
+
+// Shows a two-line status text, then gives the window a chance to paint it.
+inline void ShowStatus(ProgressObserver& observer, std::string_view first,
+                       std::string_view second) {
+  observer.SetStatusText(StatusText(first, second));
   observer.ProcessEvents();
+}
+
+// Shows kPleaseWait over the phase name and lets the window paint it.
+inline void ShowScanPhase(ProgressObserver& observer, std::string_view phase) {
+  ShowStatus(observer, kPleaseWait, phase);
 }
 
 }  // namespace korvane

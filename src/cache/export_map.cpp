@@ -1,6 +1,7 @@
 #include "cache/export_map.h"
 
 #include "analysis/map_scan.h"
+#include "analysis/scan_status.h"
 #include "cache/cache_names.h"
 #include "cache/info_file.h"
 #include "convert/cache_files.h"
@@ -91,7 +92,7 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
   // the command line must write the same files.
   canvas.fill(kCanvasBackground);
   const std::string folder = FolderPath(current_folder);
-  ShowStatus(observer, "Please Wait ...", "Load " + export_map.base());
+  ShowStatus(observer, kPleaseWait, "Load " + export_map.base());
   observer.DisableWindow();
 
   const MapScan scan = ScanMapPackage(folder + name, name, observer);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "analysis/scan_status.h"
 #include "convert/cache_files.h"
 #include "convert/canvas.h"
 #include "convert/half_width.h"

@@ -22,11 +22,4 @@ class ExportObserver : public ProgressObserver {
   virtual void DisableWindow() {}
 };
 
-// The export's status texts: two lines joined by CR LF, then a chance to paint them.
-inline void ShowStatus(ProgressObserver& observer, const std::string& first,
-                       const std::string& second) {
-  observer.SetStatusText(first + "\r\n" + second);
-  observer.ProcessEvents();
-}
-
 }  // namespace korvane

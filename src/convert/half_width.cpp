@@ -1,5 +1,6 @@
 #include "convert/half_width.h"
 
+#include "analysis/scan_status.h"
 #include "convert/bitmap_file.h"
 #include "convert/cache_files.h"
 #include "convert/canvas.h"
@@ -8,7 +9,7 @@ namespace korvane {
 
 void WidenHalfWidth(std::string& bitmap_name, QImage& canvas, const ConvertContext& context) {
   const std::string path = context.cache_folder + bitmap_name;
-  context.observer.SetStatusText("Convert\r\nDDS 256x256 > DDS 512x256");
+  context.observer.SetStatusText(StatusText("Convert", "DDS 256x256 > DDS 512x256"));
   context.observer.HidePicture();
   context.observer.ProcessEvents();
 
