@@ -1,9 +1,12 @@
 #include "convert/half_width.h"
 
+#include <span>
+
 #include "analysis/scan_status.h"
 #include "convert/bitmap_file.h"
 #include "convert/cache_files.h"
 #include "convert/canvas.h"
+#include "convert/canvas_rows.h"
 
 namespace korvane {
 
@@ -17,13 +20,17 @@ void WidenHalfWidth(std::string& bitmap_name, QImage& canvas, const ConvertConte
   if (!source) return;
   RemoveIgnoringCase(path);
 
-  for (int y = 0; y < kCanvasHeight; ++y) {
+  const QImage pixels =
+      source->convertToFormat(QImage::Format_RGB32);  // no copy when RGB32 already
+  const CanvasRows rows(canvas);
+  for (int y = 0; y < kCanvasHeight && y < pixels.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    const std::span<QRgb> row = rows.Row(y);
     for (int k = 1; k < kCanvasWidth / 2; ++k) {
       const int x = WidenedSourceColumn(k);
-      if (!source->valid(x, y)) continue;
-      const QRgb colour = source->pixel(x, y);
-      SetCanvasPixel(canvas, 2 * k, y, colour);
-      SetCanvasPixel(canvas, 2 * k + 1, y, colour);
+      if (x >= pixels.width()) continue;
+      CanvasRows::Put(row, 2 * k, line[x]);
+      CanvasRows::Put(row, 2 * k + 1, line[x]);
     }
   }
 

@@ -1,11 +1,13 @@
 #include "convert/raw_screenshot.h"
 
+#include <span>
 #include <vector>
 
 #include "analysis/scan_status.h"
 #include "convert/bitmap_file.h"
 #include "convert/cache_files.h"
 #include "convert/canvas.h"
+#include "convert/canvas_rows.h"
 
 namespace korvane {
 
@@ -28,24 +30,28 @@ class RawPixels {
 };
 
 void DrawWide(RawPixels& pixels, QImage& canvas) {
+  const CanvasRows rows(canvas);
   QRgb colour = 0;
   for (int y = 0; y < kCanvasHeight; ++y) {
+    const std::span<QRgb> row = rows.Row(y);
     for (int x = 0; x < kCanvasWidth; ++x) {
       if (!pixels.Next(colour)) return;
-      SetCanvasPixel(canvas, x, y, colour);
+      CanvasRows::Put(row, x, colour);
     }
   }
 }
 
 // False when the picture was dropped for its grey rows.
 bool DrawSquare(RawPixels& pixels, QImage& canvas, const ConvertContext& context) {
+  const CanvasRows rows(canvas);
   QRgb colour = 0;
   int grey_rows = 0;
   for (int y = 0; y < kCanvasHeight; ++y) {
+    const std::span<QRgb> row = rows.Row(y);
     for (int x = 0; x < kCanvasWidth; x += 2) {
       if (!pixels.Next(colour)) return true;
-      SetCanvasPixel(canvas, x, y, colour);
-      SetCanvasPixel(canvas, x + 1, y, colour);
+      CanvasRows::Put(row, x, colour);
+      CanvasRows::Put(row, x + 1, colour);
     }
     if (colour == kGreyRowColour && ++grey_rows > kMaxGreyRows) {
       ShowStatus(context.observer, "Convert Error", "Erase UPT 256x256");

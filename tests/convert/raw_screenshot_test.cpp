@@ -123,6 +123,33 @@ TEST_F(RawScreenshotTest, AnEmptyBitmapNameDrawsWithoutSaving) {
   EXPECT_EQ(Files(), std::vector<std::string>{"B.upt"});
 }
 
+TEST_F(RawScreenshotTest, ACanvasOfAnotherSizeOrFormatIsDrawnWhereItLies) {
+  const std::vector<std::uint8_t> raw = testing::RandomBytes(kRawWideBytes, 27);
+  struct Case {
+    int kind;
+    QSize size;
+    QImage::Format format;
+  } cases[] = {
+      {kRawWide, QSize(100, 50), QImage::Format_RGB32},
+      {kRawSquare, QSize(101, 50), QImage::Format_RGB32},
+      {kRawWide, QSize(600, 300), QImage::Format_ARGB32},
+      {kRawSquare, QSize(513, 257), QImage::Format_RGB888},
+  };
+  for (const Case& c : cases) {
+    canvas_ = QImage(c.size, c.format);
+    Render(c.kind, raw, "");
+    const QImage drawn = canvas_.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(drawn.size(), c.size);
+    for (int y = 0; y < c.size.height(); ++y) {
+      for (int x = 0; x < c.size.width(); ++x) {
+        const std::size_t k = c.kind == kRawWide ? 512 * y + x : 256 * y + x / 2;
+        const QRgb want = x < 512 && y < 256 ? PixelColour(raw, k) : kCanvasBackground;
+        ASSERT_EQ(drawn.pixel(x, y), want) << "kind " << c.kind << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(RawScreenshotTest, CopiesThePixelBytesOfItsKind) {
   constexpr std::int32_t kStart = 11;
   const std::vector<std::uint8_t> package =
