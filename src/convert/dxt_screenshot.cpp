@@ -1,5 +1,7 @@
 #include "convert/dxt_screenshot.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "analysis/scan_status.h"
@@ -15,12 +17,21 @@ constexpr int kScreenshotWidth = 512;
 constexpr int kScreenshotHeight = 256;
 constexpr int kScreenshotLevels = 10;
 
-// The file of the bitmap made from the written DDS, judged by its presence alone.
-std::string BitmapMadeFrom(const std::string& name, const ConvertContext& context) {
+struct MadeBitmap {
+  std::string name;               // empty when there is no bitmap
+  std::optional<QImage> picture;  // what this conversion saved, when it did
+};
+
+// The file of the bitmap made from the written DDS, judged by its presence alone, and the
+// picture the converter saved in it, so that it need not be read back.
+MadeBitmap BitmapMadeFrom(const std::string& name, const ConvertContext& context) {
   std::string source = name;  // the converter rewrites its argument into a full path
-  context.converter.ConvertToBmp(context.cache_folder, source);
+  QImage saved;
+  context.converter.ConvertToBmp(context.cache_folder, source, &saved);
   const std::string bitmap_name = ReplaceLastThree(name, "bmp");
-  return CacheFileExists(context.cache_folder + bitmap_name) ? bitmap_name : std::string();
+  if (!CacheFileExists(context.cache_folder + bitmap_name)) return {};
+  // A failed conversion may leave an older bitmap of that name: then the file is read.
+  return {bitmap_name, saved.isNull() ? std::nullopt : std::optional<QImage>(saved)};
 }
 
 }  // namespace
@@ -59,13 +70,13 @@ bool WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32
   if (!WriteCacheFile(path, file, error)) return false;
 
   if (kind == kDxtSquare) {
-    std::string bitmap_name = BitmapMadeFrom(name, context);
-    if (bitmap_name.empty()) return true;
+    MadeBitmap bitmap = BitmapMadeFrom(name, context);
+    if (bitmap.name.empty()) return true;
     RemoveIgnoringCase(path);
-    WidenHalfWidth(bitmap_name, canvas, context);
+    WidenHalfWidth(bitmap.name, canvas, context, std::move(bitmap.picture));
   } else if (kind == kDxt3Wide) {
     ShowStatus(context.observer, "Convert", "DXT3 > DXT1 512x256");
-    std::string bitmap_name = BitmapMadeFrom(name, context);
+    std::string bitmap_name = BitmapMadeFrom(name, context).name;
     if (bitmap_name.empty()) return true;
     RemoveIgnoringCase(path);
     context.converter.ConvertToDds(context.cache_folder, bitmap_name);

@@ -10,18 +10,19 @@
 
 namespace korvane {
 
-void WidenHalfWidth(std::string& bitmap_name, QImage& canvas, const ConvertContext& context) {
+void WidenHalfWidth(std::string& bitmap_name, QImage& canvas, const ConvertContext& context,
+                    std::optional<QImage> bitmap) {
   const std::string path = context.cache_folder + bitmap_name;
   context.observer.SetStatusText(StatusText("Convert", "DDS 256x256 > DDS 512x256"));
   context.observer.HidePicture();
   context.observer.ProcessEvents();
 
-  const std::optional<QImage> source = ReadBitmapFile(path);
-  if (!source) return;
+  if (!bitmap || bitmap->isNull()) bitmap = ReadBitmapFile(path);
+  if (!bitmap) return;
   RemoveIgnoringCase(path);
 
-  const QImage pixels =
-      source->convertToFormat(QImage::Format_RGB32);  // no copy when RGB32 already
+  // No copy when the bitmap is RGB32 already, as the converter and the reader hand it back.
+  const QImage pixels = bitmap->convertToFormat(QImage::Format_RGB32);
   const CanvasRows rows(canvas);
   for (int y = 0; y < kCanvasHeight && y < pixels.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));

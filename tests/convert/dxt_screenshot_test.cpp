@@ -113,6 +113,24 @@ TEST_F(DxtScreenshotTest, LeavesInTheFolderWhatEachKindAndOutcomeCallsFor) {
   }
 }
 
+TEST_F(DxtScreenshotTest, AFailedConversionWidensAnOlderBitmapOfTheSameName) {
+  QImage older(512, 256, QImage::Format_RGB32);
+  for (int x = 0; x < 512; ++x) {
+    for (int y = 0; y < 256; ++y) older.setPixel(x, y, qRgb(x / 2, y, 200));
+  }
+  ASSERT_TRUE(older.save(QString::fromStdString(folder_ + "B_0.bmp"), "BMP"));
+  TextureConverter not_started;
+  ConvertContext failing{folder_, not_started, observer_, [](int) {}};
+  ASSERT_TRUE(WriteDxtScreenshot(Scan(kDxtSquare, Screenshot(kDxtSquare)), "B_0.dds", kStart,
+                                 canvas_, failing));
+
+  EXPECT_EQ(Files(), std::vector<std::string>{"B_0.bmp"});
+  const QImage widened = Picture("B_0.bmp");
+  for (int k = 1; k < 256; ++k) {
+    ASSERT_EQ(widened.pixel(2 * k + 1, 7), older.pixel(WidenedSourceColumn(k), 7)) << k;
+  }
+}
+
 TEST_F(DxtScreenshotTest, Dxt3BecomesDxt1OfTheSamePicture) {
   ASSERT_TRUE(WriteB0(Scan(kDxt3Wide, Screenshot(kDxt3Wide))));
   const std::vector<std::uint8_t> file = Read("B_0.DDS");

@@ -56,6 +56,30 @@ TEST_F(WidenTest, OddColumnGroupsAreDrawnTwiceAndTheFirstTwoCanvasColumnsKeepThe
   EXPECT_EQ(WidenedSourceColumn(255), 510);
 }
 
+TEST_F(WidenTest, AGivenPictureIsDrawnInsteadOfTheFileAndOnlyWhereItHasPixels) {
+  QImage file_picture(512, 256, QImage::Format_RGB32);
+  file_picture.fill(Qt::red);
+  ASSERT_TRUE(file_picture.save(QString::fromStdString(folder_ + "B_0.bmp"), "BMP"));
+  QImage given(20, 10, QImage::Format_RGB32);  // source columns 4-7 and 12-15 exist
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 20; ++x) given.setPixel(x, y, SourceColour(x, y));
+  }
+
+  std::string name = "B_0.bmp";
+  WidenHalfWidth(name, canvas_, context(), given);
+
+  EXPECT_EQ(Files(), (std::vector<std::string>{"B_0.DDS", "B_0.bmp"}));
+  EXPECT_EQ(Picture("B_0.bmp"), canvas_.convertToFormat(QImage::Format_RGB32));
+  for (int y = 0; y < 256; ++y) {
+    for (int k = 0; k < 256; ++k) {
+      const int x = WidenedSourceColumn(k);
+      const QRgb want = k >= 1 && x < 20 && y < 10 ? SourceColour(x, y) : kMarker;
+      ASSERT_EQ(canvas_.pixel(2 * k, y), want) << k << "," << y;
+      ASSERT_EQ(canvas_.pixel(2 * k + 1, y), want) << k << "," << y;
+    }
+  }
+}
+
 TEST_F(WidenTest, ABitmapThatCannotBeReadChangesNothing) {
   Write("B_0.bmp", {'B', 'M', 1, 2, 3});
   std::string name = "B_0.bmp";
