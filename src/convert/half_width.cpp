@@ -6,7 +6,6 @@
 #include "convert/bitmap_file.h"
 #include "convert/cache_files.h"
 #include "convert/canvas.h"
-#include "convert/canvas_rows.h"
 
 namespace korvane {
 
