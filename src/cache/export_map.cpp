@@ -33,7 +33,7 @@ class Export {
 
   void WriteRaw(const MapScan& scan, int index, std::int32_t start) {
     const std::string raw_name = ScreenshotFileName(base_, index, "upt");
-    std::string bitmap = ScreenshotFileName(base_, index, "bmp");
+    const std::string bitmap = ScreenshotFileName(base_, index, "bmp");
     std::string error;
     if (!WriteRawScreenshot(scan, raw_name, start, context_, &error)) Fail(error);
     context_.observer.ProcessEvents();
@@ -41,8 +41,8 @@ class Export {
     RemoveIgnoringCase(context_.cache_folder + raw_name);
     context_.observer.RepaintCanvas();
     context_.observer.ProcessEvents();
-    context_.converter.ConvertToDds(context_.cache_folder, bitmap);
-    if (FileExists(bitmap)) RemoveIgnoringCase(bitmap);  // now the bitmap's full path
+    const std::string source = context_.converter.ConvertToDds(context_.cache_folder, bitmap).source;
+    if (FileExists(source)) RemoveIgnoringCase(source);
   }
 
   // Notes the screenshot files of `index` that are in the folder now.

@@ -25,9 +25,8 @@ struct MadeBitmap {
 // The file of the bitmap made from the written DDS, judged by its presence alone, and the
 // picture the converter saved in it, so that it need not be read back.
 MadeBitmap BitmapMadeFrom(const std::string& name, const ConvertContext& context) {
-  std::string source = name;  // the converter rewrites its argument into a full path
   QImage saved;
-  context.converter.ConvertToBmp(context.cache_folder, source, &saved);
+  context.converter.ConvertToBmp(context.cache_folder, name, &saved);
   const std::string bitmap_name = ReplaceLastThree(name, "bmp");
   if (!CacheFileExists(context.cache_folder + bitmap_name)) return {};
   // A failed conversion may leave an older bitmap of that name: then the file is read.
@@ -76,11 +75,10 @@ bool WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32
     WidenHalfWidth(bitmap.name, canvas, context, std::move(bitmap.picture));
   } else if (kind == kDxt3Wide) {
     ShowStatus(context.observer, "Convert", "DXT3 > DXT1 512x256");
-    std::string bitmap_name = BitmapMadeFrom(name, context).name;
+    const std::string bitmap_name = BitmapMadeFrom(name, context).name;
     if (bitmap_name.empty()) return true;
     RemoveIgnoringCase(path);
-    context.converter.ConvertToDds(context.cache_folder, bitmap_name);
-    RemoveIgnoringCase(bitmap_name);  // now the bitmap's full path
+    RemoveIgnoringCase(context.converter.ConvertToDds(context.cache_folder, bitmap_name).source);
   }
   return true;
 }

@@ -9,7 +9,7 @@
 
 namespace korvane {
 
-void WidenHalfWidth(std::string& bitmap_name, QImage& canvas, const ConvertContext& context,
+void WidenHalfWidth(const std::string& bitmap_name, QImage& canvas, const ConvertContext& context,
                     std::optional<QImage> bitmap) {
   const std::string path = context.cache_folder + bitmap_name;
   context.observer.SetStatusText(StatusText("Convert", "DDS 256x256 > DDS 512x256"));

@@ -12,10 +12,10 @@ namespace korvane {
 // 512 x 256 DXT1: the picture's pixels sit in the odd groups of four columns. Each of them is
 // drawn twice side by side on the canvas (canvas columns 0 and 1 keep what they held; even
 // groups and source column 511 are dropped). The canvas replaces the bitmap, which is then
-// converted to <stem>DDS; `bitmap_name` is left holding the bitmap's full path. `bitmap` is
+// converted to <stem>DDS. `bitmap` is
 // the bitmap's picture when the caller has it (as the converter saved it); otherwise the file
 // is read, and a bitmap that cannot be read changes nothing.
-void WidenHalfWidth(std::string& bitmap_name, QImage& canvas, const ConvertContext& context,
+void WidenHalfWidth(const std::string& bitmap_name, QImage& canvas, const ConvertContext& context,
                     std::optional<QImage> bitmap = std::nullopt);
 
 // The source column shown at canvas columns 2k and 2k + 1, for k = 1 to 255.

@@ -59,22 +59,24 @@ std::string TextureConverter::ConvertTexture(const std::string& source,
   return destination;
 }
 
-bool TextureConverter::Convert(const std::string& cache_folder, std::string& name,
-                               TextureFormat format, QImage* saved_bitmap) const {
+Conversion TextureConverter::Convert(const std::string& cache_folder, const std::string& name,
+                                     TextureFormat format, QImage* saved_bitmap) const {
   const std::string extension = format == TextureFormat::kDxt1 ? "DDS" : "BMP";
-  const std::string source = ResolveIgnoringCase(cache_folder + name);
+  Conversion conversion;
+  conversion.source = ResolveIgnoringCase(cache_folder + name);
   const std::string result = ConvertTexture(
-      source, cache_folder + ReplaceLastThree(name, extension), format, saved_bitmap);
-  name = source;
-  return result.rfind("Error", 0) != 0;
+      conversion.source, cache_folder + ReplaceLastThree(name, extension), format, saved_bitmap);
+  conversion.ok = result.rfind("Error", 0) != 0;
+  return conversion;
 }
 
-bool TextureConverter::ConvertToDds(const std::string& cache_folder, std::string& name) const {
+Conversion TextureConverter::ConvertToDds(const std::string& cache_folder,
+                                          const std::string& name) const {
   return Convert(cache_folder, name, TextureFormat::kDxt1, nullptr);
 }
 
-bool TextureConverter::ConvertToBmp(const std::string& cache_folder, std::string& name,
-                                    QImage* saved_bitmap) const {
+Conversion TextureConverter::ConvertToBmp(const std::string& cache_folder, const std::string& name,
+                                          QImage* saved_bitmap) const {
   return Convert(cache_folder, name, TextureFormat::kR8G8B8, saved_bitmap);
 }
 

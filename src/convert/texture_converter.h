@@ -10,6 +10,13 @@ namespace korvane {
 inline constexpr char kErrorOpenTexture[] = "Error Open texture";
 inline constexpr char kErrorSaveTexture[] = "Error Save texture";
 
+// What ConvertToDds / ConvertToBmp did: whether the conversion succeeded, and the full path of
+// the source file as found in the folder (letter case ignored), which callers remove next.
+struct Conversion {
+  bool ok = false;
+  std::string source;
+};
+
 enum class TextureFormat {
   kDxt1,    // a DXT1 DDS file with its full mipmap chain
   kR8G8B8,  // a 24-bit bitmap (BMP)
@@ -37,19 +44,18 @@ class TextureConverter {
                              TextureFormat format, QImage* saved_bitmap = nullptr) const;
 
   // Convert cache_folder + name into the same name with its last three characters replaced by
-  // "DDS" (resp. "BMP"). True unless the result text begins with "Error". Afterwards `name`
-  // holds the full path of the source file as found in the folder (letter case ignored).
-  bool ConvertToDds(const std::string& cache_folder, std::string& name) const;
-  bool ConvertToBmp(const std::string& cache_folder, std::string& name,
-                    QImage* saved_bitmap = nullptr) const;
+  // "DDS" (resp. "BMP"). Succeeds unless the result text begins with "Error".
+  Conversion ConvertToDds(const std::string& cache_folder, const std::string& name) const;
+  Conversion ConvertToBmp(const std::string& cache_folder, const std::string& name,
+                          QImage* saved_bitmap = nullptr) const;
 
   // The default start-up check: a small picture survives a DXT1 round trip with small error,
   // and the bitmap writer is present.
   static bool CodecRoundTrip();
 
  private:
-  bool Convert(const std::string& cache_folder, std::string& name, TextureFormat format,
-               QImage* saved_bitmap) const;
+  Conversion Convert(const std::string& cache_folder, const std::string& name,
+                     TextureFormat format, QImage* saved_bitmap) const;
 
   bool started_ = false;
 };

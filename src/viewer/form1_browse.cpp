@@ -1,10 +1,11 @@
 #include "browser/drive_error.h"
 #include "viewer/form1.h"
 #include "viewer/identity.h"
+#include "viewer/code_page.h"
 
 namespace korvane {
 
-QString Form1::CurrentFolder() const { return QString::fromStdString(browser->CurrentFolder()); }
+QString Form1::CurrentFolder() const { return FromFileName(browser->CurrentFolder()); }
 
 QString Form1::GameFilter() const { return QString::fromStdString(browser->GameFilter()); }
 

@@ -1,6 +1,5 @@
-#include <cstdio>
-
 #include "cache/cache_names.h"
+#include "cache/map_cache.h"
 #include "convert/cache_files.h"
 #include "platform/file_exists.h"
 #include "viewer/form1.h"
@@ -19,8 +18,7 @@ void Form1::Command1Click() {
   state.SlideshowActive = false;
   ClearInfoLabels();
   BeginBusy();
-  RemoveIgnoringCase(info_path);
-  for (const std::string& file : ListReloadFiles(cache, base)) std::remove((cache + file).c_str());
+  RemoveMapFromCache(cache, base);
   ListView1DblClick();
   EndBusy();
   ListView1->CurrentView()->setFocus();
@@ -41,7 +39,7 @@ void Form1::Command2Click() {
       MessageBox(QMessageBox::Question, QStringLiteral("Question"),
                  QStringLiteral("Delete visible picture ?"), QMessageBox::Yes | QMessageBox::No);
   if (answer == QMessageBox::Yes) {
-    std::remove(path.c_str());
+    RemoveCachedFile(path);
     ProcessEvents();
     ListView1DblClick();
     ListView1->CurrentView()->setFocus();

@@ -1,11 +1,11 @@
 #include <QApplication>
 #include <QFile>
-#include <cstdio>
 #include <optional>
 
 #include "cache/cache_names.h"
 #include "cache/export_map.h"
 #include "cache/info_file.h"
+#include "cache/map_cache.h"
 #include "convert/cache_files.h"
 #include "platform/file_exists.h"
 #include "viewer/code_page.h"
@@ -65,7 +65,7 @@ void Form1::ShowSelectedMap(const std::string& name) {
     StopSlideshow();
     ClearInfoLabels();
     ClearPictureList();
-    setWindowTitle(BaseCaption() + QStringLiteral("  -  ") + QFile::decodeName(name.c_str()));
+    setWindowTitle(BaseCaption() + QStringLiteral("  -  ") + FromFileName(name));
     if (CacheFileExists(info_path)) break;
     if (exported) {
       // The export could not leave the info file behind: another export would fail the same
@@ -76,7 +76,7 @@ void Form1::ShowSelectedMap(const std::string& name) {
       const std::string message =
           exported->ok ? "Cannot write to the map cache: " + info_path : exported->message;
       MessageBox(QMessageBox::Critical, QString::fromLatin1(kProgramTitle),
-                 QFile::decodeName(message.c_str()));
+                 FromFileName(message));
       return;
     }
     exported = ExportMap(name, browser->CurrentFolder(), canvas,
@@ -107,16 +107,11 @@ bool Form1::LoadPictureList(const std::string& base) {
   const std::string cache = CachePath();
   state.PictureCount = 0;
   for (const std::string& screenshot : ListMapScreenshots(cache, base)) {
-    std::string name = screenshot;
-    // The name the converter writes, having removed its other-case twins: no search of a
-    // cache folder that may hold thousands of files is needed to find or delete it.
-    const std::string bitmap = cache + ReplaceLastThree(screenshot, "BMP");
-    // The converter hands back the bitmap's picture as reading the file would give it.
-    QImage picture;
-    if (!converter.ConvertToBmp(cache, name, &picture) || !FileExists(bitmap)) continue;
-    std::remove(bitmap.c_str());
+    std::optional<CachedPicture> loaded = LoadCachedPicture(converter, cache, screenshot);
+    if (!loaded) continue;
     ++state.PictureCount;
-    ImageListDDS.push_back({QStringLiteral("DDS%1").arg(state.PictureCount), picture, name});
+    ImageListDDS.push_back({QStringLiteral("DDS%1").arg(state.PictureCount),
+                            std::move(loaded->picture), std::move(loaded->path)});
   }
   return state.PictureCount > 0;
 }

@@ -2,6 +2,7 @@
 
 #include "viewer/form1.h"
 #include "viewer/twips.h"
+#include "viewer/code_page.h"
 
 namespace korvane {
 
@@ -46,7 +47,7 @@ void Form1::ResetMapView() {
 
 void Form1::SetStatusText(const std::string& text) {
   // The core joins the two lines with CR LF; a label breaks at LF alone.
-  QString shown = QString::fromStdString(text);
+  QString shown = FromFileName(text);  // it may name the map
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   LabelNoPicture->setText(shown);
   LabelNoPicture->show();
@@ -74,7 +75,7 @@ void Form1::RepaintCanvas() {
 void Form1::ShowMapInfo(const std::string& title, const std::string& author,
                         const std::string& game, const std::string& music) {
   const std::string* texts[] = {&title, &author, &game, &music};
-  for (size_t k = 0; k < Label4.size(); ++k) Label4[k]->setText(QString::fromStdString(*texts[k]));
+  for (size_t k = 0; k < Label4.size(); ++k) Label4[k]->setText(FromCodePage(*texts[k]));
 }
 
 void Form1::DisableWindow() { input_gate_.Close(); }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "viewer/artwork.h"
+#include "viewer/code_page.h"
 
 namespace korvane {
 namespace {
@@ -132,7 +133,7 @@ void MapListView::SetColumns(const std::array<int, kColumnCount>& widths) {
 }
 
 void MapListView::InsertRow(int position, const ListingRow& row) {
-  QStandardItem* text = Cell(QString::fromStdString(row.Name), Qt::AlignLeft);
+  QStandardItem* text = Cell(FromFileName(row.Name), Qt::AlignLeft);
   if (row.Icon >= 0 && row.Icon < static_cast<int>(icons_.size())) text->setIcon(icons_[row.Icon]);
   text->setData(row.Icon, kIconRole);
   text->setData(QByteArray::fromStdString(row.Name), kNameRole);

@@ -4,6 +4,7 @@
 
 #include "viewer/artwork.h"
 #include "viewer/twips.h"
+#include "viewer/code_page.h"
 
 namespace korvane {
 
@@ -50,7 +51,7 @@ PlacesView::PlacesView(QWidget* parent)
 void PlacesView::Apply(const PlacesPanel& panel) {
   for (int n = 0; n < kPlaceTileCount; ++n) {
     const PlaceTile& tile = panel.tiles[n];
-    Label2[n]->setText(QString::fromStdString(tile.caption));
+    Label2[n]->setText(FromFileName(tile.caption));
     Image1[n]->setPixmap(QPixmap::fromImage(TilePictureImage(tile.picture)));
     paths_[n] = tile.path;
     Picture2[n]->setVisible(tile.visible);

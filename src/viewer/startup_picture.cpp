@@ -7,6 +7,7 @@
 #include <random>
 
 #include "cache/info_file.h"
+#include "cache/map_cache.h"
 #include "convert/cache_files.h"
 #include "viewer/code_page.h"
 #include "viewer/form1.h"
@@ -33,8 +34,9 @@ QPoint LogoCorner(int place) {
   return kCorners[std::clamp(place, 1, 5) - 1];
 }
 
-std::string StartupInfoPath(const std::string& bitmap_path) {
-  return bitmap_path.substr(0, bitmap_path.size() - std::min<std::size_t>(6, bitmap_path.size())) +
+std::string StartupInfoPath(const std::string& screenshot_path) {
+  return screenshot_path.substr(
+             0, screenshot_path.size() - std::min<std::size_t>(6, screenshot_path.size())) +
          ".inf";
 }
 
@@ -42,12 +44,12 @@ void ShowStartupPicture(Form1& form, const RandomSource& random) {
   const int count = static_cast<int>(form.File2.size());
   if (count == 0 || !random) return;
   const std::string cache = form.CachePath();
-  std::string name = QFile::encodeName(form.File2[StartupEntry(count, random())]).toStdString();
-  QImage pic_docelowy;  // the bitmap's picture, as reading the file would give it
-  if (!form.converter.ConvertToBmp(cache, name, &pic_docelowy)) return;
-  const std::string bitmap = ReplaceLastThree(name, "bmp");  // `name` is the full path now
-  const std::string info_path = StartupInfoPath(bitmap);
-  RemoveIgnoringCase(bitmap);
+  const std::string name =
+      QFile::encodeName(form.File2[StartupEntry(count, random())]).toStdString();
+  std::optional<CachedPicture> loaded = LoadCachedPicture(form.converter, cache, name);
+  if (!loaded) return;
+  QImage pic_docelowy = std::move(loaded->picture);
+  const std::string info_path = StartupInfoPath(loaded->path);
 
   StampLogo(pic_docelowy, form.logo, LogoCorner(LogoPlace(random())));
   form.Picture1->SetPicture(pic_docelowy);

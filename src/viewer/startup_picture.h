@@ -22,9 +22,9 @@ int LogoPlace(double r);
 // Where the logo's top-left pixel goes for place 1 to 5: top left, top right, bottom left,
 // bottom right (the corners cut 12 rows off the top or 10 off the bottom), centre.
 QPoint LogoCorner(int place);
-// The info file of a screenshot's bitmap: the path less its last six characters, then
-// ".inf"; right for screenshot numbers 0 to 9 only.
-std::string StartupInfoPath(const std::string& bitmap_path);
+// The info file of a screenshot (its DDS or its bitmap): the path less its last six characters,
+// then ".inf"; right for screenshot numbers 0 to 9 only.
+std::string StartupInfoPath(const std::string& screenshot_path);
 
 // Shows one cached screenshot of form.File2, picked with `random`, with the logo stamped in
 // at a random place, and the information of its map; the composition also becomes the blank

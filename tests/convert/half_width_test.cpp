@@ -31,10 +31,8 @@ TEST_F(WidenTest, OddColumnGroupsAreDrawnTwiceAndTheFirstTwoCanvasColumnsKeepThe
   }
   ASSERT_TRUE(source.save(QString::fromStdString(folder_ + "B_0.BMP"), "BMP"));
 
-  std::string name = "B_0.bmp";
-  WidenHalfWidth(name, canvas_, context());
+  WidenHalfWidth("B_0.bmp", canvas_, context());
 
-  EXPECT_EQ(name, folder_ + "B_0.bmp");
   EXPECT_EQ(Files(), (std::vector<std::string>{"B_0.DDS", "B_0.bmp"}));
   EXPECT_EQ(Read("B_0.DDS").size(), kDdsHeaderSize + kDxt1ChainBytes);
   EXPECT_EQ(Picture("B_0.bmp"), canvas_.convertToFormat(QImage::Format_RGB32));
@@ -65,7 +63,7 @@ TEST_F(WidenTest, AGivenPictureIsDrawnInsteadOfTheFileAndOnlyWhereItHasPixels) {
     for (int x = 0; x < 20; ++x) given.setPixel(x, y, SourceColour(x, y));
   }
 
-  std::string name = "B_0.bmp";
+  const std::string name = "B_0.bmp";
   WidenHalfWidth(name, canvas_, context(), given);
 
   EXPECT_EQ(Files(), (std::vector<std::string>{"B_0.DDS", "B_0.bmp"}));
@@ -82,7 +80,7 @@ TEST_F(WidenTest, AGivenPictureIsDrawnInsteadOfTheFileAndOnlyWhereItHasPixels) {
 
 TEST_F(WidenTest, ABitmapThatCannotBeReadChangesNothing) {
   Write("B_0.bmp", {'B', 'M', 1, 2, 3});
-  std::string name = "B_0.bmp";
+  const std::string name = "B_0.bmp";
   WidenHalfWidth(name, canvas_, context());
   EXPECT_EQ(Files(), std::vector<std::string>{"B_0.bmp"});
   EXPECT_EQ(canvas_.pixel(100, 100), kMarker);

@@ -30,9 +30,9 @@ TEST_F(ConverterTest, DdsOfEitherFormatBecomesA24BitBitmapOfItsPixels) {
     Write("B_0.dds", DdsFile(format, 512, 256,
                              SolidBlocks(format, 512, 256, BlockColour,
                                          dxt1 ? kDxt1ChainBytes : kDxt3ChainBytes)));
-    std::string name = "B_0.dds";
-    EXPECT_TRUE(converter_.ConvertToBmp(folder_, name));
-    EXPECT_EQ(name, folder_ + "B_0.dds");
+    const Conversion conversion = converter_.ConvertToBmp(folder_, "B_0.dds");
+    EXPECT_TRUE(conversion.ok);
+    EXPECT_EQ(conversion.source, folder_ + "B_0.dds");
 
     const std::vector<std::uint8_t> bitmap = Read("B_0.BMP");
     ASSERT_GT(bitmap.size(), 30u);
@@ -78,9 +78,8 @@ TEST_F(ConverterTest, TheBitmapHandedBackIsTheOneReadFromTheFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.write();
-    std::string name = "B_0.dds";
     QImage handed_back;
-    ASSERT_TRUE(converter_.ConvertToBmp(folder_, name, &handed_back));
+    ASSERT_TRUE(converter_.ConvertToBmp(folder_, "B_0.dds", &handed_back).ok);
     const std::optional<QImage> read = ReadBitmapFile(folder_ + "B_0.BMP");
     ASSERT_TRUE(read);
     EXPECT_EQ(handed_back.format(), QImage::Format_RGB32);
@@ -95,9 +94,9 @@ TEST_F(ConverterTest, BitmapBecomesDxt1WithTheScreenshotHeaderAndAFullChain) {
   }
   ASSERT_TRUE(source.save(QString::fromStdString(folder_ + "B_0.bmp"), "BMP"));
 
-  std::string name = "B_0.bmp";
-  EXPECT_TRUE(converter_.ConvertToDds(folder_, name));
-  EXPECT_EQ(name, folder_ + "B_0.bmp");
+  const Conversion conversion = converter_.ConvertToDds(folder_, "B_0.bmp");
+  EXPECT_TRUE(conversion.ok);
+  EXPECT_EQ(conversion.source, folder_ + "B_0.bmp");
   EXPECT_EQ(Files(), (std::vector<std::string>{"B_0.DDS", "B_0.bmp"}));
 
   const std::vector<std::uint8_t> dds = Read("B_0.DDS");
@@ -106,8 +105,7 @@ TEST_F(ConverterTest, BitmapBecomesDxt1WithTheScreenshotHeaderAndAFullChain) {
   EXPECT_TRUE(std::equal(header.begin(), header.end(), dds.begin()));
 
   // The bitmap made back from it is the source picture within DXT1's error.
-  std::string back = "B_0.DDS";
-  EXPECT_TRUE(converter_.ConvertToBmp(folder_, back));
+  EXPECT_TRUE(converter_.ConvertToBmp(folder_, "B_0.DDS").ok);
   const QImage round_trip = Picture("B_0.BMP");
   ASSERT_EQ(round_trip.size(), source.size());
   for (int y = 0; y < 256; y += 7) {
@@ -172,14 +170,13 @@ TEST(HalveBox, AveragesTwoByTwoAndRepeatsTheEdgeOfOddSizes) {
 TEST_F(ConverterTest, NamesAreMatchedIgnoringCaseAndTheConvertedFileReplacesItsSource) {
   Write("B_0.DDS",
         DdsFile(DxtFormat::kDxt3, 8, 8, SolidBlocks(DxtFormat::kDxt3, 8, 8, BlockColour)));
-  std::string name = "b_0.dds";
-  EXPECT_TRUE(converter_.ConvertToBmp(folder_, name));
-  EXPECT_EQ(name, folder_ + "B_0.DDS");
+  const Conversion conversion = converter_.ConvertToBmp(folder_, "b_0.dds");
+  EXPECT_TRUE(conversion.ok);
+  EXPECT_EQ(conversion.source, folder_ + "B_0.DDS");
   EXPECT_EQ(Files(), (std::vector<std::string>{"B_0.DDS", "b_0.BMP"}));
 
   // A DDS converted to DDS: the other-case name goes, the one written stays.
-  std::string same = "B_0.dds";
-  EXPECT_TRUE(converter_.ConvertToDds(folder_, same));
+  EXPECT_TRUE(converter_.ConvertToDds(folder_, "B_0.dds").ok);
   EXPECT_EQ(Files(), (std::vector<std::string>{"B_0.DDS", "b_0.BMP"}));
   EXPECT_EQ(ParseDds(Read("B_0.DDS"))->format, DxtFormat::kDxt1);
 }
@@ -214,8 +211,7 @@ TEST_F(ConverterTest, DamagedOrMissingSourcesFailToOpenAndWriteNothing) {
   };
   for (const Case& c : cases) {
     Write("X_0.dds", c.bytes);
-    std::string name = "X_0.dds";
-    EXPECT_FALSE(converter_.ConvertToBmp(folder_, name)) << c.what;
+    EXPECT_FALSE(converter_.ConvertToBmp(folder_, "X_0.dds").ok) << c.what;
     EXPECT_EQ(
         converter_.ConvertTexture(folder_ + "X_0.dds", folder_ + "X_0.DDS", TextureFormat::kDxt1),
         kErrorOpenTexture)
@@ -223,9 +219,9 @@ TEST_F(ConverterTest, DamagedOrMissingSourcesFailToOpenAndWriteNothing) {
     EXPECT_EQ(Files(), std::vector<std::string>{"X_0.dds"}) << c.what;
   }
 
-  std::string missing = "none.dds";
-  EXPECT_FALSE(converter_.ConvertToBmp(folder_, missing));
-  EXPECT_EQ(missing, folder_ + "none.dds");
+  const Conversion missing = converter_.ConvertToBmp(folder_, "none.dds");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.source, folder_ + "none.dds");
   EXPECT_EQ(Files(), std::vector<std::string>{"X_0.dds"});
 }
 
@@ -247,9 +243,9 @@ TEST_F(ConverterTest, AConverterThatDidNotStartFailsEveryConversion) {
   TextureConverter refused;
   EXPECT_FALSE(refused.Start([] { return false; }));
   for (const TextureConverter* converter : {&never_started, &refused}) {
-    std::string name = "B_0.dds";
-    EXPECT_FALSE(converter->ConvertToBmp(folder_, name));
-    EXPECT_EQ(name, folder_ + "B_0.dds");
+    const Conversion conversion = converter->ConvertToBmp(folder_, "B_0.dds");
+    EXPECT_FALSE(conversion.ok);
+    EXPECT_EQ(conversion.source, folder_ + "B_0.dds");
     EXPECT_EQ(
         converter->ConvertTexture(folder_ + "B_0.dds", folder_ + "B_0.BMP", TextureFormat::kR8G8B8),
         kErrorOpenTexture);

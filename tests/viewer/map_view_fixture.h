@@ -28,6 +28,14 @@ class WatchedForm : public Form1 {
     bool hourglass;
   };
 
+  // The labels as the export fills them, before the cached view replaces them.
+  void ShowMapInfo(const std::string& title, const std::string& author, const std::string& game,
+                   const std::string& music) override {
+    Form1::ShowMapInfo(title, author, game, music);
+    labels_during_export.clear();
+    for (const QLabel* label : Label4) labels_during_export.push_back(label->text());
+  }
+
   void SetStatusText(const std::string& text) override {
     Form1::SetStatusText(text);
     if (text.rfind("Please Wait ...\r\nLoad ", 0) == 0) ++exports;
@@ -38,6 +46,7 @@ class WatchedForm : public Form1 {
     if (on_status) on_status();
   }
 
+  QStringList labels_during_export;
   int exports = 0;
   std::function<void()> on_status;
   std::vector<Status> statuses;
@@ -53,10 +62,13 @@ class MapViewFixture : public ViewerFixture {
     MakeFolder("maps/Sub");
   }
 
-  // A map package with `screenshots` DXT1 screenshots (pictures numbered from `first`).
-  void WriteMap(const QString& name, int screenshots, int first = 1) {
+  // A map package with `screenshots` DXT1 screenshots (pictures numbered from `first`), titled
+  // "Title " and its file name unless a title is given.
+  void WriteMap(const QString& name, int screenshots, int first = 1,
+                std::optional<std::string> title = std::nullopt) {
     fixtures::SamplePackage sample;
-    sample.info = fixtures::MapInfoBlock("Title " + name.toStdString(), "Ilse Marrow", "KR-Track");
+    sample.info = fixtures::MapInfoBlock(title.value_or("Title " + name.toStdString()),
+                                         "Ilse Marrow", "KR-Track");
     sample.screenshot_count = screenshots;
     sample.first_number = first;
     const fixtures::BuiltPackage built = fixtures::BuildSamplePackage(sample);

@@ -278,6 +278,30 @@ TEST_F(MapViewTest, CacheThatCannotBeWrittenShowsOneErrorAndExportsOnce) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A package's texts are bytes of an 8-bit code page: the labels show the same text while the
+// export runs as afterwards from the cache, one character a byte.
+TEST_F(MapViewTest, TitleBytesShowTheSameTextDuringAndAfterTheExport) {
+  const struct {
+    const char* map;
+    std::string title;
+    QString shown;
+  } cases[] = {
+      // Bytes above 129 are blanked by the scan; 128 and 129 stay.
+      {"DM-High.ut2", "Caf\xE9 \x81", QString::fromLatin1("Caf  \x81")},
+      {"DM-Low.ut2", "Arena \x81\x80", QString::fromLatin1("Arena \x81\x80")},
+      {"DM-Plain.ut2", "Plain", QStringLiteral("Plain")},
+  };
+  for (const auto& c : cases) WriteMap(c.map, 1, 1, c.title);
+  WatchedForm& form = StartWithMaps();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.map);
+    Open(c.map);
+    ASSERT_FALSE(form.labels_during_export.isEmpty());
+    EXPECT_EQ(form.labels_during_export[0], c.shown);
+    EXPECT_EQ(form.Label4[0]->text(), c.shown);
+  }
+}
+
 TEST_F(MapViewTest, RowsThatAreNotMapsAndNoSelection) {
   WriteMap("DM-X.ut2", 1);
   WatchedForm& form = StartWithMaps();
