@@ -55,7 +55,10 @@ Form1::Form1(QWidget* parent)
   };
   canvas = MakeCanvas();
 
+  // The slideshow's period is seen: a coarse timer would let it wander by a tenth of a second.
+  Timer1.setTimerType(Qt::PreciseTimer);
   Timer1.setInterval(1500);
+  TimerSlideShow.setTimerType(Qt::PreciseTimer);
   TimerSlideShow.setInterval(2000);
   connect(&Timer1, &QTimer::timeout, this, [this] {
     Timer1.stop();

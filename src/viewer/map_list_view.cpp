@@ -4,10 +4,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <QPainter>
 #include <algorithm>
+#include <optional>
 
 #include "viewer/artwork.h"
+#include "viewer/classic_style.h"
 #include "viewer/code_page.h"
+#include "viewer/icon_name_delegate.h"
 
 namespace korvane {
 namespace {
@@ -15,12 +19,23 @@ namespace {
 constexpr int kIconRole = Qt::UserRole + 1;
 constexpr int kNameRole = Qt::UserRole + 2;
 
-QStandardItem* Cell(const QString& text, Qt::Alignment alignment) {
+// A cell's whole text is its tooltip: a path too long for its column is shortened in the middle.
+QStandardItem* Cell(const QString& text, std::optional<Qt::Alignment> alignment) {
   auto* item = new QStandardItem(text);
   item->setEditable(false);
-  item->setTextAlignment(alignment | Qt::AlignVCenter);
+  item->setToolTip(text);
+  // The name keeps each view's own alignment: centred under a large icon, left elsewhere.
+  if (alignment) item->setTextAlignment(*alignment | Qt::AlignVCenter);
   return item;
 }
+
+// Room around a name in the small icon and list views: the icon, its gap and the padding.
+constexpr int kListItemPadding = 16;
+constexpr QSize kLargeIconSize(32, 32);
+constexpr QSize kSmallIconSize(16, 16);
+constexpr int kLargeIconColumn = 100;
+constexpr int kLargeIconTextLines = 3;
+constexpr int kLargeIconSpacing = 4;  // between neighbouring items
 
 // A view that tells the list about keys once it has acted on them itself.
 template <class View>
@@ -42,13 +57,48 @@ class KeyReportingView : public View {
   MapListView* list_;
 };
 
+// The icon views. Under a large icon a name wraps over a few lines and the selected one is
+// shown whole, over the names below it, as the old list control did.
+class NameWrappingView : public KeyReportingView<QListView> {
+ public:
+  using KeyReportingView<QListView>::KeyReportingView;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    KeyReportingView<QListView>::paintEvent(event);
+    if (viewMode() != IconMode) return;
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    if (selected.isEmpty()) return;
+    const QModelIndex index = selected.first();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    option.state |= QStyle::State_Selected;
+    const int whole = IconNameDelegate::WholeHeight(option, index.data().toString());
+    if (whole <= option.rect.height()) return;
+    option.rect.setHeight(whole);
+    QPainter painter(viewport());
+    painter.fillRect(option.rect, palette().base());
+    itemDelegate()->paint(&painter, option, index);
+  }
+
+  // The whole name of the selected item may lie over other items: repaint them all.
+  void selectionChanged(const QItemSelection& selected,
+                        const QItemSelection& deselected) override {
+    KeyReportingView<QListView>::selectionChanged(selected, deselected);
+    if (viewMode() == IconMode) viewport()->update();
+  }
+};
+
 }  // namespace
 
 MapListView::MapListView(QWidget* parent)
     : QWidget(parent),
       stack_(new QStackedWidget(this)),
-      icon_view_(new KeyReportingView<QListView>(this)),
+      icon_view_(new NameWrappingView(this)),
       report_view_(new KeyReportingView<QTreeView>(this)) {
+  // The old list control's font: a date fits its column with the control's narrow padding.
+  setFont(QFont(QStringLiteral("Arial"), 8));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(stack_);
@@ -62,6 +112,10 @@ MapListView::MapListView(QWidget* parent)
   icon_view_->setResizeMode(QListView::Adjust);
   icon_view_->setMovement(QListView::Static);
   icon_view_->setUniformItemSizes(true);
+  // Only the large icon view draws through it: the list modes keep one line a name.
+  large_icon_delegate_ =
+      new IconNameDelegate(kLargeIconColumn - kLargeIconSpacing, kLargeIconTextLines, icon_view_);
+  list_delegate_ = icon_view_->itemDelegate();
 
   report_view_->setModel(&model_);
   report_view_->setSelectionModel(icon_view_->selectionModel());
@@ -70,7 +124,9 @@ MapListView::MapListView(QWidget* parent)
   report_view_->setUniformRowHeights(true);
   report_view_->setAllColumnsShowFocus(true);
   report_view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  report_view_->setIconSize(QSize(16, 16));
+  report_view_->setIconSize(kSmallIconSize);
+  report_view_->setTextElideMode(Qt::ElideMiddle);
+  UseClassicStyle(report_view_);
   report_view_->header()->setStretchLastSection(false);
   report_view_->header()->setSectionsMovable(false);
 
@@ -107,14 +163,29 @@ void MapListView::SetView(int view) {
   }
   const bool large = view == kLargeIcon;
   icon_view_->setViewMode(large ? QListView::IconMode : QListView::ListMode);
-  icon_view_->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
+  icon_view_->setIconSize(large ? kLargeIconSize : kSmallIconSize);
   // Small icons run across the rows, the list runs down the columns.
   icon_view_->setFlow(view == kList ? QListView::TopToBottom : QListView::LeftToRight);
   icon_view_->setWrapping(true);
-  icon_view_->setGridSize(large ? QSize(90, 60) : QSize());
-  icon_view_->setWordWrap(large);
+  icon_view_->setItemDelegate(large ? large_icon_delegate_ : list_delegate_);
+  icon_view_->setTextElideMode(large ? Qt::ElideRight : Qt::ElideMiddle);
   icon_view_->setMovement(QListView::Static);
+  FitIconGrid();
   stack_->setCurrentWidget(icon_view_);
+}
+
+void MapListView::FitIconGrid() {
+  const QFontMetrics metrics = icon_view_->fontMetrics();
+  if (view_ == kLargeIcon) {
+    icon_view_->setGridSize(QSize(kLargeIconColumn, kLargeIconSpacing + kLargeIconSize.height() +
+                                                        kLargeIconTextLines * metrics.lineSpacing() +
+                                                        3 * IconNameDelegate::kGap));
+  } else if (view_ != kReport) {
+    // One column width for all, as wide as the longest name needs.
+    icon_view_->setGridSize(
+        QSize(kSmallIconSize.width() + kListItemPadding + longest_name_,
+              std::max(kSmallIconSize.height(), metrics.height()) + 4));
+  }
 }
 
 QAbstractItemView* MapListView::CurrentView() const {
@@ -133,7 +204,8 @@ void MapListView::SetColumns(const std::array<int, kColumnCount>& widths) {
 }
 
 void MapListView::InsertRow(int position, const ListingRow& row) {
-  QStandardItem* text = Cell(FromFileName(row.Name), Qt::AlignLeft);
+  const QString name = FromFileName(row.Name);
+  QStandardItem* text = Cell(name, std::nullopt);
   if (row.Icon >= 0 && row.Icon < static_cast<int>(icons_.size())) text->setIcon(icons_[row.Icon]);
   text->setData(row.Icon, kIconRole);
   text->setData(QByteArray::fromStdString(row.Name), kNameRole);
@@ -141,13 +213,22 @@ void MapListView::InsertRow(int position, const ListingRow& row) {
                    {text, Cell(QString::fromStdString(row.Size), Qt::AlignRight),
                     Cell(QString::fromStdString(row.Type), Qt::AlignHCenter),
                     Cell(QString::fromStdString(row.Date), Qt::AlignLeft)});
+  const int width = icon_view_->fontMetrics().horizontalAdvance(name);
+  if (width > longest_name_) {
+    longest_name_ = width;
+    FitIconGrid();
+  }
 }
 
 void MapListView::RemoveRow(int position) {
   if (position >= 1 && position <= RowCount()) model_.removeRow(position - 1);
 }
 
-void MapListView::Clear() { model_.removeRows(0, model_.rowCount()); }
+void MapListView::Clear() {
+  model_.removeRows(0, model_.rowCount());
+  longest_name_ = 0;
+  FitIconGrid();
+}
 
 int MapListView::RowCount() const { return model_.rowCount(); }
 

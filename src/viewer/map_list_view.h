@@ -69,6 +69,8 @@ class MapListView : public QWidget {
 
  private:
   void Watch(QAbstractItemView* view);
+  // Sizes the icon views' grid for the view shown and the names listed.
+  void FitIconGrid();
 
   QStandardItemModel model_;
   std::array<QIcon, 8> icons_;  // by icon code; code 0 has no picture
@@ -77,6 +79,9 @@ class MapListView : public QWidget {
   QTreeView* report_view_;
   int view_ = kReport;
   bool busy_ = false;
+  QAbstractItemDelegate* large_icon_delegate_;
+  QAbstractItemDelegate* list_delegate_;
+  int longest_name_ = 0;  // pixels, of the names listed since the list was last cleared
 };
 
 }  // namespace korvane

@@ -1,5 +1,7 @@
 #include "viewer/view_menu.h"
 
+#include "viewer/classic_style.h"
+
 namespace korvane {
 namespace {
 
@@ -41,6 +43,8 @@ ViewMenu::ViewMenu(QWidget* parent)
       emit FilterChosen(static_cast<int>(i));
     });
   }
+  UseClassicStyle(menuView);
+  UseClassicStyle(mpop1);
   mpop11[3]->setChecked(true);
   mpop2[0]->setChecked(true);
 }

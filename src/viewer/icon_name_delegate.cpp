@@ -1,0 +1,85 @@
+#include "viewer/icon_name_delegate.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace korvane {
+
+QStringList WrapName(const QString& name, const QFont& font, int width) {
+  QTextLayout layout(name, font);
+  QTextOption wrapping;
+  wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(wrapping);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(std::max(1, width));
+    lines.push_back(name.mid(line.textStart(), line.textLength()));
+  }
+  layout.endLayout();
+  return lines;
+}
+
+namespace {
+
+QRect TextArea(const QStyleOptionViewItem& option) {
+  return option.rect.adjusted(IconNameDelegate::kGap,
+                              option.decorationSize.height() + 2 * IconNameDelegate::kGap,
+                              -IconNameDelegate::kGap, -IconNameDelegate::kGap);
+}
+
+}  // namespace
+
+int IconNameDelegate::WholeHeight(const QStyleOptionViewItem& option, const QString& name) {
+  const QRect area = TextArea(option);
+  const int lines = static_cast<int>(WrapName(name, option.font, area.width()).size());
+  return option.decorationSize.height() + 3 * kGap + lines * option.fontMetrics.lineSpacing();
+}
+
+QSize IconNameDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                 const QModelIndex& /*index*/) const {
+  return {width_,
+          option.decorationSize.height() + 3 * kGap + lines_ * option.fontMetrics.lineSpacing()};
+}
+
+void IconNameDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+  QStyleOptionViewItem item = option;
+  initStyleOption(&item, index);
+  const QString name = item.text;
+  const bool selected = (item.state & QStyle::State_Selected) != 0;
+  // The style draws the icon alone; the name and its highlight are drawn here.
+  item.text.clear();
+  item.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+  const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+
+  const QRect area = TextArea(item);
+  const QFontMetrics& metrics = item.fontMetrics;
+  const int fitting = std::max(1, area.height() / metrics.lineSpacing());
+  QStringList lines = WrapName(name, item.font, area.width());
+  if (lines.size() > fitting) {
+    const QString rest = QStringList(lines.mid(fitting - 1)).join(QString());
+    lines = lines.mid(0, fitting - 1);
+    lines.push_back(metrics.elidedText(rest, Qt::ElideRight, area.width()));
+  }
+  int widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+  const QRect text(area.left() + (area.width() - widest) / 2, area.top(), widest,
+                   static_cast<int>(lines.size()) * metrics.lineSpacing());
+
+  painter->save();
+  if (selected) painter->fillRect(text.adjusted(-1, 0, 1, 0), item.palette.highlight());
+  painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+  painter->setFont(item.font);
+  for (int k = 0; k < lines.size(); ++k) {
+    painter->drawText(QRect(area.left(), area.top() + k * metrics.lineSpacing(), area.width(),
+                            metrics.lineSpacing()),
+                      Qt::AlignHCenter | Qt::AlignVCenter, lines[k]);
+  }
+  painter->restore();
+}
+
+}  // namespace korvane
