@@ -19,8 +19,10 @@ int DefaultDxt1Fit();
 QImage DecodeDxt(const DdsImage& image);
 
 // A DXT1 DDS file of the picture: the cache header, then the full mipmap chain down to 1 x 1,
-// each level box-filtered from the one above. `fit` is a libsquish colour fit flag.
-std::vector<std::uint8_t> EncodeDxt1Dds(const QImage& picture, int fit = DefaultDxt1Fit());
+// each level box-filtered from the one above. `fit` is a libsquish colour fit flag. The blocks
+// are spread over `threads` threads (0: one per processor); the bytes do not depend on it.
+std::vector<std::uint8_t> EncodeDxt1Dds(const QImage& picture, int fit = DefaultDxt1Fit(),
+                                        int threads = 0);
 
 // The next level of a mipmap chain: half the size (at least 1), each pixel the rounded mean
 // of the 2 x 2 pixels above it (edge pixels repeat where the level above is odd).

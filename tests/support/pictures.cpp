@@ -104,6 +104,22 @@ QImage MakePicture(int width, int height, int number) {
   return image;
 }
 
+QImage MakeTexturedPicture(int width, int height, int number) {
+  QImage picture = MakePicture(width, height, number).convertToFormat(QImage::Format_RGB32);
+  std::uint32_t seed = 12345;
+  for (int y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const int noise = static_cast<int>(seed >> 27) - 16;
+      const QRgb p = line[x];
+      line[x] = qRgb(std::clamp(qRed(p) + noise, 0, 255), std::clamp(qGreen(p) - noise, 0, 255),
+                     std::clamp(qBlue(p) + noise / 2, 0, 255));
+    }
+  }
+  return picture;
+}
+
 QImage HalfSize(const QImage& picture) {
   const QImage source = picture.convertToFormat(QImage::Format_RGB32);
   const int width = std::max(source.width() / 2, 1);

@@ -11,6 +11,10 @@ namespace korvane::fixtures {
 // seven-segment digits at the top left. The same arguments always give the same pixels.
 QImage MakePicture(int width, int height, int number);
 
+// MakePicture with per-pixel noise on top, as a rendered scene looks: the kind of picture the
+// DXT1 encoder spends its time on.
+QImage MakeTexturedPicture(int width, int height, int number);
+
 // The picture at half size (2 x 2 box filter; a side of 1 stays 1).
 QImage HalfSize(const QImage& picture);
 
