@@ -1,6 +1,5 @@
 #include "convert/texture_converter.h"
 
-#include <QImageWriter>
 #include <optional>
 
 #include "convert/bitmap_file.h"
@@ -26,11 +25,14 @@ std::optional<QImage> LoadPicture(const std::string& path) {
 }  // namespace
 
 bool TextureConverter::CodecRoundTrip() {
-  if (!QImageWriter::supportedImageFormats().contains("bmp")) return false;
   QImage picture(8, 8, QImage::Format_RGB32);
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) picture.setPixel(x, y, qRgb(32 * x, 255 - 32 * x, 128));
   }
+  // Bitmaps are written by our own encoder, not an image plugin: asking Qt for its writers
+  // loads every plugin's description, which costs more than the whole check.
+  const std::optional<QImage> bitmap = DecodeBitmap(EncodeBitmap(picture));
+  if (!bitmap || *bitmap != picture) return false;
   const std::vector<std::uint8_t> file = EncodeDxt1Dds(picture);
   const auto dds = ParseDds(file);
   if (!dds || dds->width != 8 || dds->height != 8) return false;
