@@ -1,5 +1,8 @@
 #include "cache/export_map.h"
 
+#include <optional>
+#include <span>
+
 #include "analysis/map_scan.h"
 #include "analysis/scan_status.h"
 #include "cache/cache_names.h"
@@ -35,13 +38,21 @@ class Export {
     const std::string raw_name = ScreenshotFileName(base_, index, "upt");
     const std::string bitmap = ScreenshotFileName(base_, index, "bmp");
     std::string error;
-    if (!WriteRawScreenshot(scan, raw_name, start, context_, &error)) Fail(error);
+    const bool raw_written = WriteRawScreenshot(scan, raw_name, start, context_, &error);
+    if (!raw_written) Fail(error);
     context_.observer.ProcessEvents();
-    RenderRawScreenshot(scan.screenshot_kind, raw_name, bitmap, canvas_, context_);
+    // What was just written is at hand: the files are kept, not read back.
+    std::optional<std::span<const std::uint8_t>> raw;
+    if (raw_written) raw = RawScreenshotBytes(scan, start);
+    const QImage saved =
+        RenderRawScreenshot(scan.screenshot_kind, raw_name, bitmap, canvas_, context_, raw);
     RemoveIgnoringCase(context_.cache_folder + raw_name);
     context_.observer.RepaintCanvas();
     context_.observer.ProcessEvents();
-    const std::string source = context_.converter.ConvertToDds(context_.cache_folder, bitmap).source;
+    const std::string source =
+        context_.converter
+            .ConvertToDds(context_.cache_folder, bitmap, saved.isNull() ? nullptr : &saved)
+            .source;
     if (FileExists(source)) RemoveIgnoringCase(source);
   }
 

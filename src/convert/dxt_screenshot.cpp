@@ -75,10 +75,13 @@ bool WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32
     WidenHalfWidth(bitmap.name, canvas, context, std::move(bitmap.picture));
   } else if (kind == kDxt3Wide) {
     ShowStatus(context.observer, "Convert", "DXT3 > DXT1 512x256");
-    const std::string bitmap_name = BitmapMadeFrom(name, context).name;
-    if (bitmap_name.empty()) return true;
+    const MadeBitmap bitmap = BitmapMadeFrom(name, context);
+    if (bitmap.name.empty()) return true;
     RemoveIgnoringCase(path);
-    RemoveIgnoringCase(context.converter.ConvertToDds(context.cache_folder, bitmap_name).source);
+    RemoveIgnoringCase(context.converter
+                           .ConvertToDds(context.cache_folder, bitmap.name,
+                                         bitmap.picture ? &*bitmap.picture : nullptr)
+                           .source);
   }
   return true;
 }

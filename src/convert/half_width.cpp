@@ -35,8 +35,8 @@ void WidenHalfWidth(const std::string& bitmap_name, QImage& canvas, const Conver
   }
 
   context.observer.RepaintCanvas();
-  WriteBitmapFile(path, canvas);
-  context.converter.ConvertToDds(context.cache_folder, bitmap_name);
+  const bool saved = WriteBitmapFile(path, canvas);
+  context.converter.ConvertToDds(context.cache_folder, bitmap_name, saved ? &canvas : nullptr);
 }
 
 }  // namespace korvane

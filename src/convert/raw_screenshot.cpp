@@ -15,7 +15,7 @@ namespace {
 // Reads pixel after pixel of a raw file; a pixel needs its blue, green and red bytes.
 class RawPixels {
  public:
-  explicit RawPixels(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+  explicit RawPixels(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
   bool Next(QRgb& colour) {
     if (index_ + 2 >= bytes_.size()) return false;
     colour = qRgb(bytes_[index_ + 2], bytes_[index_ + 1], bytes_[index_]);
@@ -24,7 +24,7 @@ class RawPixels {
   }
 
  private:
-  const std::vector<std::uint8_t>& bytes_;
+  std::span<const std::uint8_t> bytes_;
   std::size_t index_ = 0;
 };
 
@@ -64,43 +64,56 @@ bool DrawSquare(RawPixels& pixels, QImage& canvas, const ConvertContext& context
 
 }  // namespace
 
+std::span<const std::uint8_t> RawScreenshotBytes(const MapScan& scan, std::int32_t start) {
+  if (scan.screenshot_kind == kRawWide)
+    return PackageSlice(scan.package_buffer, start, kRawWideBytes);
+  if (scan.screenshot_kind == kRawSquare) {
+    return PackageSlice(scan.package_buffer, start, kRawSquareBytes);
+  }
+  return {};
+}
+
 bool WriteRawScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
                         const ConvertContext& context, std::string* error) {
   const std::string path = context.cache_folder + name;
-  std::size_t count = 0;
   if (scan.screenshot_kind == kRawWide) {
     ShowStatus(context.observer, "Export buffor", "UPT1 512x256");
-    count = kRawWideBytes;
   } else if (scan.screenshot_kind == kRawSquare) {
     ShowStatus(context.observer, "Export buffor", "UPT2 256x256");
-    count = kRawSquareBytes;
   } else {
     return CacheFileExists(path) || WriteCacheFile(path, {}, error);
   }
-  return WriteCacheFile(path, PackageSlice(scan.package_buffer, start, count), error);
+  return WriteCacheFile(path, RawScreenshotBytes(scan, start), error);
 }
 
-void RenderRawScreenshot(int screenshot_kind, const std::string& raw_name,
-                         const std::string& bitmap_name, QImage& canvas,
-                         const ConvertContext& context) {
-  const std::vector<std::uint8_t> bytes =
-      ReadCacheFile(context.cache_folder + raw_name).value_or(std::vector<std::uint8_t>{});
+QImage RenderRawScreenshot(int screenshot_kind, const std::string& raw_name,
+                           const std::string& bitmap_name, QImage& canvas,
+                           const ConvertContext& context,
+                           std::optional<std::span<const std::uint8_t>> raw) {
+  std::vector<std::uint8_t> read;
+  if (!raw) {
+    read = ReadCacheFile(context.cache_folder + raw_name).value_or(std::vector<std::uint8_t>{});
+    raw = read;
+  }
   canvas.fill(kCanvasBackground);
   context.observer.RepaintCanvas();
   context.observer.ProcessEvents();
-  if (bytes.empty()) return;
+  if (raw->empty()) return {};
 
-  RawPixels pixels(bytes);
+  RawPixels pixels(*raw);
   if (screenshot_kind == kRawWide) {
     ShowStatus(context.observer, "Convert", "UPT 512x256 > DDS 512x256");
     DrawWide(pixels, canvas);
   } else if (screenshot_kind == kRawSquare) {
     ShowStatus(context.observer, "Convert", "UPT 256x256 > DDS 512x256");
-    if (!DrawSquare(pixels, canvas, context)) return;
+    if (!DrawSquare(pixels, canvas, context)) return {};
   }
 
   context.observer.RepaintCanvas();
-  if (!bitmap_name.empty()) WriteBitmapFile(context.cache_folder + bitmap_name, canvas);
+  if (bitmap_name.empty() || !WriteBitmapFile(context.cache_folder + bitmap_name, canvas)) {
+    return {};
+  }
+  return canvas;  // shared until someone draws on the canvas again
 }
 
 }  // namespace korvane

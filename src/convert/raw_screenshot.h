@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "analysis/map_scan.h"
@@ -17,6 +19,9 @@ constexpr std::size_t kRawSquareBytes = 262144;
 constexpr QRgb kGreyRowColour = 0xFF7F7F7F;
 constexpr int kMaxGreyRows = 10;
 
+// The raw pixels of the scan at 1-based `start` (kinds 4 and 5; nothing for other kinds).
+std::span<const std::uint8_t> RawScreenshotBytes(const MapScan& scan, std::int32_t start);
+
 // Copies the raw pixels of the scan at 1-based `start` into cache_folder + name (kinds 4 and
 // 5). Other kinds only create the file when it is missing. False only when the file could not
 // be written (`error` says why).
@@ -26,9 +31,13 @@ bool WriteRawScreenshot(const MapScan& scan, const std::string& name, std::int32
 // Draws the raw file on the cleared canvas, 512 x 256 (a square picture twice as wide), and
 // saves it as the bitmap cache_folder + bitmap_name unless that name is empty. A file shorter
 // than its pixels draws what it holds. A square picture with more than ten rows ending in
-// mid-grey is dropped: the canvas is cleared again and no bitmap is written.
-void RenderRawScreenshot(int screenshot_kind, const std::string& raw_name,
-                         const std::string& bitmap_name, QImage& canvas,
-                         const ConvertContext& context);
+// mid-grey is dropped: the canvas is cleared again and no bitmap is written. `raw`, when
+// given, is what the raw file holds because the caller has just written it; it is drawn
+// instead of reading the file back. Answers the picture saved in the bitmap, null when none
+// was saved.
+QImage RenderRawScreenshot(int screenshot_kind, const std::string& raw_name,
+                           const std::string& bitmap_name, QImage& canvas,
+                           const ConvertContext& context,
+                           std::optional<std::span<const std::uint8_t>> raw = std::nullopt);
 
 }  // namespace korvane

@@ -51,35 +51,48 @@ std::string TextureConverter::ConvertTexture(const std::string& source,
   if (!started_) return kErrorOpenTexture;
   const std::optional<QImage> picture = LoadPicture(source);
   if (!picture) return kErrorOpenTexture;
+  return Save(*picture, destination, format, saved_bitmap);
+}
+
+std::string TextureConverter::Save(const QImage& picture, const std::string& destination,
+                                   TextureFormat format, QImage* saved_bitmap) const {
   if (format == TextureFormat::kDxt1) {
-    return WriteCacheFile(destination, EncodeDxt1Dds(*picture)) ? destination : kErrorSaveTexture;
+    return WriteCacheFile(destination, EncodeDxt1Dds(picture)) ? destination : kErrorSaveTexture;
   }
   // Converted once: the bitmap writer takes an RGB32 picture as it is.
-  const QImage saved = AsSavedInBitmap(*picture);
+  const QImage saved = AsSavedInBitmap(picture);
   if (!WriteBitmapFile(destination, saved)) return kErrorSaveTexture;
   if (saved_bitmap != nullptr) *saved_bitmap = saved;
   return destination;
 }
 
 Conversion TextureConverter::Convert(const std::string& cache_folder, const std::string& name,
-                                     TextureFormat format, QImage* saved_bitmap) const {
+                                     TextureFormat format, const QImage* source_picture,
+                                     QImage* saved_bitmap) const {
   const std::string extension = format == TextureFormat::kDxt1 ? "DDS" : "BMP";
   Conversion conversion;
   conversion.source = ResolveIgnoringCase(cache_folder + name);
-  const std::string result = ConvertTexture(
-      conversion.source, cache_folder + ReplaceLastThree(name, extension), format, saved_bitmap);
+  const std::string destination = cache_folder + ReplaceLastThree(name, extension);
+  std::string result;
+  if (source_picture == nullptr) {
+    result = ConvertTexture(conversion.source, destination, format, saved_bitmap);
+  } else {
+    // The picture stands for the file's contents, so it opens when the file does.
+    const bool opens = started_ && IsRegularFile(conversion.source) && !source_picture->isNull();
+    result = opens ? Save(*source_picture, destination, format, saved_bitmap) : kErrorOpenTexture;
+  }
   conversion.ok = result.rfind("Error", 0) != 0;
   return conversion;
 }
 
-Conversion TextureConverter::ConvertToDds(const std::string& cache_folder,
-                                          const std::string& name) const {
-  return Convert(cache_folder, name, TextureFormat::kDxt1, nullptr);
+Conversion TextureConverter::ConvertToDds(const std::string& cache_folder, const std::string& name,
+                                          const QImage* bitmap) const {
+  return Convert(cache_folder, name, TextureFormat::kDxt1, bitmap, nullptr);
 }
 
 Conversion TextureConverter::ConvertToBmp(const std::string& cache_folder, const std::string& name,
                                           QImage* saved_bitmap) const {
-  return Convert(cache_folder, name, TextureFormat::kR8G8B8, saved_bitmap);
+  return Convert(cache_folder, name, TextureFormat::kR8G8B8, nullptr, saved_bitmap);
 }
 
 }  // namespace korvane

@@ -45,7 +45,10 @@ class TextureConverter {
 
   // Convert cache_folder + name into the same name with its last three characters replaced by
   // "DDS" (resp. "BMP"). Succeeds unless the result text begins with "Error".
-  Conversion ConvertToDds(const std::string& cache_folder, const std::string& name) const;
+  // `bitmap`, when given, is the picture the source file holds because the caller has just
+  // saved it there: it is encoded as it is instead of reading the file back.
+  Conversion ConvertToDds(const std::string& cache_folder, const std::string& name,
+                          const QImage* bitmap = nullptr) const;
   Conversion ConvertToBmp(const std::string& cache_folder, const std::string& name,
                           QImage* saved_bitmap = nullptr) const;
 
@@ -54,8 +57,10 @@ class TextureConverter {
   static bool CodecRoundTrip();
 
  private:
-  Conversion Convert(const std::string& cache_folder, const std::string& name,
-                     TextureFormat format, QImage* saved_bitmap) const;
+  Conversion Convert(const std::string& cache_folder, const std::string& name, TextureFormat format,
+                     const QImage* source_picture, QImage* saved_bitmap) const;
+  std::string Save(const QImage& picture, const std::string& destination, TextureFormat format,
+                   QImage* saved_bitmap) const;
 
   bool started_ = false;
 };

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/bitmap_file.h"
 #include "convert/cache_fixture.h"
 #include "convert/canvas.h"
 #include "convert/dds_format.h"
+#include "convert/dxt_codec.h"
 #include "convert/dxt_screenshot.h"
 
 namespace korvane {
@@ -36,6 +38,8 @@ TEST_F(WidenTest, OddColumnGroupsAreDrawnTwiceAndTheFirstTwoCanvasColumnsKeepThe
   EXPECT_EQ(Files(), (std::vector<std::string>{"B_0.DDS", "B_0.bmp"}));
   EXPECT_EQ(Read("B_0.DDS").size(), kDdsHeaderSize + kDxt1ChainBytes);
   EXPECT_EQ(Picture("B_0.bmp"), canvas_.convertToFormat(QImage::Format_RGB32));
+  // Encoded from the canvas at hand, it is what converting the saved bitmap gives.
+  EXPECT_EQ(Read("B_0.DDS"), EncodeDxt1Dds(*ReadBitmapFile(folder_ + "B_0.bmp")));
   EXPECT_EQ(observer_.statuses, std::vector<std::string>{"Convert\r\nDDS 256x256 > DDS 512x256"});
 
   // Picture column j lies in source column 8 (j div 4) + 4 + (j mod 4) and lands at canvas

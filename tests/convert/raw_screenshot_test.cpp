@@ -123,6 +123,37 @@ TEST_F(RawScreenshotTest, AnEmptyBitmapNameDrawsWithoutSaving) {
   EXPECT_EQ(Files(), std::vector<std::string>{"B.upt"});
 }
 
+// The export hands over the bytes it has just written instead of having the file read back.
+TEST_F(RawScreenshotTest, BytesAtHandAreDrawnInsteadOfTheFileAndTheSavedPictureIsAnswered) {
+  const std::vector<std::uint8_t> at_hand = testing::RandomBytes(kRawWideBytes, 28);
+  const std::vector<std::uint8_t> grey_square = SquareWithGreyRows(11);
+  struct Case {
+    const char* what;
+    int kind;
+    std::span<const std::uint8_t> raw;
+    std::string bitmap;
+    bool saved;
+  } cases[] = {
+      {"wide", kRawWide, at_hand, "B.bmp", true},
+      {"no bitmap name", kRawWide, at_hand, "", false},
+      {"dropped for grey rows", kRawSquare, grey_square, "B.bmp", false},
+      {"nothing at hand", kRawWide, {}, "B.bmp", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveIgnoringCase(folder_ + "B.bmp");
+    Write("B.upt", testing::RandomBytes(kRawWideBytes, 29));  // not what is drawn
+    const QImage saved = RenderRawScreenshot(c.kind, "B.upt", c.bitmap, canvas_, context(), c.raw);
+    EXPECT_EQ(CacheFileExists(folder_ + "B.bmp"), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(canvas_.pixel(7, 3), PixelColour(at_hand, 512 * 3 + 7));
+      EXPECT_EQ(saved, Picture("B.bmp"));
+    } else {
+      EXPECT_TRUE(saved.isNull());
+    }
+  }
+}
+
 TEST_F(RawScreenshotTest, ACanvasOfAnotherSizeOrFormatIsDrawnWhereItLies) {
   const std::vector<std::uint8_t> raw = testing::RandomBytes(kRawWideBytes, 27);
   struct Case {
@@ -176,6 +207,8 @@ TEST_F(RawScreenshotTest, CopiesThePixelBytesOfItsKind) {
                         package.begin() + kStart - 1,
                         package.begin() + kStart - 1 + static_cast<std::ptrdiff_t>(c.copied)));
     EXPECT_EQ(observer_.statuses, std::vector<std::string>{c.status});
+    const auto at_hand = RawScreenshotBytes(scan, kStart);
+    EXPECT_EQ(std::vector<std::uint8_t>(at_hand.begin(), at_hand.end()), file);
   }
 }
 

@@ -116,6 +116,47 @@ TEST_F(ConverterTest, BitmapBecomesDxt1WithTheScreenshotHeaderAndAFullChain) {
   }
 }
 
+// Callers that have just saved a bitmap hand its picture over instead of having it read back:
+// the file written must be the one reading would give, and it must fail where reading fails.
+TEST_F(ConverterTest, ABitmapAtHandEncodesAsItsFileAndFailsWhereTheFileWould) {
+  QImage source(64, 32, QImage::Format_RGB32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 64; ++x) source.setPixel(x, y, qRgb(4 * x, 8 * y, (x * y) & 255));
+  }
+  ASSERT_TRUE(WriteBitmapFile(folder_ + "B_0.bmp", source));
+  ASSERT_TRUE(converter_.ConvertToDds(folder_, "B_0.bmp").ok);
+  const std::vector<std::uint8_t> from_file = Read("B_0.DDS");
+
+  TextureConverter never_started;
+  struct Case {
+    const char* what;
+    const TextureConverter& converter;
+    std::string file;  // the bitmap's name, removed first when empty
+    bool converts;
+  } cases[] = {
+      {"file present", converter_, "B_0.bmp", true},
+      {"file in other case", converter_, "b_0.BMP", true},
+      {"file gone", converter_, "", false},
+      {"converter not started", never_started, "B_0.bmp", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveIgnoringCase(folder_ + "B_0.bmp");
+    RemoveIgnoringCase(folder_ + "B_0.DDS");
+    if (!c.file.empty()) {
+      ASSERT_TRUE(WriteBitmapFile(folder_ + c.file, source));
+    }
+    const Conversion conversion = c.converter.ConvertToDds(folder_, "B_0.bmp", &source);
+    EXPECT_EQ(conversion.ok, c.converts);
+    EXPECT_EQ(conversion.source, folder_ + (c.file.empty() ? "B_0.bmp" : c.file));
+    if (c.converts) {
+      EXPECT_EQ(Read("B_0.DDS"), from_file);
+    } else {
+      EXPECT_FALSE(CacheFileExists(folder_ + "B_0.DDS"));
+    }
+  }
+}
+
 TEST_F(ConverterTest, EveryMipLevelIsTheBoxFilteredLevelAbove) {
   // A ramp along one line of colours stays one at every level, and DXT1 keeps such blocks
   // within a few steps. Level i averages 2^i source columns: red 16 * (2^i x) + 8 * (2^i - 1);
