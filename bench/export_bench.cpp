@@ -1,6 +1,7 @@
 // Exporting a map into the cache, for each screenshot kind, beside reading the same 20 MB
-// package whole (what every export must do first). And DXT1 encoding of a 512 x 256 picture
-// with each libsquish colour fit, with the PSNR of the result, beside decoding it.
+// package whole (what every export must do first) and beside encoding the pictures it
+// re-encodes. And DXT1 encoding of a 512 x 256 picture with each libsquish colour fit, with
+// the PSNR of the result, on one and two threads, beside decoding it.
 #include <benchmark/benchmark.h>
 #include <squish.h>
 
@@ -11,11 +12,15 @@
 #include <string>
 
 #include "analysis/package_buffer.h"
+#include "cache/cache_names.h"
 #include "cache/export_map.h"
+#include "convert/bitmap_file.h"
 #include "convert/canvas.h"
 #include "convert/dds_format.h"
 #include "convert/dxt_codec.h"
+#include "convert/dxt_screenshot.h"
 #include "convert/picture_compare.h"
+#include "convert/raw_screenshot.h"
 #include "spread_package.h"
 #include "support/pictures.h"
 
@@ -75,26 +80,75 @@ void BM_ExportMap(benchmark::State& state) {
   }
   state.SetLabel("kind " + std::to_string(kind) + ", " + std::to_string(count) + " screenshots");
 }
-BENCHMARK(BM_ExportMap)->ArgsProduct({{1, 2, 3, 4, 5}, {1, 4}})->Unit(benchmark::kMillisecond);
+// Process CPU time: the encoder's helper threads count too.
+BENCHMARK(BM_ExportMap)
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {1, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The pictures an export of the kind re-encodes, built as the export builds them: the raw
+// pixels drawn on the canvas, the DXT3 picture decoded, the square one widened (its bitmap is
+// kept in the cache). BM_ExportMap/kind/4 beside this is what the rest of the export costs.
+std::vector<QImage> ExportedPictures(int kind, int count) {
+  const std::string cache = BenchFolder() + "pictures/";
+  std::filesystem::create_directories(cache);
+  korvane::TextureConverter converter;
+  converter.Start();
+  korvane::ExportObserver quiet;
+  const korvane::ConvertContext context{cache, converter, quiet, [](int) {}};
+  QImage canvas = korvane::MakeCanvas();
+  korvane::ExportMap(PackageName(kind, count), BenchFolder(), canvas, context);
+
+  const korvane::MapScan scan =
+      korvane::ScanMapPackage(Package(kind, count), PackageName(kind, count), quiet);
+  std::vector<QImage> pictures;
+  for (std::size_t i = 0; i < scan.screenshot_offsets.size(); ++i) {
+    const std::int32_t start = scan.screenshot_offsets[i];
+    if (kind == korvane::kRawWide || kind == korvane::kRawSquare) {
+      QImage drawn = korvane::MakeCanvas();
+      korvane::RenderRawScreenshot(kind, "", "", drawn, context,
+                                   korvane::RawScreenshotBytes(scan, start));
+      pictures.push_back(drawn);
+    } else if (kind == korvane::kDxt3Wide) {
+      const korvane::DdsHeader header = korvane::ScreenshotHeader(kind);
+      std::vector<std::uint8_t> file(header.begin(), header.end());
+      const auto data = korvane::PackageSlice(scan.package_buffer, start, korvane::kDxt3ChainBytes);
+      file.insert(file.end(), data.begin(), data.end());
+      pictures.push_back(korvane::DecodeDxt(*korvane::ParseDds(file)));
+    } else if (kind == korvane::kDxtSquare) {
+      const std::string base = korvane::MapBaseName(PackageName(kind, count));
+      pictures.push_back(*korvane::ReadBitmapFile(
+          cache + korvane::ScreenshotFileName(base, static_cast<int>(i), "bmp")));
+    }
+  }
+  return pictures;
+}
+
+void BM_EncodeExportedPictures(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  const std::vector<QImage> pictures = ExportedPictures(kind, 4);
+  if (pictures.size() != 4) state.SkipWithError("the export encodes other pictures");
+  for (auto _ : state) {
+    for (const QImage& picture : pictures) {
+      const std::vector<std::uint8_t> dds = korvane::EncodeDxt1Dds(picture);
+      benchmark::DoNotOptimize(dds.data());
+    }
+  }
+  state.SetLabel("kind " + std::to_string(kind) + ", 4 screenshots");
+}
+BENCHMARK(BM_EncodeExportedPictures)
+    ->DenseRange(2, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Pictures to encode: 0 drawn (smooth gradients and edges), 1 the same with per-pixel noise
 // (textured, as a rendered scene), 2 the textured one after a DXT round trip (what the DXT3
 // and square DXT screenshots hold when they are re-encoded), 3 the textured one softened.
 QImage Source(int which) {
-  QImage picture = fixtures::MakePicture(512, 256, 1).convertToFormat(QImage::Format_RGB32);
-  if (which == 0) return picture;
-  std::uint32_t seed = 12345;
-  for (int y = 0; y < 256; ++y) {
-    for (int x = 0; x < 512; ++x) {
-      seed = seed * 1664525u + 1013904223u;
-      const int noise = static_cast<int>(seed >> 27) - 16;
-      const QRgb p = picture.pixel(x, y);
-      picture.setPixel(
-          x, y,
-          qRgb(std::clamp(qRed(p) + noise, 0, 255), std::clamp(qGreen(p) - noise, 0, 255),
-               std::clamp(qBlue(p) + noise / 2, 0, 255)));
-    }
-  }
+  if (which == 0) return fixtures::MakePicture(512, 256, 1).convertToFormat(QImage::Format_RGB32);
+  const QImage picture = fixtures::MakeTexturedPicture(512, 256, 1);
   if (which == 1) return picture;
   if (which == 3)
     return picture.scaled(256, 128, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
@@ -131,6 +185,26 @@ void BM_EncodeDxt1IterativeClusterFit(benchmark::State& state) {
 BENCHMARK(BM_EncodeDxt1RangeFit)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeDxt1ClusterFit)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeDxt1IterativeClusterFit)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The textured picture's chain on 1 and 2 threads; the bytes must not depend on it.
+void BM_EncodeDxt1Threads(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  const QImage source = Source(1);
+  const std::vector<std::uint8_t> alone =
+      korvane::EncodeDxt1Dds(source, korvane::DefaultDxt1Fit(), 1);
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> dds =
+        korvane::EncodeDxt1Dds(source, korvane::DefaultDxt1Fit(), threads);
+    if (dds != alone) state.SkipWithError("the bytes depend on the number of threads");
+  }
+  state.SetLabel(std::to_string(threads) + " thread(s)");
+}
+BENCHMARK(BM_EncodeDxt1Threads)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_DecodeDxt1(benchmark::State& state) {
   const std::vector<std::uint8_t> dds = korvane::EncodeDxt1Dds(Source(1));
