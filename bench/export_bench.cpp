@@ -60,20 +60,30 @@ void BM_ReadPackageWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadPackageWhole)->Unit(benchmark::kMillisecond);
 
+// A started converter writing into a cache folder of its own, as the command line sets it up.
+struct BenchExport {
+  explicit BenchExport(const std::string& folder_name) : cache(BenchFolder() + folder_name + "/") {
+    std::filesystem::create_directories(cache);
+    converter.Start();
+  }
+  korvane::ExportResult Run(int kind, int count) {
+    Package(kind, count);
+    return korvane::ExportMap(PackageName(kind, count), BenchFolder(), canvas, context);
+  }
+
+  std::string cache;
+  korvane::TextureConverter converter;
+  korvane::ExportObserver quiet;
+  korvane::ConvertContext context{cache, converter, quiet, [](int) {}};
+  QImage canvas = korvane::MakeCanvas();
+};
+
 void BM_ExportMap(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
   const int count = static_cast<int>(state.range(1));
-  Package(kind, count);
-  const std::string cache = BenchFolder() + "cache/";
-  std::filesystem::create_directories(cache);
-  korvane::TextureConverter converter;
-  converter.Start();
-  korvane::ExportObserver quiet;
-  const korvane::ConvertContext context{cache, converter, quiet, [](int) {}};
-  QImage canvas = korvane::MakeCanvas();
+  BenchExport bench_export("cache");
   for (auto _ : state) {
-    const korvane::ExportResult result =
-        korvane::ExportMap(PackageName(kind, count), BenchFolder(), canvas, context);
+    const korvane::ExportResult result = bench_export.Run(kind, count);
     if (result.files.size() < static_cast<std::size_t>(count) + 1) {
       state.SkipWithError("screenshots missing from the cache");
     }
@@ -91,23 +101,16 @@ BENCHMARK(BM_ExportMap)
 // pixels drawn on the canvas, the DXT3 picture decoded, the square one widened (its bitmap is
 // kept in the cache). BM_ExportMap/kind/4 beside this is what the rest of the export costs.
 std::vector<QImage> ExportedPictures(int kind, int count) {
-  const std::string cache = BenchFolder() + "pictures/";
-  std::filesystem::create_directories(cache);
-  korvane::TextureConverter converter;
-  converter.Start();
-  korvane::ExportObserver quiet;
-  const korvane::ConvertContext context{cache, converter, quiet, [](int) {}};
-  QImage canvas = korvane::MakeCanvas();
-  korvane::ExportMap(PackageName(kind, count), BenchFolder(), canvas, context);
-
+  BenchExport bench_export("pictures");
+  bench_export.Run(kind, count);
   const korvane::MapScan scan =
-      korvane::ScanMapPackage(Package(kind, count), PackageName(kind, count), quiet);
+      korvane::ScanMapPackage(Package(kind, count), PackageName(kind, count), bench_export.quiet);
   std::vector<QImage> pictures;
   for (std::size_t i = 0; i < scan.screenshot_offsets.size(); ++i) {
     const std::int32_t start = scan.screenshot_offsets[i];
     if (kind == korvane::kRawWide || kind == korvane::kRawSquare) {
       QImage drawn = korvane::MakeCanvas();
-      korvane::RenderRawScreenshot(kind, "", "", drawn, context,
+      korvane::RenderRawScreenshot(kind, "", "", drawn, bench_export.context,
                                    korvane::RawScreenshotBytes(scan, start));
       pictures.push_back(drawn);
     } else if (kind == korvane::kDxt3Wide) {
@@ -119,7 +122,7 @@ std::vector<QImage> ExportedPictures(int kind, int count) {
     } else if (kind == korvane::kDxtSquare) {
       const std::string base = korvane::MapBaseName(PackageName(kind, count));
       pictures.push_back(*korvane::ReadBitmapFile(
-          cache + korvane::ScreenshotFileName(base, static_cast<int>(i), "bmp")));
+          bench_export.cache + korvane::ScreenshotFileName(base, static_cast<int>(i), "bmp")));
     }
   }
   return pictures;
