@@ -82,6 +82,7 @@ void BM_ExportMap(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
   const int count = static_cast<int>(state.range(1));
   BenchExport bench_export("cache");
+  Package(kind, count);  // written before the timing starts
   for (auto _ : state) {
     const korvane::ExportResult result = bench_export.Run(kind, count);
     if (result.files.size() < static_cast<std::size_t>(count) + 1) {
