@@ -1,0 +1,55 @@
+#include "package/byte_source.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace korvane::package {
+
+bool ByteSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
+  if (offset > size() || out.size() > size() - offset) return false;
+  ++reads_;
+  bytes_read_ += out.size();
+  return DoReadAt(offset, out);
+}
+
+std::unique_ptr<FileByteSource> FileByteSource::Open(const std::string& path, std::string& error) {
+  // Non-blocking so that a named pipe cannot hold the open; it is turned away below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "not a regular file";
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<FileByteSource>(
+      new FileByteSource(fd, static_cast<std::uint64_t>(st.st_size)));
+}
+
+FileByteSource::~FileByteSource() { ::close(fd_); }
+
+bool FileByteSource::DoReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done,
+                              static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool MemoryByteSource::DoReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
+  if (!out.empty()) std::memcpy(out.data(), bytes_.data() + offset, out.size());
+  return true;
+}
+
+}  // namespace korvane::package

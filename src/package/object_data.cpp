@@ -1,0 +1,12 @@
+#include "package/object_data.h"
+
+namespace korvane::package {
+
+ByteCursor ObjectCursor(ByteSource& source, const PackageTables& tables, std::int32_t reference) {
+  const ExportEntry* item = tables.Export(reference);
+  if (item == nullptr || item->serial_size == 0) throw PackageError("has no data");
+  const auto offset = static_cast<std::uint64_t>(item->serial_offset);
+  return ByteCursor(source, offset, offset + static_cast<std::uint64_t>(item->serial_size), 4096);
+}
+
+}  // namespace korvane::package

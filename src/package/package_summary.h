@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "package/byte_source.h"
+#include "package/texture_decode.h"
+
+namespace korvane::package {
+
+struct SummaryScreenshot {
+  std::string name;    // the object's path inside its package ("Sequence.Shot1")
+  std::string format;  // "DXT1", "P8", "format 4"; empty for a texture in another package
+  int width = 0;
+  int height = 0;
+  std::optional<Picture> picture;  // the first mip, when it could be decoded
+};
+
+// What a package's own tables say about the level it holds. Texts are UTF-8.
+struct PackageSummary {
+  bool tables_read = false;  // false: the package could not be read at all (see errors)
+  int package_version = 0;
+  int licensee_version = 0;
+  std::string title;
+  std::string author;
+  std::string description;
+  int players_min = 0;
+  int players_max = 0;
+  std::string game_type;
+  std::string music;
+  std::vector<SummaryScreenshot> screenshots;
+  std::vector<std::string> errors;  // one text per damaged table, object or field
+};
+
+// Reads the header and tables, the level summary (or the level info) and the screenshots.
+// Never throws for what the package holds; damage ends up in `errors`.
+PackageSummary ReadPackageSummary(ByteSource& source);
+// The same for a file, read range by range.
+PackageSummary ReadPackageSummary(const std::string& path);
+
+}  // namespace korvane::package

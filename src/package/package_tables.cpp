@@ -1,0 +1,231 @@
+#include "package/package_tables.h"
+
+#include "package/byte_cursor.h"
+#include "platform/ascii_case.h"
+
+namespace korvane::package {
+
+namespace {
+
+constexpr std::uint16_t kOldestVersion = 100;
+constexpr std::uint16_t kNewestVersion = 200;
+constexpr std::uint64_t kGenerationsAt = 56;
+constexpr int kMaxOuterDepth = 32;
+// Tables are read sequentially in large blocks.
+constexpr std::size_t kTableBlock = 64 * 1024;
+
+// Smallest entry sizes, to turn away counts the bytes cannot hold.
+constexpr std::uint64_t kMinNameEntry = 5;
+constexpr std::uint64_t kMinImportEntry = 7;
+constexpr std::uint64_t kMinExportEntry = 12;
+
+PackageHeader ReadHeader(ByteSource& source) {
+  std::uint8_t tag[4] = {};
+  if (source.size() < 36 || !source.ReadAt(0, tag) ||
+      (tag[0] | (tag[1] << 8) | (tag[2] << 16) | (static_cast<std::uint32_t>(tag[3]) << 24)) !=
+          kPackageTag) {
+    throw PackageError("not an Unreal package");
+  }
+  ByteCursor cursor(source, 4, std::min<std::uint64_t>(source.size(), 1024));
+  PackageHeader header;
+  header.version = cursor.U16();
+  header.licensee_version = cursor.U16();
+  if (header.version < kOldestVersion || header.version > kNewestVersion) {
+    throw PackageError("unsupported package version " + std::to_string(header.version));
+  }
+  try {
+    header.flags = cursor.U32();
+    header.name_count = cursor.I32();
+    header.name_offset = cursor.I32();
+    header.export_count = cursor.I32();
+    header.export_offset = cursor.I32();
+    header.import_count = cursor.I32();
+    header.import_offset = cursor.I32();
+    cursor.Skip(16);  // GUID
+    const std::int32_t generations = cursor.I32();
+    if (generations < 0 ||
+        static_cast<std::uint64_t>(generations) * 8 > source.size() - kGenerationsAt) {
+      throw PackageError("generation count " + std::to_string(generations) +
+                         " does not fit in the file");
+    }
+    header.header_end = kGenerationsAt + static_cast<std::uint64_t>(generations) * 8;
+  } catch (const PackageError& error) {
+    throw PackageError(std::string("header: ") + error.what());
+  }
+  return header;
+}
+
+void CheckTable(const char* what, std::int32_t count, std::int32_t offset, std::uint64_t min_entry,
+                const PackageHeader& header, std::uint64_t file_size) {
+  const std::string prefix = std::string(what) + " table: ";
+  if (count < 0) throw PackageError(prefix + "negative count " + std::to_string(count));
+  if (offset < 0 || static_cast<std::uint64_t>(offset) < header.header_end ||
+      static_cast<std::uint64_t>(offset) > file_size) {
+    throw PackageError(prefix + "offset " + std::to_string(offset) + " lies outside the file");
+  }
+  if (static_cast<std::uint64_t>(count) * min_entry > file_size - offset) {
+    throw PackageError(prefix + std::to_string(count) + " entries cannot fit in the " +
+                       std::to_string(file_size - offset) + " bytes after it");
+  }
+}
+
+}  // namespace
+
+PackageTables PackageTables::Read(ByteSource& source) {
+  PackageTables tables;
+  tables.header_ = ReadHeader(source);
+  const PackageHeader& h = tables.header_;
+  const std::uint64_t size = source.size();
+  CheckTable("name", h.name_count, h.name_offset, kMinNameEntry, h, size);
+  CheckTable("import", h.import_count, h.import_offset, kMinImportEntry, h, size);
+  CheckTable("export", h.export_count, h.export_offset, kMinExportEntry, h, size);
+
+  const auto name_index = [&](ByteCursor& cursor, const char* what) {
+    const std::int32_t index = cursor.CompactIndex();
+    if (!tables.IsNameIndex(index)) {
+      throw PackageError(std::string(what) + " " + std::to_string(index) + " is not a name");
+    }
+    return index;
+  };
+  const auto reference = [&](std::int32_t value, const char* what) {
+    if (!tables.IsReference(value)) {
+      throw PackageError(std::string(what) + " " + std::to_string(value) + " is not an object");
+    }
+    return value;
+  };
+
+  // Counts are bounded by the file size above, so reserving from them is safe.
+  std::int32_t entry = 0;
+  try {
+    ByteCursor cursor(source, static_cast<std::uint64_t>(h.name_offset), size, kTableBlock);
+    tables.names_.reserve(static_cast<std::size_t>(h.name_count));
+    for (entry = 0; entry < h.name_count; ++entry) {
+      tables.names_.push_back(cursor.FString());
+      cursor.U32();  // object flags
+    }
+  } catch (const PackageError& error) {
+    throw PackageError("name table, entry " + std::to_string(entry) + ": " + error.what());
+  }
+  try {
+    ByteCursor cursor(source, static_cast<std::uint64_t>(h.import_offset), size, kTableBlock);
+    tables.imports_.reserve(static_cast<std::size_t>(h.import_count));
+    for (entry = 0; entry < h.import_count; ++entry) {
+      ImportEntry import;
+      import.class_package = name_index(cursor, "class package");
+      import.class_name = name_index(cursor, "class name");
+      import.outer = reference(cursor.I32(), "outer");
+      import.object_name = name_index(cursor, "object name");
+      tables.imports_.push_back(import);
+    }
+  } catch (const PackageError& error) {
+    throw PackageError("import table, entry " + std::to_string(entry) + ": " + error.what());
+  }
+  try {
+    ByteCursor cursor(source, static_cast<std::uint64_t>(h.export_offset), size, kTableBlock);
+    tables.exports_.reserve(static_cast<std::size_t>(h.export_count));
+    for (entry = 0; entry < h.export_count; ++entry) {
+      ExportEntry item;
+      item.class_ref = reference(cursor.CompactIndex(), "class");
+      item.super_ref = reference(cursor.CompactIndex(), "super");
+      item.outer = reference(cursor.I32(), "outer");
+      item.object_name = name_index(cursor, "object name");
+      item.flags = cursor.U32();
+      item.serial_size = cursor.CompactIndex();
+      if (item.serial_size < 0) throw PackageError("negative data size");
+      if (item.serial_size > 0) {
+        item.serial_offset = cursor.CompactIndex();
+        if (item.serial_offset < 0 ||
+            static_cast<std::uint64_t>(item.serial_offset + item.serial_size) > size) {
+          throw PackageError("data at " + std::to_string(item.serial_offset) + " (" +
+                             std::to_string(item.serial_size) + " bytes) lies outside the file");
+        }
+      }
+      tables.exports_.push_back(item);
+    }
+  } catch (const PackageError& error) {
+    throw PackageError("export table, entry " + std::to_string(entry) + ": " + error.what());
+  }
+  return tables;
+}
+
+bool PackageTables::IsNameIndex(std::int64_t index) const {
+  return index >= 0 && index < header_.name_count;
+}
+
+bool PackageTables::IsReference(std::int64_t reference) const {
+  return reference >= -static_cast<std::int64_t>(header_.import_count) &&
+         reference <= header_.export_count;
+}
+
+const std::string& PackageTables::Name(std::int32_t index) const {
+  return names_.at(static_cast<std::size_t>(index));
+}
+
+const ExportEntry* PackageTables::Export(std::int32_t reference) const {
+  if (reference <= 0 || static_cast<std::size_t>(reference) > exports_.size()) return nullptr;
+  return &exports_[static_cast<std::size_t>(reference) - 1];
+}
+
+const ImportEntry* PackageTables::Import(std::int32_t reference) const {
+  if (reference >= 0) return nullptr;
+  const std::size_t index = static_cast<std::size_t>(-static_cast<std::int64_t>(reference)) - 1;
+  return index < imports_.size() ? &imports_[index] : nullptr;
+}
+
+std::string PackageTables::ObjectName(std::int32_t reference) const {
+  if (const ExportEntry* item = Export(reference)) return Name(item->object_name);
+  if (const ImportEntry* item = Import(reference)) return Name(item->object_name);
+  return "None";
+}
+
+std::string PackageTables::ObjectPath(std::int32_t reference) const {
+  std::string path = ObjectName(reference);
+  std::int32_t outer = reference;
+  for (int depth = 0;; ++depth) {
+    if (const ExportEntry* item = Export(outer)) {
+      outer = item->outer;
+    } else if (const ImportEntry* item = Import(outer)) {
+      outer = item->outer;
+    } else {
+      outer = 0;
+    }
+    if (outer == 0) return path;
+    if (depth == kMaxOuterDepth) throw PackageError("outer chain of " + path + " is too deep");
+    path = ObjectName(outer) + "." + path;
+  }
+}
+
+bool PackageTables::IsEngineClass(std::int32_t reference, std::string_view class_name) const {
+  const ImportEntry* item = Import(reference);
+  if (item == nullptr || !AsciiEqualIgnoringCase(Name(item->class_name), "Class") ||
+      !AsciiEqualIgnoringCase(Name(item->object_name), class_name)) {
+    return false;
+  }
+  const ImportEntry* outer = Import(item->outer);
+  return outer != nullptr && outer->outer == 0 &&
+         AsciiEqualIgnoringCase(Name(outer->object_name), "Engine");
+}
+
+std::string PackageTables::ClassName(std::int32_t reference) const {
+  if (const ExportEntry* item = Export(reference)) {
+    return item->class_ref == 0 ? "Class" : ObjectName(item->class_ref);
+  }
+  if (const ImportEntry* item = Import(reference)) return Name(item->class_name);
+  return "None";
+}
+
+std::int32_t PackageTables::FindExportOfClass(std::string_view class_name) const {
+  // Find the class among the imports once, then compare references.
+  std::int32_t class_ref = 0;
+  for (std::size_t i = 0; i < imports_.size() && class_ref == 0; ++i) {
+    const std::int32_t reference = -static_cast<std::int32_t>(i) - 1;
+    if (IsEngineClass(reference, class_name)) class_ref = reference;
+  }
+  if (class_ref == 0) return 0;
+  for (std::size_t i = 0; i < exports_.size(); ++i) {
+    if (exports_[i].class_ref == class_ref) return static_cast<std::int32_t>(i) + 1;
+  }
+  return 0;
+}
+
+}  // namespace korvane::package

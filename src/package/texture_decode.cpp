@@ -1,0 +1,174 @@
+#include "package/texture_decode.h"
+
+namespace korvane::package {
+
+namespace {
+
+using Colour = std::array<std::uint8_t, 4>;
+
+Colour Rgb565(std::uint16_t value) {
+  const int r = (value >> 11) & 0x1F;
+  const int g = (value >> 5) & 0x3F;
+  const int b = value & 0x1F;
+  return {static_cast<std::uint8_t>((r << 3) | (r >> 2)),
+          static_cast<std::uint8_t>((g << 2) | (g >> 4)),
+          static_cast<std::uint8_t>((b << 3) | (b >> 2)), 255};
+}
+
+std::uint8_t Mix(int a, int b, int weight_a, int weight_b) {
+  return static_cast<std::uint8_t>((a * weight_a + b * weight_b) / (weight_a + weight_b));
+}
+
+// The colour half of a block: two 5:6:5 end points and 2-bit codes. With `three_colour`
+// (DXT1 when the first end point is not above the second) code 2 is the midpoint and 3 is
+// transparent black.
+void ColourBlock(const std::uint8_t* block, bool allow_three_colour, Colour (&out)[16]) {
+  const auto c0 = static_cast<std::uint16_t>(block[0] | (block[1] << 8));
+  const auto c1 = static_cast<std::uint16_t>(block[2] | (block[3] << 8));
+  Colour palette[4] = {Rgb565(c0), Rgb565(c1), {}, {}};
+  const bool three_colour = allow_three_colour && c0 <= c1;
+  for (int k = 0; k < 3; ++k) {
+    if (three_colour) {
+      palette[2][k] = Mix(palette[0][k], palette[1][k], 1, 1);
+      palette[3][k] = 0;
+    } else {
+      palette[2][k] = Mix(palette[0][k], palette[1][k], 2, 1);
+      palette[3][k] = Mix(palette[0][k], palette[1][k], 1, 2);
+    }
+  }
+  palette[2][3] = 255;
+  palette[3][3] = three_colour ? 0 : 255;
+  for (int i = 0; i < 16; ++i) out[i] = palette[(block[4 + i / 4] >> (2 * (i % 4))) & 3];
+}
+
+void ExplicitAlpha(const std::uint8_t* block, Colour (&out)[16]) {
+  for (int i = 0; i < 16; ++i) {
+    const int nibble = (block[i / 2] >> (4 * (i % 2))) & 0xF;
+    out[i][3] = static_cast<std::uint8_t>(nibble * 17);
+  }
+}
+
+void InterpolatedAlpha(const std::uint8_t* block, Colour (&out)[16]) {
+  const int a0 = block[0];
+  const int a1 = block[1];
+  int values[8] = {a0, a1};
+  if (a0 > a1) {
+    for (int k = 1; k <= 6; ++k) values[1 + k] = ((7 - k) * a0 + k * a1) / 7;
+  } else {
+    for (int k = 1; k <= 4; ++k) values[1 + k] = ((5 - k) * a0 + k * a1) / 5;
+    values[6] = 0;
+    values[7] = 255;
+  }
+  std::uint64_t bits = 0;
+  for (int k = 0; k < 6; ++k) bits |= static_cast<std::uint64_t>(block[2 + k]) << (8 * k);
+  for (int i = 0; i < 16; ++i) out[i][3] = static_cast<std::uint8_t>(values[(bits >> (3 * i)) & 7]);
+}
+
+Picture DecodeBlocks(std::uint8_t format, int width, int height,
+                     std::span<const std::uint8_t> data, Picture picture) {
+  const int block_bytes = format == kFormatDxt1 ? 8 : 16;
+  const int blocks_wide = (width + 3) / 4;
+  for (int by = 0; by < (height + 3) / 4; ++by) {
+    for (int bx = 0; bx < blocks_wide; ++bx) {
+      const std::uint8_t* block =
+          data.data() + (static_cast<std::size_t>(by) * blocks_wide + bx) * block_bytes;
+      Colour texels[16];
+      if (format == kFormatDxt1) {
+        ColourBlock(block, true, texels);
+      } else {
+        ColourBlock(block + 8, false, texels);
+        if (format == kFormatDxt3) {
+          ExplicitAlpha(block, texels);
+        } else {
+          InterpolatedAlpha(block, texels);
+        }
+      }
+      for (int i = 0; i < 16; ++i) {
+        const int x = bx * 4 + i % 4;
+        const int y = by * 4 + i / 4;
+        if (x >= width || y >= height) continue;
+        std::uint8_t* pixel =
+            picture.rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+        for (int k = 0; k < 4; ++k) pixel[k] = texels[i][k];
+      }
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
+std::string FormatText(std::uint8_t format) {
+  switch (format) {
+    case kFormatP8:
+      return "P8";
+    case kFormatDxt1:
+      return "DXT1";
+    case kFormatRgba8:
+      return "RGBA8";
+    case kFormatDxt3:
+      return "DXT3";
+    case kFormatDxt5:
+      return "DXT5";
+    case kFormatG16:
+      return "G16";
+    default:
+      return "format " + std::to_string(format);
+  }
+}
+
+std::optional<std::uint64_t> LevelBytes(std::uint8_t format, int width, int height) {
+  const auto w = static_cast<std::uint64_t>(width);
+  const auto h = static_cast<std::uint64_t>(height);
+  const std::uint64_t blocks = ((w + 3) / 4) * ((h + 3) / 4);
+  switch (format) {
+    case kFormatP8:
+      return w * h;
+    case kFormatDxt1:
+      return blocks * 8;
+    case kFormatDxt3:
+    case kFormatDxt5:
+      return blocks * 16;
+    case kFormatRgba8:
+      return w * h * 4;
+    case kFormatG16:
+      return w * h * 2;
+    default:
+      return std::nullopt;
+  }
+}
+
+Picture DecodeLevel(std::uint8_t format, int width, int height, std::span<const std::uint8_t> data,
+                    const Palette* palette) {
+  Picture picture;
+  picture.width = width;
+  picture.height = height;
+  const std::size_t pixels = static_cast<std::size_t>(width) * height;
+  picture.rgba.assign(pixels * 4, 0);
+  if (format == kFormatDxt1 || format == kFormatDxt3 || format == kFormatDxt5) {
+    return DecodeBlocks(format, width, height, data, std::move(picture));
+  }
+  std::uint8_t* out = picture.rgba.data();
+  for (std::size_t i = 0; i < pixels; ++i, out += 4) {
+    switch (format) {
+      case kFormatP8:
+        for (int k = 0; k < 4; ++k) out[k] = (*palette)[data[i] * 4u + k];
+        break;
+      case kFormatRgba8:
+        out[0] = data[i * 4 + 2];
+        out[1] = data[i * 4 + 1];
+        out[2] = data[i * 4];
+        out[3] = data[i * 4 + 3];
+        break;
+      case kFormatG16:
+        out[0] = out[1] = out[2] = data[i * 2 + 1];
+        out[3] = 255;
+        break;
+      default:
+        break;
+    }
+  }
+  return picture;
+}
+
+}  // namespace korvane::package
