@@ -128,6 +128,12 @@ std::int32_t ByteCursor::CompactIndex() {
 }
 
 std::string ByteCursor::FString() {
+  std::string text;
+  AppendFString(text);
+  return text;
+}
+
+void ByteCursor::AppendFString(std::string& text) {
   const std::uint64_t start = position_;
   const std::int64_t length = CompactIndex();
   if (length > kMaxTextUnits || -length > kMaxTextUnits) {
@@ -135,18 +141,18 @@ std::string ByteCursor::FString() {
                        std::to_string(length < 0 ? -length : length) + " characters");
   }
   if (length >= 0) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    Need(bytes.size());
-    Bytes(bytes);
-    while (!bytes.empty() && bytes.back() == 0) bytes.pop_back();
-    return TextFrom8Bit(bytes);
+    std::size_t count = static_cast<std::size_t>(length);
+    const std::uint8_t* bytes = Take(count);  // within the 64 K cap, so one buffer holds it
+    while (count > 0 && bytes[count - 1] == 0) --count;
+    AppendTextFrom8Bit(text, {bytes, count});
+    return;
   }
   const auto count = static_cast<std::size_t>(-length);
   Need(count * 2);
   std::vector<std::uint16_t> units(count);
   for (std::uint16_t& unit : units) unit = U16();
   while (!units.empty() && units.back() == 0) units.pop_back();
-  return TextFromUtf16(units);
+  text += TextFromUtf16(units);
 }
 
 void ByteCursor::Bytes(std::span<std::uint8_t> out) {

@@ -42,6 +42,8 @@ class ByteCursor {
   // A length-prefixed text (8-bit when the length is positive, UTF-16 when negative), as
   // UTF-8 without its terminating NUL.
   std::string FString();
+  // The same, appended to `text`.
+  void AppendFString(std::string& text);
   void Bytes(std::span<std::uint8_t> out);
 
   // Narrows the range to [position, limit) while it lives; the old end comes back after.

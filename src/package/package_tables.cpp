@@ -98,9 +98,10 @@ PackageTables PackageTables::Read(ByteSource& source) {
   std::int32_t entry = 0;
   try {
     ByteCursor cursor(source, static_cast<std::uint64_t>(h.name_offset), size, kTableBlock);
-    tables.names_.reserve(static_cast<std::size_t>(h.name_count));
+    tables.name_starts_.reserve(static_cast<std::size_t>(h.name_count) + 1);
     for (entry = 0; entry < h.name_count; ++entry) {
-      tables.names_.push_back(cursor.FString());
+      cursor.AppendFString(tables.name_pool_);
+      tables.name_starts_.push_back(static_cast<std::uint32_t>(tables.name_pool_.size()));
       cursor.U32();  // object flags
     }
   } catch (const PackageError& error) {
@@ -157,8 +158,9 @@ bool PackageTables::IsReference(std::int64_t reference) const {
          reference <= header_.export_count;
 }
 
-const std::string& PackageTables::Name(std::int32_t index) const {
-  return names_.at(static_cast<std::size_t>(index));
+std::string_view PackageTables::Name(std::int32_t index) const {
+  const auto i = static_cast<std::size_t>(index);
+  return std::string_view(name_pool_).substr(name_starts_.at(i), name_starts_.at(i + 1) - name_starts_.at(i));
 }
 
 const ExportEntry* PackageTables::Export(std::int32_t reference) const {
@@ -173,8 +175,8 @@ const ImportEntry* PackageTables::Import(std::int32_t reference) const {
 }
 
 std::string PackageTables::ObjectName(std::int32_t reference) const {
-  if (const ExportEntry* item = Export(reference)) return Name(item->object_name);
-  if (const ImportEntry* item = Import(reference)) return Name(item->object_name);
+  if (const ExportEntry* item = Export(reference)) return std::string(Name(item->object_name));
+  if (const ImportEntry* item = Import(reference)) return std::string(Name(item->object_name));
   return "None";
 }
 
@@ -210,7 +212,7 @@ std::string PackageTables::ClassName(std::int32_t reference) const {
   if (const ExportEntry* item = Export(reference)) {
     return item->class_ref == 0 ? "Class" : ObjectName(item->class_ref);
   }
-  if (const ImportEntry* item = Import(reference)) return Name(item->class_name);
+  if (const ImportEntry* item = Import(reference)) return std::string(Name(item->class_name));
   return "None";
 }
 

@@ -51,11 +51,11 @@ class PackageTables {
   static PackageTables Read(ByteSource& source);
 
   const PackageHeader& header() const { return header_; }
-  const std::vector<std::string>& names() const { return names_; }
+  std::size_t name_count() const { return name_starts_.size() - 1; }
   const std::vector<ImportEntry>& imports() const { return imports_; }
   const std::vector<ExportEntry>& exports() const { return exports_; }
 
-  const std::string& Name(std::int32_t index) const;
+  std::string_view Name(std::int32_t index) const;
   bool IsNameIndex(std::int64_t index) const;
   bool IsReference(std::int64_t reference) const;
   const ExportEntry* Export(std::int32_t reference) const;  // null unless an export
@@ -74,7 +74,9 @@ class PackageTables {
 
  private:
   PackageHeader header_;
-  std::vector<std::string> names_;
+  // Every name's text back to back; name i is [starts[i], starts[i + 1]).
+  std::string name_pool_;
+  std::vector<std::uint32_t> name_starts_{0};
   std::vector<ImportEntry> imports_;
   std::vector<ExportEntry> exports_;
 };

@@ -45,13 +45,23 @@ void AppendVisible(std::string& text, char32_t c) {
 
 }  // namespace
 
-std::string TextFrom8Bit(std::span<const std::uint8_t> bytes) {
-  std::string text;
-  text.reserve(bytes.size());
+void AppendTextFrom8Bit(std::string& text, std::span<const std::uint8_t> bytes) {
+  // Names and titles are nearly always printable ASCII, which is UTF-8 as it stands.
+  bool plain = true;
+  for (const std::uint8_t b : bytes) plain = plain && b >= 0x20 && b < 0x7F;
+  if (plain) {
+    text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return;
+  }
   for (const std::uint8_t b : bytes) {
     const char32_t mapped = b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80] : 0;
     AppendVisible(text, mapped != 0 ? mapped : b);
   }
+}
+
+std::string TextFrom8Bit(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  AppendTextFrom8Bit(text, bytes);
   return text;
 }
 

@@ -12,5 +12,7 @@ namespace korvane::package {
 // C1 controls become "\xNN", and a lone surrogate becomes U+FFFD.
 std::string TextFrom8Bit(std::span<const std::uint8_t> bytes);
 std::string TextFromUtf16(std::span<const std::uint16_t> units);
+// The same, appended to `text`.
+void AppendTextFrom8Bit(std::string& text, std::span<const std::uint8_t> bytes);
 
 }  // namespace korvane::package

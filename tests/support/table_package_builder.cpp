@@ -199,11 +199,10 @@ void TablePackageBuilder::StartFrom(std::vector<std::uint8_t> bytes) {
 }
 
 std::int32_t TablePackageBuilder::Name(std::string_view text) {
-  for (std::size_t i = 0; i < names_.size(); ++i) {
-    if (names_[i] == text) return static_cast<std::int32_t>(i);
-  }
-  names_.emplace_back(text);
-  return static_cast<std::int32_t>(names_.size()) - 1;
+  const auto [at, added] =
+      name_index_.try_emplace(std::string(text), static_cast<std::int32_t>(names_.size()));
+  if (added) names_.emplace_back(text);
+  return at->second;
 }
 
 std::int32_t TablePackageBuilder::Import(std::string_view class_package,

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Packages with real name, import and export tables, built in code for the table reader's
@@ -158,6 +159,7 @@ class TablePackageBuilder {
   std::uint16_t licensee_;
   std::vector<std::uint8_t> bytes_;
   std::vector<std::string> names_;
+  std::unordered_map<std::string, std::int32_t> name_index_;
   std::vector<ImportRow> imports_;
   std::vector<ExportRow> exports_;
   std::int32_t engine_ = 0;
