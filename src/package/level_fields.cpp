@@ -33,9 +33,7 @@ LevelFields ReadLevelFields(ByteSource& source, const PackageTables& tables,
     errors.push_back(object + "." + std::string(tag.name) + ": " + message);
   };
   try {
-    ByteCursor cursor = ObjectCursor(source, tables, reference);
-    SkipStateFrame(cursor, tables.Export(reference)->flags);
-    ReadProperties(cursor, tables, 0, visit, value_error);
+    ReadObjectTags(source, tables, reference, visit, value_error);
   } catch (const PackageError& error) {
     errors.push_back(object + ": " + error.what());
   }

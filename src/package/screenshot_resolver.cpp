@@ -86,9 +86,7 @@ class Resolver {
       }
     };
     try {
-      ByteCursor cursor = ObjectCursor(source_, tables_, reference);
-      SkipStateFrame(cursor, tables_.Export(reference)->flags);
-      ReadProperties(cursor, tables_, 0, visit, value_error);
+      ReadObjectTags(source_, tables_, reference, visit, value_error);
     } catch (const PackageError& error) {
       errors_.push_back(path + ": " + error.what());
     }

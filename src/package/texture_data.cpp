@@ -5,29 +5,15 @@
 
 namespace korvane::package {
 
-namespace {
-
-// Property values of an object that the caller does not want are skipped; damaged ones
-// named in `errors` under the object's path.
-PropertyErrorSink ErrorsOf(const std::string& path, std::vector<std::string>& errors) {
-  return [&errors, path](const PropertyTag& tag, const std::string& message) {
-    errors.push_back(path + "." + std::string(tag.name) + ": " + message);
-  };
-}
-
-}  // namespace
-
 Palette ReadPalette(ByteSource& source, const PackageTables& tables, std::int32_t reference) {
   const ExportEntry* item = tables.Export(reference);
   if (item == nullptr || !tables.IsEngineClass(item->class_ref, "Palette")) {
     throw PackageError("palette " + std::to_string(reference) + " is not a Palette export");
   }
-  ByteCursor cursor = ObjectCursor(source, tables, reference);
-  SkipStateFrame(cursor, item->flags);
-  std::vector<std::string> ignored;
-  ReadProperties(
-      cursor, tables, 0, [](const PropertyTag&, ByteCursor&) {},
-      ErrorsOf(tables.ObjectPath(reference), ignored));
+  // Its tags say nothing the colours need.
+  ByteCursor cursor = ReadObjectTags(
+      source, tables, reference, [](const PropertyTag&, ByteCursor&) {},
+      [](const PropertyTag&, const std::string&) {});
   const std::int32_t count = cursor.CompactIndex();
   if (count < 0 || count > 256) {
     throw PackageError("palette holds " + std::to_string(count) + " colours");
@@ -54,9 +40,11 @@ void ReadTexture(ByteSource& source, const PackageTables& tables, std::int32_t r
       palette = ReadObjectValue(value, tables);
     }
   };
-  ByteCursor cursor = ObjectCursor(source, tables, reference);
-  SkipStateFrame(cursor, tables.Export(reference)->flags);
-  ReadProperties(cursor, tables, 0, visit, ErrorsOf(shot.name, errors));
+  ByteCursor cursor = ReadObjectTags(source, tables, reference, visit,
+                                     [&](const PropertyTag& tag, const std::string& message) {
+                                       errors.push_back(shot.name + "." + std::string(tag.name) +
+                                                        ": " + message);
+                                     });
   shot.format = FormatText(format);
 
   const std::int32_t mips = cursor.CompactIndex();

@@ -45,6 +45,16 @@ std::vector<std::uint8_t> TextureWith(const std::function<void(TextureSpec&)>& c
   return LevelPackage(package, package.Texture("Shot", 0, spec));
 }
 
+// A package showing a 2 x 2 P8 texture whose palette reference comes from `palette`.
+std::vector<std::uint8_t> P8With(const std::function<std::int32_t(TablePackageBuilder&)>& palette) {
+  TablePackageBuilder package;
+  TextureSpec spec;
+  spec.format = 0;
+  spec.mips = {MipLevel{2, 2, {0, 0, 0, 0}}};
+  spec.palette = palette(package);
+  return LevelPackage(package, package.Texture("Shot", 0, spec));
+}
+
 struct Case {
   const char* what;
   std::function<std::vector<std::uint8_t>()> bytes;
@@ -218,32 +228,20 @@ TEST(DamagedPackageTest, EachDamageGivesItsErrorAndKeepsTheRest) {
       {"mip of no size",
        [] { return TextureWith([](TextureSpec& s) { s.mips = {MipLevel{0, 4, {}}}; }); },
        "Screenshot Shot: first mip size 0 x 4 is out of range", true, "Glass Harbor"},
-      {"P8 without a palette",
-       [] {
-         return TextureWith([](TextureSpec& s) {
-           s.format = 0;
-           s.mips = {MipLevel{2, 2, {0, 0, 0, 0}}};
-         });
-       },
+      {"P8 without a palette", [] { return P8With([](TablePackageBuilder&) { return 0; }); },
        "Screenshot Shot: palette 0 is not a Palette export", true, "Glass Harbor"},
       {"palette that is not one",
        [] {
-         TablePackageBuilder package;
-         TextureSpec spec;
-         spec.format = 0;
-         spec.mips = {MipLevel{2, 2, {0, 0, 0, 0}}};
-         spec.palette = package.Texture("Other", 0, SmallRgba8());
-         return LevelPackage(package, package.Texture("Shot", 0, spec));
+         return P8With([](TablePackageBuilder& package) {
+           return package.Texture("Other", 0, SmallRgba8());
+         });
        },
        "Screenshot Shot: palette 1 is not a Palette export", true, "Glass Harbor"},
       {"palette with too many colours",
        [] {
-         TablePackageBuilder package;
-         TextureSpec spec;
-         spec.format = 0;
-         spec.mips = {MipLevel{2, 2, {0, 0, 0, 0}}};
-         spec.palette = package.Palette("Pal", std::vector<std::uint8_t>(300 * 4, 1));
-         return LevelPackage(package, package.Texture("Shot", 0, spec));
+         return P8With([](TablePackageBuilder& package) {
+           return package.Palette("Pal", std::vector<std::uint8_t>(300 * 4, 1));
+         });
        },
        "Screenshot Shot: palette holds 300 colours", true, "Glass Harbor"},
       {"sequence item count lies",
