@@ -58,25 +58,20 @@ void ByteCursor::Need(std::uint64_t count) const {
   }
 }
 
-const std::uint8_t* ByteCursor::Take(std::size_t count) {
+const std::uint8_t* ByteCursor::Fetch(std::size_t count) {
   Need(count);
-  if (position_ < buffer_start_ || position_ + count > buffer_start_ + buffer_.size()) {
-    const std::uint64_t length =
-        std::min<std::uint64_t>(std::max<std::uint64_t>(block_, count), outer_end_ - position_);
-    buffer_.resize(static_cast<std::size_t>(length));
-    buffer_start_ = position_;
-    if (!source_.ReadAt(position_, buffer_)) {
-      buffer_.clear();
-      throw PackageError("cannot read " + std::to_string(length) + " bytes at " +
-                         AtOffset(position_));
-    }
+  const std::uint64_t length =
+      std::min<std::uint64_t>(std::max<std::uint64_t>(block_, count), outer_end_ - position_);
+  buffer_.resize(static_cast<std::size_t>(length));
+  buffer_start_ = position_;
+  if (!source_.ReadAt(position_, buffer_)) {
+    buffer_.clear();
+    throw PackageError("cannot read " + std::to_string(length) + " bytes at " +
+                       AtOffset(position_));
   }
-  const std::uint8_t* bytes = buffer_.data() + (position_ - buffer_start_);
   position_ += count;
-  return bytes;
+  return buffer_.data();
 }
-
-std::uint8_t ByteCursor::U8() { return *Take(1); }
 
 std::uint16_t ByteCursor::U16() {
   const std::uint8_t* b = Take(2);

@@ -31,7 +31,7 @@ class ByteCursor {
   void Seek(std::uint64_t position);
   void Skip(std::uint64_t count);
 
-  std::uint8_t U8();
+  std::uint8_t U8() { return *Take(1); }
   std::uint16_t U16();
   std::int32_t I32();
   std::uint32_t U32();
@@ -61,7 +61,17 @@ class ByteCursor {
 
  private:
   void Need(std::uint64_t count) const;
-  const std::uint8_t* Take(std::size_t count);
+  // The next `count` bytes, fetched when the buffer does not hold them.
+  const std::uint8_t* Take(std::size_t count) {
+    if (count <= end_ - position_ && position_ >= buffer_start_ &&
+        position_ + count <= buffer_start_ + buffer_.size()) {
+      const std::uint8_t* bytes = buffer_.data() + (position_ - buffer_start_);
+      position_ += count;
+      return bytes;
+    }
+    return Fetch(count);
+  }
+  const std::uint8_t* Fetch(std::size_t count);
 
   ByteSource& source_;
   std::uint64_t begin_;

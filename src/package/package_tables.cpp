@@ -99,6 +99,9 @@ PackageTables PackageTables::Read(ByteSource& source) {
   try {
     ByteCursor cursor(source, static_cast<std::uint64_t>(h.name_offset), size, kTableBlock);
     tables.name_starts_.reserve(static_cast<std::size_t>(h.name_count) + 1);
+    // A guess at the text, within what the file holds: growing the pool costs more.
+    tables.name_pool_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(h.name_count) * 16, size - h.name_offset)));
     for (entry = 0; entry < h.name_count; ++entry) {
       cursor.AppendFString(tables.name_pool_);
       tables.name_starts_.push_back(static_cast<std::uint32_t>(tables.name_pool_.size()));
