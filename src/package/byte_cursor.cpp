@@ -98,22 +98,19 @@ float ByteCursor::F32() {
   return value;
 }
 
-std::int32_t ByteCursor::CompactIndex() {
-  const std::uint64_t start = position_;
-  const std::uint8_t first = U8();
+std::int32_t ByteCursor::LongCompactIndex(std::uint8_t first) {
+  const std::uint64_t start = position_ - 1;
   std::uint64_t magnitude = first & 0x3F;
-  if (first & 0x40) {
-    int shift = 6;
-    for (int i = 1; i <= 4; ++i) {
-      const std::uint8_t b = U8();
-      if (i == 4) {
-        magnitude |= static_cast<std::uint64_t>(b) << 27;  // the fifth byte counts whole
-        break;
-      }
-      magnitude |= static_cast<std::uint64_t>(b & 0x7F) << shift;
-      shift += 7;
-      if ((b & 0x80) == 0) break;
+  int shift = 6;
+  for (int i = 1; i <= 4; ++i) {
+    const std::uint8_t b = U8();
+    if (i == 4) {
+      magnitude |= static_cast<std::uint64_t>(b) << 27;  // the fifth byte counts whole
+      break;
     }
+    magnitude |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+    shift += 7;
+    if ((b & 0x80) == 0) break;
   }
   if (magnitude > 0x7FFFFFFF) {
     throw PackageError("compact index at " + AtOffset(start) + " is out of range");

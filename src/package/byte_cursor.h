@@ -38,7 +38,11 @@ class ByteCursor {
   std::uint64_t U64();
   float F32();
   // 1 to 5 bytes; magnitudes above 2^31-1 and a truncated index are errors.
-  std::int32_t CompactIndex();
+  std::int32_t CompactIndex() {
+    const std::uint8_t first = U8();
+    if ((first & 0x40) == 0) return (first & 0x80) ? -(first & 0x3F) : (first & 0x3F);
+    return LongCompactIndex(first);
+  }
   // A length-prefixed text (8-bit when the length is positive, UTF-16 when negative), as
   // UTF-8 without its terminating NUL.
   std::string FString();
@@ -72,6 +76,7 @@ class ByteCursor {
     return Fetch(count);
   }
   const std::uint8_t* Fetch(std::size_t count);
+  std::int32_t LongCompactIndex(std::uint8_t first);
 
   ByteSource& source_;
   std::uint64_t begin_;

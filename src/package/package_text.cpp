@@ -49,7 +49,12 @@ void AppendTextFrom8Bit(std::string& text, std::span<const std::uint8_t> bytes) 
   // Names and titles are nearly always printable ASCII, which is UTF-8 as it stands.
   if (bytes.empty()) return;
   bool plain = true;
-  for (const std::uint8_t b : bytes) plain &= b >= 0x20 && b < 0x7F;
+  for (const std::uint8_t b : bytes) {
+    if (b < 0x20 || b >= 0x7F) {
+      plain = false;
+      break;
+    }
+  }
   if (plain) {
     text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return;
