@@ -4,10 +4,9 @@
 // as a share of the scan's (`ratio` in wall time, `cpu_ratio` in this thread's CPU time), and
 // the share of the file it fetched (`touched_pct`).
 #include <benchmark/benchmark.h>
-
-#include <QTemporaryDir>
 #include <time.h>
 
+#include <QTemporaryDir>
 #include <chrono>
 #include <string>
 

@@ -42,8 +42,7 @@ struct Sample {
 
 const Sample kSamples[] = {
     {"DM-KorvaneSunrise.ut2", 127, "Korvane Sunrise", "Ilse Marrow", "KR-Sunrise",
-     "XGame.xDeathMatch", korvane::kDxt1Wide, 4, "DeathMatch", "Dawn over the old quarry", 4,
-     8},
+     "XGame.xDeathMatch", korvane::kDxt1Wide, 4, "DeathMatch", "Dawn over the old quarry", 4, 8},
     {"CTF-GlassHarbor.ut2", 127, "Glass Harbor", "Oren Vale", "KR-Tidewater", "XGame.xCTFGame",
      korvane::kDxt3Wide, 2, "CTFGame", "Two bases, one bay", 6, 12},
     {"BR-CopperField.ut2", 127, "Copper Field", "Nadia Quill", "KR-Anvil", "XGame.xBombingRun",
@@ -120,9 +119,8 @@ std::vector<std::uint8_t> Build(const Sample& sample, int first_number) {
 
 // The samples are for trying things out; one that does not read as meant would mislead.
 bool ScansAsMeant(const Sample& sample, const std::vector<std::uint8_t>& bytes) {
-  const korvane::MapScan scan = korvane::ScanMapPackage(korvane::PackageBuffer::FromBytes(bytes),
-                                                        sample.file_name,
-                                                        korvane::SilentObserver());
+  const korvane::MapScan scan = korvane::ScanMapPackage(
+      korvane::PackageBuffer::FromBytes(bytes), sample.file_name, korvane::SilentObserver());
   return scan.title == sample.title && scan.author == sample.author && scan.music == sample.music &&
          scan.game == sample.expected_game && scan.screenshot_kind == sample.kind &&
          scan.screenshot_offsets.size() == static_cast<std::size_t>(sample.screenshots);

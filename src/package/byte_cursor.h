@@ -21,8 +21,7 @@ class PackageError : public std::runtime_error {
 // absolute file offsets in 64 bits. Bytes are fetched a block at a time, never past the range.
 class ByteCursor {
  public:
-  ByteCursor(ByteSource& source, std::uint64_t begin, std::uint64_t end,
-             std::size_t block = 4096);
+  ByteCursor(ByteSource& source, std::uint64_t begin, std::uint64_t end, std::size_t block = 4096);
 
   std::uint64_t position() const { return position_; }
   std::uint64_t end() const { return end_; }

@@ -5,8 +5,8 @@
 
 namespace korvane::package {
 
-LevelFields ReadLevelFields(ByteSource& source, const PackageTables& tables,
-                            std::int32_t reference, std::vector<std::string>& errors) {
+LevelFields ReadLevelFields(ByteSource& source, const PackageTables& tables, std::int32_t reference,
+                            std::vector<std::string>& errors) {
   LevelFields fields;
   const std::string object = tables.ObjectName(reference);
   const auto visit = [&](const PropertyTag& tag, ByteCursor& value) {

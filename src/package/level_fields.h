@@ -24,7 +24,7 @@ struct LevelFields {
 // Reads the wanted fields of export `reference` (LevelSummary or LevelInfo; a state frame is
 // skipped when the flags say there is one). Damage is added to `errors` with `reference`'s
 // name; the fields read before it stay.
-LevelFields ReadLevelFields(ByteSource& source, const PackageTables& tables,
-                            std::int32_t reference, std::vector<std::string>& errors);
+LevelFields ReadLevelFields(ByteSource& source, const PackageTables& tables, std::int32_t reference,
+                            std::vector<std::string>& errors);
 
 }  // namespace korvane::package

@@ -163,7 +163,8 @@ bool PackageTables::IsReference(std::int64_t reference) const {
 
 std::string_view PackageTables::Name(std::int32_t index) const {
   const auto i = static_cast<std::size_t>(index);
-  return std::string_view(name_pool_).substr(name_starts_.at(i), name_starts_.at(i + 1) - name_starts_.at(i));
+  return std::string_view(name_pool_)
+      .substr(name_starts_.at(i), name_starts_.at(i + 1) - name_starts_.at(i));
 }
 
 const ExportEntry* PackageTables::Export(std::int32_t reference) const {

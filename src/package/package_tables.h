@@ -28,7 +28,7 @@ struct PackageHeader {
 struct ImportEntry {
   std::int32_t class_package = 0;  // name indices
   std::int32_t class_name = 0;
-  std::int32_t outer = 0;          // object reference
+  std::int32_t outer = 0;  // object reference
   std::int32_t object_name = 0;
 };
 

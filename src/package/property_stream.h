@@ -30,7 +30,7 @@ enum class PropertyType : std::uint8_t {
 struct PropertyTag {
   std::string_view name;
   PropertyType type = PropertyType::kByte;
-  std::int32_t size = 0;         // bytes of the value
+  std::int32_t size = 0;  // bytes of the value
   std::int32_t array_index = 0;
   std::string_view struct_name;  // for structs
   bool bool_value = false;       // for bools, which carry no value bytes

@@ -29,8 +29,8 @@ class Resolver {
                          tables_.IsEngineClass(item->class_ref, "Cubemap");
     if (texture) {
       if (shots_.size() == static_cast<std::size_t>(kMaxScreenshots)) {
-        errors_.push_back("Screenshot " + path + ": more than " +
-                          std::to_string(kMaxScreenshots) + " pictures");
+        errors_.push_back("Screenshot " + path + ": more than " + std::to_string(kMaxScreenshots) +
+                          " pictures");
         return;
       }
       shots_.push_back(SummaryScreenshot{path, "", 0, 0, std::nullopt});

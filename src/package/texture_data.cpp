@@ -40,11 +40,10 @@ void ReadTexture(ByteSource& source, const PackageTables& tables, std::int32_t r
       palette = ReadObjectValue(value, tables);
     }
   };
-  ByteCursor cursor = ReadObjectTags(source, tables, reference, visit,
-                                     [&](const PropertyTag& tag, const std::string& message) {
-                                       errors.push_back(shot.name + "." + std::string(tag.name) +
-                                                        ": " + message);
-                                     });
+  ByteCursor cursor = ReadObjectTags(
+      source, tables, reference, visit, [&](const PropertyTag& tag, const std::string& message) {
+        errors.push_back(shot.name + "." + std::string(tag.name) + ": " + message);
+      });
   shot.format = FormatText(format);
 
   const std::int32_t mips = cursor.CompactIndex();
@@ -59,15 +58,15 @@ void ReadTexture(ByteSource& source, const PackageTables& tables, std::int32_t r
                        " bytes) runs past the object's end");
   }
   if (skip_offset < 0 || static_cast<std::uint64_t>(skip_offset) != data_end) {
-    throw PackageError("first mip ends at " + std::to_string(data_end) + " but its skip offset is " +
-                       std::to_string(skip_offset));
+    throw PackageError("first mip ends at " + std::to_string(data_end) +
+                       " but its skip offset is " + std::to_string(skip_offset));
   }
   cursor.Seek(data_end);
   const std::int32_t width = cursor.I32();
   const std::int32_t height = cursor.I32();
   if (width < 1 || width > kMaxTextureSide || height < 1 || height > kMaxTextureSide) {
-    throw PackageError("first mip size " + std::to_string(width) + " x " +
-                       std::to_string(height) + " is out of range");
+    throw PackageError("first mip size " + std::to_string(width) + " x " + std::to_string(height) +
+                       " is out of range");
   }
   // Decoded with the mip's own size, whatever the properties say.
   shot.width = width;
@@ -75,9 +74,9 @@ void ReadTexture(ByteSource& source, const PackageTables& tables, std::int32_t r
   const std::optional<std::uint64_t> needed = LevelBytes(format, width, height);
   if (!needed) return;
   if (static_cast<std::uint64_t>(data_size) < *needed) {
-    throw PackageError("first mip holds " + std::to_string(data_size) + " bytes, " +
-                       shot.format + " " + std::to_string(width) + " x " +
-                       std::to_string(height) + " needs " + std::to_string(*needed));
+    throw PackageError("first mip holds " + std::to_string(data_size) + " bytes, " + shot.format +
+                       " " + std::to_string(width) + " x " + std::to_string(height) + " needs " +
+                       std::to_string(*needed));
   }
   Palette colours{};
   if (format == kFormatP8) colours = ReadPalette(source, tables, palette);

@@ -64,8 +64,8 @@ void InterpolatedAlpha(const std::uint8_t* block, Colour (&out)[16]) {
   for (int i = 0; i < 16; ++i) out[i][3] = static_cast<std::uint8_t>(values[(bits >> (3 * i)) & 7]);
 }
 
-Picture DecodeBlocks(std::uint8_t format, int width, int height,
-                     std::span<const std::uint8_t> data, Picture picture) {
+Picture DecodeBlocks(std::uint8_t format, int width, int height, std::span<const std::uint8_t> data,
+                     Picture picture) {
   const int block_bytes = format == kFormatDxt1 ? 8 : 16;
   const int blocks_wide = (width + 3) / 4;
   for (int by = 0; by < (height + 3) / 4; ++by) {
@@ -87,8 +87,7 @@ Picture DecodeBlocks(std::uint8_t format, int width, int height,
         const int x = bx * 4 + i % 4;
         const int y = by * 4 + i / 4;
         if (x >= width || y >= height) continue;
-        std::uint8_t* pixel =
-            picture.rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+        std::uint8_t* pixel = picture.rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
         for (int k = 0; k < 4; ++k) pixel[k] = texels[i][k];
       }
     }

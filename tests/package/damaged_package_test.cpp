@@ -58,15 +58,15 @@ std::vector<std::uint8_t> P8With(const std::function<std::int32_t(TablePackageBu
 struct Case {
   const char* what;
   std::function<std::vector<std::uint8_t>()> bytes;
-  const char* error;   // the first error starts with this
+  const char* error;  // the first error starts with this
   bool tables_read;
-  const char* title;   // what the level still shows
+  const char* title;  // what the level still shows
 };
 
 TEST(DamagedPackageTest, EachDamageGivesItsErrorAndKeepsTheRest) {
   const Case cases[] = {
-      {"not a package", [] { return std::vector<std::uint8_t>(100, 'x'); },
-       "not an Unreal package", false, ""},
+      {"not a package", [] { return std::vector<std::uint8_t>(100, 'x'); }, "not an Unreal package",
+       false, ""},
       {"shorter than a header",
        [] {
          std::vector<std::uint8_t> bytes = Plain();
@@ -202,8 +202,7 @@ TEST(DamagedPackageTest, EachDamageGivesItsErrorAndKeepsTheRest) {
        "LevelSummary: more than 4096 properties", true, "Kept"},
       {"mip count zero", [] { return TextureWith([](TextureSpec& s) { s.mip_count = 0; }); },
        "Screenshot Shot: mip count 0", true, "Glass Harbor"},
-      {"mip count huge",
-       [] { return TextureWith([](TextureSpec& s) { s.mip_count = 100000; }); },
+      {"mip count huge", [] { return TextureWith([](TextureSpec& s) { s.mip_count = 100000; }); },
        "Screenshot Shot: mip count 100000", true, "Glass Harbor"},
       {"mip data size past the object",
        [] { return TextureWith([](TextureSpec& s) { s.first_data_size = 1 << 20; }); },
@@ -216,17 +215,19 @@ TEST(DamagedPackageTest, EachDamageGivesItsErrorAndKeepsTheRest) {
        [] { return TextureWith([](TextureSpec& s) { s.first_skip_offset = 12; }); },
        "Screenshot Shot: first mip ends at", true, "Glass Harbor"},
       {"mip smaller than its size needs",
-       [] {
-         return TextureWith([](TextureSpec& s) { s.mips = {MipLevel{4, 4, {1, 2, 3}}}; });
-       },
+       [] { return TextureWith([](TextureSpec& s) {
+              s.mips = {MipLevel{4, 4, {1, 2, 3}}};
+            }); },
        "Screenshot Shot: first mip holds 3 bytes, RGBA8 4 x 4 needs 64", true, "Glass Harbor"},
       {"mip too wide",
-       [] {
-         return TextureWith([](TextureSpec& s) { s.mips = {MipLevel{5000, 1, {}}}; });
-       },
+       [] { return TextureWith([](TextureSpec& s) {
+              s.mips = {MipLevel{5000, 1, {}}};
+            }); },
        "Screenshot Shot: first mip size 5000 x 1 is out of range", true, "Glass Harbor"},
       {"mip of no size",
-       [] { return TextureWith([](TextureSpec& s) { s.mips = {MipLevel{0, 4, {}}}; }); },
+       [] { return TextureWith([](TextureSpec& s) {
+              s.mips = {MipLevel{0, 4, {}}};
+            }); },
        "Screenshot Shot: first mip size 0 x 4 is out of range", true, "Glass Harbor"},
       {"P8 without a palette", [] { return P8With([](TablePackageBuilder&) { return 0; }); },
        "Screenshot Shot: palette 0 is not a Palette export", true, "Glass Harbor"},
@@ -247,9 +248,9 @@ TEST(DamagedPackageTest, EachDamageGivesItsErrorAndKeepsTheRest) {
       {"sequence item count lies",
        [] {
          TablePackageBuilder package;
-         const std::int32_t sequence = package.ExportData(
-             package.EngineClass("MaterialSequence"), 0, "Seq", 0,
-             package.Properties().Array("SequenceItems", 1000000, {}).Finish());
+         const std::int32_t sequence =
+             package.ExportData(package.EngineClass("MaterialSequence"), 0, "Seq", 0,
+                                package.Properties().Array("SequenceItems", 1000000, {}).Finish());
          return LevelPackage(package, sequence);
        },
        "Seq.SequenceItems: item count 1000000 does not fit its value", true, "Glass Harbor"},

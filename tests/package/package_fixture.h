@@ -28,8 +28,8 @@ inline TextureSpec SmallRgba8() {
   MipLevel level{4, 4, {}};
   for (int i = 0; i < 16; ++i) {
     const auto v = static_cast<std::uint8_t>(i);
-    level.data.insert(level.data.end(), {static_cast<std::uint8_t>(3 * v),
-                                         static_cast<std::uint8_t>(2 * v), v, 255});
+    level.data.insert(level.data.end(),
+                      {static_cast<std::uint8_t>(3 * v), static_cast<std::uint8_t>(2 * v), v, 255});
   }
   spec.mips = {level, MipLevel{2, 2, std::vector<std::uint8_t>(16, 7)},
                MipLevel{1, 1, std::vector<std::uint8_t>(4, 9)}};

@@ -67,7 +67,8 @@ TEST(PackageSummaryTest, LevelFieldsFollowTheObjectsThatHoldThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TablePackageBuilder package;
-    if (c.with_summary) package.LevelSummary(package.Properties().Str("Title", "From Summary").Finish());
+    if (c.with_summary)
+      package.LevelSummary(package.Properties().Str("Title", "From Summary").Finish());
     if (c.with_info) {
       package.LevelInfo(package.Properties()
                             .Str("Title", "From Info")
@@ -110,9 +111,9 @@ TEST(PackageSummaryTest, EveryTagShapeIsSteppedOver) {
       .Color("MipZero", 1, 2, 3, 4)
       .Struct("Region", "PointRegion", nested)
       .Array("Numbers", 3, {1, 2, 3})
-      .Str("Long", std::string(300, 'x'))                    // size code 6
-      .Str("Wide", "y", fixtures::WithSizeCode(7))                    // size code 7
-      .Int("Forced", 9, fixtures::WithSizeCode(5))                    // code 5 for a 4-byte value
+      .Str("Long", std::string(300, 'x'))           // size code 6
+      .Str("Wide", "y", fixtures::WithSizeCode(7))  // size code 7
+      .Int("Forced", 9, fixtures::WithSizeCode(5))  // code 5 for a 4-byte value
       .Tag("Unknown", 7, {1, 2, 3, 4, 5})
       .Tag("Map", 14, {9, 9})
       .Utf16Str("Title", u"\u00D6ld Timer \u263A")
@@ -152,8 +153,8 @@ TEST(PackageSummaryTest, ScreenshotTargetsOtherThanLocalTextures) {
   const std::int32_t shader = package.ExportData(package.EngineClass("Shader"), 0, "Glow",
                                                  0x000F0004, package.Properties().Finish());
   const std::int32_t own_class = package.Export(0, 0, "Texture", 0, 0, 0);
-  const std::int32_t fake = package.ExportData(own_class, 0, "NotEngine", 0,
-                                               package.Properties().Finish());
+  const std::int32_t fake =
+      package.ExportData(own_class, 0, "NotEngine", 0, package.Properties().Finish());
   const std::int32_t sequence =
       package.MaterialSequence("Mixed", 0, {elsewhere, shader, fake, elsewhere});
   const PackageSummary summary = ReadBytes(LevelPackage(package, sequence));

@@ -16,9 +16,14 @@ TEST(PackageTextTest, EightBitTextIsWindows1252WithControlsVisible) {
   const Case cases[] = {
       {"ascii", {'D', 'M', '-', '2'}, "DM-2"},
       {"latin-1 letter", {0xD6, 'l', 'd', ' ', 'T', 'i', 'm', 'e', 'r'}, "\xC3\x96ld Timer"},
-      {"1252 euro and quotes", {0x80, ' ', 0x93, 'x', 0x94}, "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"},
+      {"1252 euro and quotes",
+       {0x80, ' ', 0x93, 'x', 0x94},
+       "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"},
       {"byte 1252 leaves undefined", {'a', 0x81, 'b'}, "a\\x81b"},
-      {"tab and newline", {'a', '\t', 'b', '\n'}, "a\xE2\x90\x89" "b\xE2\x90\x8A"},
+      {"tab and newline",
+       {'a', '\t', 'b', '\n'},
+       "a\xE2\x90\x89"
+       "b\xE2\x90\x8A"},
       {"embedded zero and DEL", {'a', 0x00, 0x7F}, "a\xE2\x90\x80\xE2\x90\xA1"},
       {"y with diaeresis", {0xFF}, "\xC3\xBF"},
   };
@@ -38,7 +43,10 @@ TEST(PackageTextTest, Utf16TextKeepsEveryCharacter) {
       {"latin", {0x00D6, 'l', 'd'}, "\xC3\x96ld"},
       {"cyrillic and cjk", {0x0416, 0x6F22}, "\xD0\x96\xE6\xBC\xA2"},
       {"surrogate pair", {0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},
-      {"lone high surrogate", {0xD83D, 'a'}, "\xEF\xBF\xBD" "a"},
+      {"lone high surrogate",
+       {0xD83D, 'a'},
+       "\xEF\xBF\xBD"
+       "a"},
       {"lone low surrogate", {0xDE00}, "\xEF\xBF\xBD"},
       {"C1 control", {0x0085}, "\\x85"},
       {"C0 control", {0x0001}, "\xE2\x90\x81"},

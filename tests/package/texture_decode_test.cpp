@@ -37,20 +37,28 @@ TEST(TextureDecodeTest, UncompressedFormatsGiveTheirKnownPixels) {
     std::vector<std::uint8_t> expected;  // RGBA, four pixels
   };
   const Case cases[] = {
-      {"RGBA8 is stored B, G, R, A", 5, true,
+      {"RGBA8 is stored B, G, R, A",
+       5,
+       true,
        {10, 20, 30, 40, 0, 0, 255, 255, 0, 255, 0, 128, 255, 0, 0, 0},
        {},
        {30, 20, 10, 40, 255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0}},
-      {"G16 greys from the high byte", 10, true,
+      {"G16 greys from the high byte",
+       10,
+       true,
        {0x34, 0x12, 0xFF, 0x00, 0x00, 0xFF, 0x80, 0x80},
        {},
        {0x12, 0x12, 0x12, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0x80, 0x80, 0x80, 255}},
       // Index 3 lies past a three-entry palette: opaque black.
-      {"P8 through its palette", 0, true,
+      {"P8 through its palette",
+       0,
+       true,
        {0, 1, 2, 3},
        {255, 255, 0, 255, 0, 0, 255, 128, 9, 8, 7, 6},
        {255, 255, 0, 255, 0, 0, 255, 128, 9, 8, 7, 6, 0, 0, 0, 255}},
-      {"no Format tag means P8", 0, false,
+      {"no Format tag means P8",
+       0,
+       false,
        {2, 2, 0, 0},
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
        {9, 10, 11, 12, 9, 10, 11, 12, 1, 2, 3, 4, 1, 2, 3, 4}},
@@ -119,8 +127,8 @@ TEST(TextureDecodeTest, SolidBlocksGiveTheirColour) {
   // c0 = pure red in 5:6:5, all codes 0.
   const std::vector<std::uint8_t> dxt1 = {0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0};
   // DXT5: alpha end points 200 and 100, code 1 everywhere (0x49 0x92 0x24 repeats 001).
-  const std::vector<std::uint8_t> dxt5 = {200, 100, 0x49, 0x92, 0x24, 0x49, 0x92, 0x24,
-                                          0x1F, 0x00, 0x00, 0x00, 0, 0, 0, 0};
+  const std::vector<std::uint8_t> dxt5 = {200,  100,  0x49, 0x92, 0x24, 0x49, 0x92, 0x24,
+                                          0x1F, 0x00, 0x00, 0x00, 0,    0,    0,    0};
   TextureSpec red;
   red.format = 3;
   red.mips = {MipLevel{4, 4, dxt1}};

@@ -153,8 +153,8 @@ PropertyWriter& PropertyWriter::Vector(std::string_view name, float x, float y, 
   return Tag(name, 10, value, {}, "Vector");
 }
 
-PropertyWriter& PropertyWriter::Rotator(std::string_view name, std::int32_t pitch,
-                                        std::int32_t yaw, std::int32_t roll) {
+PropertyWriter& PropertyWriter::Rotator(std::string_view name, std::int32_t pitch, std::int32_t yaw,
+                                        std::int32_t roll) {
   std::vector<std::uint8_t> value;
   for (const std::int32_t v : {pitch, yaw, roll}) AppendI32(value, v);
   return Tag(name, 10, value, {}, "Rotator");
@@ -332,8 +332,7 @@ std::int32_t TablePackageBuilder::MaterialSequence(std::string_view name, std::i
   properties.Array("SequenceItems", static_cast<std::int32_t>(materials.size() * 2), items)
       .Float("TotalTime", 2.5f * static_cast<float>(materials.size()));
   if (!materials.empty()) properties.Object("FallbackMaterial", materials.front());
-  return ExportData(EngineClass("MaterialSequence"), outer, name, 0x000F0004,
-                    properties.Finish());
+  return ExportData(EngineClass("MaterialSequence"), outer, name, 0x000F0004, properties.Finish());
 }
 
 std::vector<std::uint8_t> TablePackageBuilder::Build() const {

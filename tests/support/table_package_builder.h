@@ -92,9 +92,9 @@ struct TextureSpec {
   bool write_format = true;  // false: no Format tag (the format is then P8)
   std::vector<MipLevel> mips;
   std::int32_t palette = 0;
-  std::optional<std::int32_t> mip_count;         // a count that lies
-  std::optional<std::int32_t> first_data_size;   // a DataSize for mip 0 that lies
-  std::optional<std::int64_t> first_skip_offset; // a skip offset for mip 0 that lies
+  std::optional<std::int32_t> mip_count;          // a count that lies
+  std::optional<std::int32_t> first_data_size;    // a DataSize for mip 0 that lies
+  std::optional<std::int64_t> first_skip_offset;  // a skip offset for mip 0 that lies
 };
 
 class TablePackageBuilder {
