@@ -29,7 +29,13 @@ bool FolderBrowser::Navigate(const std::string& name, int icon) {
   }
   lister_.ClearListing();
   if (step.HasParentRow()) {
-    sink_.DodajWpis(1, step.parent_name, step.parent_path, "", "", kIconParent);
+    // The list was just cleared, so the parent row comes first; its size column shows the
+    // folder that holds it.
+    sink_.AppendRow(ListingRow{.Name = step.parent_name,
+                               .Type = "",
+                               .Size = step.parent_path,
+                               .Date = "",
+                               .Icon = kIconParent});
   }
   current_folder_ = step.current_folder;
   observer_.ProcessEvents();

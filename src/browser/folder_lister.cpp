@@ -69,10 +69,7 @@ void FolderLister::RemoveMapRows() {
 }
 
 void FolderLister::AppendRows(int first, int last) {
-  for (int i = first; i <= last; ++i) {
-    const ListingRow& row = table_[i];
-    sink_.DodajWpis(sink_.RowCount() + 1, row.Name, row.Size, row.Type, row.Date, row.Icon);
-  }
+  for (int i = first; i <= last; ++i) sink_.AppendRow(table_[i]);
 }
 
 }  // namespace korvane

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "browser/listing_table.h"
@@ -14,12 +13,10 @@ class RowSink {
   virtual ~RowSink() = default;
 
   virtual int RowCount() const = 0;
-  // Inserts a row at the 1-based position `nr`, with `nr_icony` as its large and small
-  // icon. The listers always append (nr = RowCount() + 1).
-  virtual void DodajWpis(int nr, const std::string& nazwa, const std::string& rozmiar,
-                         const std::string& typ, const std::string& data_utworzenia,
-                         int nr_icony) = 0;
-  virtual void RemoveRow(int nr) = 0;
+  // Adds `row` after the last one; its icon code picks both its large and its small picture.
+  virtual void AppendRow(const ListingRow& row) = 0;
+  // Removes the row at the 1-based `position`; a position outside the list removes none.
+  virtual void RemoveRow(int position) = 0;
   virtual void ClearRows() = 0;
   // A folder could not be listed; the window shows DriveErrorMessage(error_number).
   virtual void ShowDriveError(int error_number) = 0;
@@ -29,9 +26,8 @@ class RowSink {
 class RowCollector : public RowSink {
  public:
   int RowCount() const override { return static_cast<int>(rows.size()); }
-  void DodajWpis(int nr, const std::string& nazwa, const std::string& rozmiar,
-                 const std::string& typ, const std::string& data_utworzenia, int nr_icony) override;
-  void RemoveRow(int nr) override;
+  void AppendRow(const ListingRow& row) override { rows.push_back(row); }
+  void RemoveRow(int position) override;
   void ClearRows() override { rows.clear(); }
   void ShowDriveError(int error_number) override { errors.push_back(error_number); }
 

@@ -45,8 +45,7 @@ Form1::Form1(QWidget* parent)
   BuildMainArea();
   BuildInfoArea();
   ShowPlaces(InitialPlacesPanel());
-  row_sink =
-      std::make_unique<ListRowSink>(*ListView1, [this](int error) { ShowDriveError(error); });
+  row_sink = std::make_unique<ListRowSink>(*this);
   browser = std::make_unique<FolderBrowser>(*row_sink, *this);
   show_message = [](QWidget* parent, QMessageBox::Icon icon, const QString& title,
                     const QString& text, QMessageBox::StandardButtons buttons) {

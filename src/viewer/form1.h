@@ -127,6 +127,12 @@ class Form1 : public QWidget, public ExportObserver {
   void ListView1DblClick();
   // A game filter of the popup menu (0 to 6): lists the current folder's packages again.
   void ChooseFilter(int index);
+  // Inserts a row into the list at the 1-based position `nr`, with `nr_icony` as both its large
+  // and its small icon; the listings always append.
+  void DodajWpis(int nr, const std::string& nazwa, const std::string& rozmiar,
+                 const std::string& typ, const std::string& data_utworzenia, int nr_icony);
+  // The warning box for a folder that could not be listed.
+  void ShowDriveError(int error_number);
 
   // A click on the list, and every key let go or typed in it: the view is emptied, and a map
   // row is opened as if double-clicked. Nothing happens when no row is selected.
@@ -166,7 +172,6 @@ class Form1 : public QWidget, public ExportObserver {
   void BuildMainArea();
   void BuildInfoArea();
   void KeepFixedSize();
-  void ShowDriveError(int error_number);
 
   // The hourglass and no input to the window while a map opens.
   void BeginBusy();

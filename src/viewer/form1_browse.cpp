@@ -43,6 +43,11 @@ void Form1::ChooseFilter(int index) {
   browser->ChooseFilter(std::string(kGameFilters[index].prefix));
 }
 
+void Form1::DodajWpis(int nr, const std::string& nazwa, const std::string& rozmiar,
+                      const std::string& typ, const std::string& data_utworzenia, int nr_icony) {
+  ListView1->InsertRow(nr, ListingRow{nazwa, typ, rozmiar, data_utworzenia, nr_icony});
+}
+
 void Form1::ShowDriveError(int error_number) {
   MessageBox(QMessageBox::Warning, QString::fromLatin1(kDriveErrorTitle),
              QString::fromStdString(DriveErrorMessage(error_number)));

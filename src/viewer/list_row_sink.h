@@ -1,31 +1,25 @@
 #pragma once
 
-#include <functional>
-
 #include "browser/row_sink.h"
-#include "viewer/map_list_view.h"
 
 namespace korvane {
 
-// Puts the rows of a listing into the window's list; listing errors go to `show_error`.
+class Form1;
+
+// The window's list as the listings see it: rows go in through the window's DodajWpis, listing
+// errors to its error box.
 class ListRowSink : public RowSink {
  public:
-  ListRowSink(MapListView& list, std::function<void(int error_number)> show_error)
-      : list_(list), show_error_(std::move(show_error)) {}
+  explicit ListRowSink(Form1& form) : form_(form) {}
 
-  int RowCount() const override { return list_.RowCount(); }
-  void DodajWpis(int nr, const std::string& nazwa, const std::string& rozmiar,
-                 const std::string& typ, const std::string& data_utworzenia,
-                 int nr_icony) override {
-    list_.InsertRow(nr, ListingRow{nazwa, typ, rozmiar, data_utworzenia, nr_icony});
-  }
-  void RemoveRow(int nr) override { list_.RemoveRow(nr); }
-  void ClearRows() override { list_.Clear(); }
-  void ShowDriveError(int error_number) override { show_error_(error_number); }
+  int RowCount() const override;
+  void AppendRow(const ListingRow& row) override;
+  void RemoveRow(int position) override;
+  void ClearRows() override;
+  void ShowDriveError(int error_number) override;
 
  private:
-  MapListView& list_;
-  std::function<void(int)> show_error_;
+  Form1& form_;
 };
 
 }  // namespace korvane
