@@ -42,16 +42,16 @@ std::string DateText(std::time_t time) {
   return std::string(text, end);
 }
 
-std::string SpacjeX(std::string spX) {
+std::string RemoveGroupSpaces(std::string size) {
   // Positions are 0-based here; the search for the next space starts one past the last
   // removal, so it begins at the second character.
   std::size_t a = 0;
-  while ((a = spX.find(' ', a + 1)) != std::string::npos) spX.erase(a, 1);
-  return spX;
+  while ((a = size.find(' ', a + 1)) != std::string::npos) size.erase(a, 1);
+  return size;
 }
 
-std::string dataX(const std::string& dataXz) {
-  return (dataXz.substr(0, 2) >= "80" ? "19" : "20") + dataXz;
+std::string PrefixCentury(const std::string& date) {
+  return (date.substr(0, 2) >= "80" ? "19" : "20") + date;
 }
 
 }  // namespace korvane

@@ -13,11 +13,12 @@ std::string SizeText(std::uint64_t length);
 // A time as "yy-MM-dd HH:mm:ss" in local time; exactly midnight gives the date alone.
 std::string DateText(std::time_t time);
 
-// The size text with its spaces removed from position 2 on; of two spaces in a row the
-// second stays. "1 234 567" -> "1234567", "  512" -> " 512".
-std::string SpacjeX(std::string spX);
+// A size text without the spaces between its digit groups, so that its digits read as one
+// number: spaces go from position 2 on, and of two spaces in a row the second stays.
+// "1 234 567" -> "1234567", "  512" -> " 512".
+std::string RemoveGroupSpaces(std::string size);
 
-// A two-digit year made four: "19" before years above "80" (and "80" itself), else "20".
-std::string dataX(const std::string& dataXz);
+// A date text whose two-digit year is made four: "19" before years from "80" up, else "20".
+std::string PrefixCentury(const std::string& date);
 
 }  // namespace korvane

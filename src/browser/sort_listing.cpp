@@ -78,7 +78,7 @@ void Partition(ListingTable& table, int column, int first, int last, int directi
 }  // namespace
 
 long long SizeSortKey(const std::string& size) {
-  const std::string digits = SpacjeX(size);
+  const std::string digits = RemoveGroupSpaces(size);
   std::size_t k = digits.find_first_not_of(' ');
   long long value = 0;
   constexpr long long kMax = std::numeric_limits<long long>::max();
@@ -91,7 +91,7 @@ long long SizeSortKey(const std::string& size) {
 
 std::string DateSortKey(const std::string& date) {
   const std::size_t tail = date.size() < 8 ? date.size() : 8;
-  return dataX(date.substr(0, 8)) + date.substr(date.size() - tail);
+  return PrefixCentury(date.substr(0, 8)) + date.substr(date.size() - tail);
 }
 
 void SortListing(ListingTable& table, int column, int first, int last, int direction) {

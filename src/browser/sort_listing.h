@@ -18,8 +18,8 @@ constexpr int kAscending = -1;
 // order. A range with first >= last, or one outside the table, is left as it is.
 void SortListing(ListingTable& table, int column, int first, int last, int direction);
 
-// The keys the sort compares: the size text read as a number after SpacjeX (0 when it
-// holds no digit), and the date text as a four-digit-year text of dataX.
+// The keys the sort compares: the size text read as a number once its group spaces are gone
+// (0 when it holds no digit), and the date text with a four-digit year.
 long long SizeSortKey(const std::string& size);
 std::string DateSortKey(const std::string& date);
 

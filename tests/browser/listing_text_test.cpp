@@ -26,7 +26,7 @@ struct TextCase {
   const char* out;
 };
 
-TEST(SpacjeX, KeepsALeadingSpaceAndTheSecondOfAPair) {
+TEST(RemoveGroupSpaces, KeepsALeadingSpaceAndTheSecondOfAPair) {
   const TextCase cases[] = {
       {"1 234 567", "1234567"},
       {" 45 000", " 45000"},
@@ -35,10 +35,10 @@ TEST(SpacjeX, KeepsALeadingSpaceAndTheSecondOfAPair) {
       {" ", " "},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(SpacjeX(c.in), c.out) << '"' << c.in << '"';
+  for (const auto& c : cases) EXPECT_EQ(RemoveGroupSpaces(c.in), c.out) << '"' << c.in << '"';
 }
 
-TEST(DataX, PrefixesACentury) {
+TEST(PrefixCentury, ChoosesTheCenturyFromTheFirstTwoCharacters) {
   const TextCase cases[] = {
       {"99-12-31", "1999-12-31"},
       {"81-01-01", "1981-01-01"},
@@ -48,7 +48,7 @@ TEST(DataX, PrefixesACentury) {
       {"2004-03-30", "202004-03-30"},
       {"", "20"},
   };
-  for (const auto& c : cases) EXPECT_EQ(dataX(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(PrefixCentury(c.in), c.out) << c.in;
 }
 
 TEST(SortKeys, ReadSizeAndDateTexts) {
