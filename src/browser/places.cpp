@@ -1,7 +1,6 @@
 #include "browser/places.h"
 
 #include "browser/path_text.h"
-#include "browser/round_half_even.h"
 #include "platform/folder_path.h"
 #include "platform/shell_folders.h"
 #include "platform/wine_registry.h"
@@ -75,19 +74,9 @@ void LoadDrivePlaces(PlacesPanel& panel, const std::vector<DriveEntry>& drives) 
   for (const DriveEntry& drive : drives) {
     if (n + 1 >= kPlaceTileCount) break;
     n += 1;
-    panel.strip_height = (n + 1) * kTilePitch;
+    panel.last_tile = n;
     panel.tiles[n] = {drive.text, drive.root, DrivePicture(drive.type), true};
   }
-  if (panel.strip_height < kViewportHeight) {
-    panel.strip_height = kViewportHeight;
-    panel.scroll_visible = false;
-    panel.viewport_width = kNarrowViewportWidth;
-  } else {
-    panel.scroll_maximum = DivideRoundHalfEven(panel.strip_height - kViewportHeight, kScrollStep);
-    panel.scroll_visible = true;
-    panel.viewport_width = kWideViewportWidth;
-  }
-  panel.frame_left = panel.viewport_width + kFrameGap;
 }
 
 TilePicture DrivePicture(int drive_type) {

@@ -29,24 +29,14 @@ struct PlaceTile {
   bool visible = false;
 };
 
-// Geometry of the panel, in twips (15 to a pixel).
 constexpr int kPlaceTileCount = 11;
 constexpr int kFirstDriveTile = 3;
-constexpr int kTilePitch = 1050;  // tile n stands at y = n * kTilePitch in the strip
-constexpr int kViewportHeight = 8100;
-constexpr int kScrollStep = 107;  // how far one step of the scroll bar moves the strip
-constexpr int kNarrowViewportWidth = 1245;
-constexpr int kWideViewportWidth = 1455;  // with the scroll bar
-constexpr int kFrameGap = 15;             // between the viewport and the main area
 
-// The tiles and the sizes the window gives the strip, scroll bar, viewport and main area.
+// The tiles of the places panel, in order from the top.
 struct PlacesPanel {
   std::array<PlaceTile, kPlaceTileCount> tiles;
-  int strip_height = 3 * kTilePitch;
-  int scroll_maximum = 0;
-  bool scroll_visible = false;
-  int viewport_width = kNarrowViewportWidth;
-  int frame_left = kNarrowViewportWidth + kFrameGap;
+  // The last tile in use: the panel makes room for tiles 0 to last_tile.
+  int last_tile = kFirstDriveTile - 1;
 };
 
 // The panel before filling: desktop, documents and one game tile, no drive tiles.
@@ -71,14 +61,11 @@ void LoadShellPlaces(PlacesPanel& panel, const ShellPlaces& places);
 // UT2003, UT2004 Demo, UT2004. A game whose folder has no native path fills no tile.
 void LoadGamePlaces(PlacesPanel& panel, const std::string& wine_prefix);
 
-// Tiles 3 to 10 for the drives in order (later drives get no tile), then sizes the strip,
-// the scroll bar, the viewport and the main area.
+// Tiles 3 to 10 for the drives in order (later drives get no tile); the last one filled
+// becomes the last tile in use.
 void LoadDrivePlaces(PlacesPanel& panel, const std::vector<DriveEntry>& drives);
 
 // The picture of a drive type; an unknown type shows as a fixed disk.
 TilePicture DrivePicture(int drive_type);
-
-// The strip's top for a scroll bar value, in twips.
-constexpr int StripTop(int scroll_value) { return -kScrollStep * scroll_value; }
 
 }  // namespace korvane

@@ -149,8 +149,9 @@ void Form1::SetupColumns() {
 }
 
 void Form1::ShowPlaces(const PlacesPanel& panel) {
-  Picture4P->Apply(panel);
-  Frame1->setGeometry(TwipsRect(panel.frame_left, 0, 10530, 8310));
+  const PlacesGeometry geometry = FitPlaces(panel.last_tile);
+  Picture4P->Apply(panel, geometry);
+  Frame1->setGeometry(TwipsRect(geometry.frame_left, 0, 10530, 8310));
 }
 
 void Form1::ShowAbout() {

@@ -48,7 +48,7 @@ PlacesView::PlacesView(QWidget* parent)
           [this](int value) { Picture1P->move(0, Px(StripTop(value))); });
 }
 
-void PlacesView::Apply(const PlacesPanel& panel) {
+void PlacesView::Apply(const PlacesPanel& panel, const PlacesGeometry& geometry) {
   for (int n = 0; n < kPlaceTileCount; ++n) {
     const PlaceTile& tile = panel.tiles[n];
     Label2[n]->setText(FromFileName(tile.caption));
@@ -56,11 +56,11 @@ void PlacesView::Apply(const PlacesPanel& panel) {
     paths_[n] = tile.path;
     Picture2[n]->setVisible(tile.visible);
   }
-  Picture1P->resize(Picture1P->width(), Px(panel.strip_height));
-  VScroll1->setRange(0, std::max(0, panel.scroll_maximum));
-  VScroll1->setVisible(panel.scroll_visible);
-  viewport_width_twips_ = panel.viewport_width;
-  resize(Px(panel.viewport_width), height());
+  Picture1P->resize(Picture1P->width(), Px(geometry.strip_height));
+  VScroll1->setRange(0, std::max(0, geometry.scroll_maximum));
+  VScroll1->setVisible(geometry.scroll_visible);
+  viewport_width_twips_ = geometry.viewport_width;
+  resize(Px(geometry.viewport_width), height());
 }
 
 std::string PlacesView::Path(int tile) const {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "browser/places.h"
+#include "viewer/places_geometry.h"
 
 namespace korvane {
 
@@ -25,9 +26,9 @@ class PlacesView : public QWidget {
   std::array<QLabel*, kPlaceTileCount> Image1;
   std::array<QLabel*, kPlaceTileCount> Label2;
 
-  // Shows the model: every tile's caption, picture, folder and visibility, the strip's
-  // height, the scroll bar and the viewport's width.
-  void Apply(const PlacesPanel& panel);
+  // Shows the model: every tile's caption, picture, folder and visibility; and the layout: the
+  // strip's height, the scroll bar and the viewport's width.
+  void Apply(const PlacesPanel& panel, const PlacesGeometry& geometry);
   // The folder a tile lists (ending with "/"); empty when the tile stands for none.
   std::string Path(int tile) const;
   int ViewportWidthTwips() const { return viewport_width_twips_; }

@@ -94,8 +94,9 @@ std::vector<DriveEntry> Drives(int count, int type = kDriveFixed) {
   return drives;
 }
 
-TEST(LoadDrivePlaces, FewDrivesFitTheViewport) {
+TEST(LoadDrivePlaces, DrivesTakeTheTilesFromThreeOn) {
   PlacesPanel panel = InitialPlacesPanel();
+  EXPECT_EQ(panel.last_tile, 2);
   LoadDrivePlaces(panel,
                   {{"/", "/", kDriveFixed}, {"/media/cdrom UT2004", "/media/cdrom/", kDriveCdRom}});
   EXPECT_EQ(panel.tiles[3].caption, "/");
@@ -105,22 +106,21 @@ TEST(LoadDrivePlaces, FewDrivesFitTheViewport) {
   EXPECT_EQ(panel.tiles[4].caption, "/media/cdrom UT2004");
   EXPECT_EQ(panel.tiles[4].picture, TilePicture::kDriveCdRom);
   EXPECT_FALSE(panel.tiles[5].visible);
-  EXPECT_EQ(panel.strip_height, 8100);  // 5250 is less than the viewport
-  EXPECT_FALSE(panel.scroll_visible);
-  EXPECT_EQ(panel.viewport_width, 1245);
-  EXPECT_EQ(panel.frame_left, 1260);
+  EXPECT_EQ(panel.last_tile, 4);
 }
 
-TEST(LoadDrivePlaces, EightDrivesNeedTheScrollBar) {
+TEST(LoadDrivePlaces, NoDriveLeavesTheGameTileLast) {
+  PlacesPanel panel = InitialPlacesPanel();
+  LoadDrivePlaces(panel, {});
+  EXPECT_EQ(panel.last_tile, 2);
+  EXPECT_FALSE(panel.tiles[3].visible);
+}
+
+TEST(LoadDrivePlaces, EightDrivesFillEveryTile) {
   PlacesPanel panel = InitialPlacesPanel();
   LoadDrivePlaces(panel, Drives(8));
   EXPECT_TRUE(panel.tiles[10].visible);
-  EXPECT_EQ(panel.strip_height, 11550);
-  EXPECT_EQ(panel.scroll_maximum, 32);  // 3450 / 107 = 32.24
-  EXPECT_TRUE(panel.scroll_visible);
-  EXPECT_EQ(panel.viewport_width, 1455);
-  EXPECT_EQ(panel.frame_left, 1470);
-  EXPECT_EQ(StripTop(32), -3424);
+  EXPECT_EQ(panel.last_tile, 10);
 }
 
 TEST(LoadDrivePlaces, DrivesBeyondTheTilesGetNone) {
@@ -128,8 +128,7 @@ TEST(LoadDrivePlaces, DrivesBeyondTheTilesGetNone) {
   std::vector<DriveEntry> drives = Drives(12);
   LoadDrivePlaces(panel, drives);
   EXPECT_EQ(panel.tiles[10].caption, drives[7].text);
-  EXPECT_EQ(panel.strip_height, 11550);
-  EXPECT_EQ(panel.scroll_maximum, 32);
+  EXPECT_EQ(panel.last_tile, 10);
 }
 
 TEST(DrivePicture, CoversEveryTypeAndFallsBackToAFixedDisk) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "browser/round_half_even.h"
+
+namespace korvane {
+
+// The places panel's layout, in twips.
+inline constexpr int kTilePitch = 1050;  // tile n stands at y = n * kTilePitch in the strip
+inline constexpr int kViewportHeight = 8100;
+inline constexpr int kScrollStep = 107;  // how far one step of the scroll bar moves the strip
+inline constexpr int kNarrowViewportWidth = 1245;
+inline constexpr int kWideViewportWidth = 1455;  // with the scroll bar
+inline constexpr int kFrameGap = 15;             // between the viewport and the main area
+
+// The sizes the window gives the strip, scroll bar, viewport and main area.
+struct PlacesGeometry {
+  int strip_height = kViewportHeight;
+  int scroll_maximum = 0;
+  bool scroll_visible = false;
+  int viewport_width = kNarrowViewportWidth;
+  int frame_left = kNarrowViewportWidth + kFrameGap;
+};
+
+// The layout for a strip with room for tiles 0 to `last_tile`: a strip lower than the viewport
+// is made as high as it, a higher one gets the scroll bar and a wider viewport.
+constexpr PlacesGeometry FitPlaces(int last_tile) {
+  PlacesGeometry geometry;
+  const int strip_height = (last_tile + 1) * kTilePitch;
+  if (strip_height < kViewportHeight) return geometry;
+  geometry.strip_height = strip_height;
+  geometry.scroll_maximum = DivideRoundHalfEven(strip_height - kViewportHeight, kScrollStep);
+  geometry.scroll_visible = true;
+  geometry.viewport_width = kWideViewportWidth;
+  geometry.frame_left = kWideViewportWidth + kFrameGap;
+  return geometry;
+}
+
+// The strip's top for a scroll bar value.
+constexpr int StripTop(int scroll_value) { return -kScrollStep * scroll_value; }
+
+}  // namespace korvane
