@@ -17,8 +17,7 @@ namespace {
 constexpr std::size_t kMaxScanned = std::numeric_limits<std::int32_t>::max() - 16;
 
 void BeginScan(ProgressObserver& observer) {
-  observer.HideProgressLine();
-  observer.HidePicture();
+  observer.ScanStarted();
   observer.ProcessEvents();
 }
 

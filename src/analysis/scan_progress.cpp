@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-int ScanProgressX(std::int32_t total, std::int32_t done) {
+int ScanProgressLength(std::int32_t total, std::int32_t done) {
   if (total <= 0) return 0;
   const std::int64_t product = std::int64_t{7} * done;
   const double x = static_cast<double>(product) / (static_cast<double>(total) * 0.001);

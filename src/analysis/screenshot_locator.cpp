@@ -89,7 +89,7 @@ ScreenshotsFound ScreenshotLocator::Run() {
       ShowScanPhase(observer_, pass.phase);
       (this->*pass.run)();
     }
-    observer_.HideProgressLine();
+    observer_.ProgressEnded();
     first = false;
   }
   return std::move(found_);

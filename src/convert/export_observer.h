@@ -11,6 +11,8 @@ namespace korvane {
 // leaves these alone.
 class ExportObserver : public ProgressObserver {
  public:
+  // A square screenshot is about to be widened on the canvas: the picture shown is out of date.
+  virtual void WideningStarted() {}
   // The canvas the export draws on changed; show it.
   virtual void RepaintCanvas() {}
   // Blank the value labels (title, author, game, music) and the picture counter.

@@ -13,7 +13,7 @@ void WidenHalfWidth(const std::string& bitmap_name, QImage& canvas, const Conver
                     std::optional<QImage> bitmap) {
   const std::string path = context.cache_folder + bitmap_name;
   context.observer.SetStatusText(StatusText("Convert", "DDS 256x256 > DDS 512x256"));
-  context.observer.HidePicture();
+  context.observer.WideningStarted();
   context.observer.ProcessEvents();
 
   if (!bitmap || bitmap->isNull()) bitmap = ReadBitmapFile(path);

@@ -4,19 +4,25 @@
 
 namespace korvane {
 
-// What a long core step may show while it runs. The window shows the texts in its status
-// label and lets pending events run; the command line prints them or stays quiet.
+// The progress a step reports when it has gone all the way.
+inline constexpr int kProgressFull = 7000;
+
+// What a long core step reports while it runs. The window shows it in its controls and lets
+// pending events run; the command line prints it or stays quiet.
 class ProgressObserver {
  public:
   virtual ~ProgressObserver() = default;
 
-  // Two-line status text, lines joined by "\r\n"; empty hides nothing, it just clears.
+  // Two-line status text, lines joined by "\r\n"; empty clears it.
   virtual void SetStatusText(const std::string& /*text*/) {}
-  // The scan's progress line: drawn from 0 to x twips and made visible.
-  virtual void ShowProgressLine(int /*x_twips*/) {}
-  virtual void HideProgressLine() {}
-  // The picture area is hidden while a package is scanned.
-  virtual void HidePicture() {}
+  // How far the running step has come, as a length from 0 to kProgressFull. A step that
+  // measures from a point it has not reached yet reports less than 0.
+  virtual void ShowProgress(int /*length*/) {}
+  // The running step is over, whether it reported progress or not: no progress to show.
+  virtual void ProgressEnded() {}
+  // A package scan has begun: nothing shown of the map before it holds any more, and no step
+  // is in progress.
+  virtual void ScanStarted() {}
   // Lets the window repaint and handle pending input.
   virtual void ProcessEvents() {}
 };

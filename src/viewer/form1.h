@@ -149,9 +149,10 @@ class Form1 : public QWidget, public ExportObserver {
 
   // ExportObserver: status texts, progress line, canvas and labels of the map export.
   void SetStatusText(const std::string& text) override;
-  void ShowProgressLine(int x_twips) override;
-  void HideProgressLine() override;
-  void HidePicture() override;
+  void ShowProgress(int length) override;
+  void ProgressEnded() override;
+  void ScanStarted() override;
+  void WideningStarted() override;
   void ProcessEvents() override;
   void RepaintCanvas() override;
   void ShowMapInfo(const std::string& title, const std::string& author, const std::string& game,

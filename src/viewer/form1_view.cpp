@@ -55,14 +55,20 @@ void Form1::SetStatusText(const std::string& text) {
   if (!shown.isEmpty()) Picture1->hide();
 }
 
-void Form1::ShowProgressLine(int x_twips) {
-  Line1->resize(std::max(0, Px(x_twips)), Line1->height());
+// Line1 is drawn from x = 0 to x = length twips: the full progress is 7000 twips long.
+void Form1::ShowProgress(int length) {
+  Line1->resize(std::max(0, Px(length)), Line1->height());
   Line1->show();
 }
 
-void Form1::HideProgressLine() { Line1->hide(); }
+void Form1::ProgressEnded() { Line1->hide(); }
 
-void Form1::HidePicture() { Picture1->hide(); }
+void Form1::ScanStarted() {
+  Line1->hide();
+  Picture1->hide();
+}
+
+void Form1::WideningStarted() { Picture1->hide(); }
 
 void Form1::ProcessEvents() { QCoreApplication::processEvents(); }
 

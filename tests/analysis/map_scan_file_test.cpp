@@ -61,7 +61,8 @@ TEST_F(MapScanFileTest, UnreadablePackagesScanAsEmpty) {
     EXPECT_EQ(scan.search_start, 1) << c.path;
     EXPECT_EQ(scan.screenshot_kind, kNoScreenshot) << c.path;
     EXPECT_FALSE(scan.HasScreenshots()) << c.path;
-    EXPECT_EQ(observer.calls.size(), 3u + 2u + 5u * 3u + 1u) << c.path;
+    // The start, the map info phase, five passes that find nothing, the cleared status.
+    EXPECT_EQ(observer.calls.size(), 2u + 2u + 5u * 3u + 1u) << c.path;
     EXPECT_EQ(observer.calls.back(), "status:") << c.path;
   }
 }

@@ -18,7 +18,7 @@ using fixtures::ScreenshotSpec;
 
 std::string Phase(const std::string& name) { return "status:Please Wait ...\r\n" + name; }
 
-const std::vector<std::string> kStart = {"hide-line", "hide-picture", "events"};
+const std::vector<std::string> kStart = {"scan-started", "events"};
 
 std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
   std::vector<std::string> all;
@@ -33,11 +33,12 @@ TEST(ScanObserverTest, ScreenshotsFoundByTheFirstPass) {
   builder.Screenshot(ScreenshotSpec(kDxt1Wide, 1));
   RecordingObserver observer;
   ScanMapPackage(builder.Buffer(), "DM-Seen.ut2", observer);
-  const auto expected = Join({kStart,
-                              {Phase("Search Map Info"), "events", Phase("Search Music - OGG"),
-                               "events", Phase("Search DXT1 - 512x256"), "events", "hide-line",
-                               // the later passes do not run, the line is hidden after each
-                               "hide-line", "hide-line", "hide-line", "hide-line", "status:"}});
+  const auto expected =
+      Join({kStart,
+            {Phase("Search Map Info"), "events", Phase("Search Music - OGG"), "events",
+             Phase("Search DXT1 - 512x256"), "events", "progress-ended",
+             // the later passes do not run, the progress ends after each
+             "progress-ended", "progress-ended", "progress-ended", "progress-ended", "status:"}});
   EXPECT_EQ(observer.CallsWithoutProgress(), expected);
 }
 
@@ -49,11 +50,11 @@ TEST(ScanObserverTest, EveryPassRunsWhenNothingIsFound) {
   ScanMapPackage(builder.Buffer(), "DM-Empty.ut2", observer);
   const auto expected = Join({kStart,
                               {Phase("Search Map Info"), "events"},
-                              {Phase("Search DXT1 - 512x256"), "events", "hide-line"},
-                              {Phase("Search DXT3 - 512x256"), "events", "hide-line"},
-                              {Phase("Search UPT1 - 512x256"), "events", "hide-line"},
-                              {Phase("Search UPT2 - 256x256"), "events", "hide-line"},
-                              {Phase("Search DXT2 - 256x256"), "events", "hide-line"},
+                              {Phase("Search DXT1 - 512x256"), "events", "progress-ended"},
+                              {Phase("Search DXT3 - 512x256"), "events", "progress-ended"},
+                              {Phase("Search UPT1 - 512x256"), "events", "progress-ended"},
+                              {Phase("Search UPT2 - 256x256"), "events", "progress-ended"},
+                              {Phase("Search DXT2 - 256x256"), "events", "progress-ended"},
                               {"status:"}});
   EXPECT_EQ(observer.calls, expected);
 }
@@ -71,7 +72,7 @@ TEST(ScanObserverTest, PackageOfOnly0xFF) {
   for (const char* pass :
        {"Search DXT1 - 512x256", "Search DXT3 - 512x256", "Search UPT1 - 512x256",
         "Search UPT2 - 256x256", "Search DXT2 - 256x256"}) {
-    expected.insert(expected.end(), {Phase(pass), "events", "hide-line"});
+    expected.insert(expected.end(), {Phase(pass), "events", "progress-ended"});
   }
   expected.push_back("status:");
   EXPECT_EQ(observer.calls, expected);
@@ -81,7 +82,7 @@ TEST(ScanObserverTest, PackageOfOnly0xFF) {
   EXPECT_FALSE(scan.HasScreenshots());
 }
 
-// Each accepted screenshot draws the line to its end mark, measured from the search start.
+// Each accepted screenshot reports the progress to its end mark, measured from the search start.
 TEST(ScanObserverTest, ProgressFollowsTheEndMarks) {
   PackageBuilder builder;
   const auto info = builder.MapInfo(MapInfoBlock("DM-Line", "Me"));
@@ -96,10 +97,10 @@ TEST(ScanObserverTest, ProgressFollowsTheEndMarks) {
   const auto total = static_cast<std::int32_t>(builder.bytes().size()) - info.title_zero;
   std::vector<int> expected;
   for (const std::int32_t end : end_marks) {
-    expected.push_back(ScanProgressX(total, end - info.title_zero));
+    expected.push_back(ScanProgressLength(total, end - info.title_zero));
   }
   EXPECT_EQ(observer.progress, expected);
-  EXPECT_LT(expected.back(), 7000);
+  EXPECT_LT(expected.back(), kProgressFull);
   EXPECT_GT(expected.back(), 6500);
 }
 

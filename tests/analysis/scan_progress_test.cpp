@@ -11,9 +11,9 @@ struct ProgressCase {
   int expected;
 };
 
-TEST(ScanProgressTest, SevenThousandTwipsAtTheEndRoundingHalvesToEven) {
+TEST(ScanProgressTest, FullAtTheEndRoundingHalvesToEven) {
   const ProgressCase cases[] = {
-      {1000, 1000, 7000},
+      {1000, 1000, kProgressFull},
       {1000, 0, 0},
       {1000, 500, 3500},
       {2000, 1, 4},   // 3.5
@@ -28,13 +28,13 @@ TEST(ScanProgressTest, SevenThousandTwipsAtTheEndRoundingHalvesToEven) {
       {2147483000, 2147483000, 7000},
   };
   for (const ProgressCase& c : cases) {
-    EXPECT_EQ(ScanProgressX(c.total, c.done), c.expected) << c.total << " " << c.done;
+    EXPECT_EQ(ScanProgressLength(c.total, c.done), c.expected) << c.total << " " << c.done;
   }
 }
 
-TEST(ScanProgressTest, NoTotalGivesZeroRatherThanAnInfiniteLine) {
-  EXPECT_EQ(ScanProgressX(0, 5), 0);
-  EXPECT_EQ(ScanProgressX(-4, 5), 0);
+TEST(ScanProgressTest, NoTotalGivesZeroRatherThanAnEndlessLength) {
+  EXPECT_EQ(ScanProgressLength(0, 5), 0);
+  EXPECT_EQ(ScanProgressLength(-4, 5), 0);
 }
 
 }  // namespace

@@ -31,14 +31,15 @@ inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>&
 }
 
 // Everything an export shows, in order, as short texts: status texts as they are, the other
-// hooks as "<repaint>", "<hide>", ...
+// hooks as "<repaint>", "<scan started>", ...
 class RecordingObserver : public ExportObserver {
  public:
   void SetStatusText(const std::string& text) override {
     events.push_back(text);
     statuses.push_back(text);
   }
-  void HidePicture() override { events.push_back("<hide>"); }
+  void ScanStarted() override { events.push_back("<scan started>"); }
+  void WideningStarted() override { events.push_back("<widening>"); }
   void RepaintCanvas() override { events.push_back("<repaint>"); }
   void ClearInfoLabels() override { events.push_back("<clear labels>"); }
   void ShowMapInfo(const std::string& title, const std::string& author, const std::string& game,

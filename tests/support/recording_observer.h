@@ -7,20 +7,20 @@
 
 namespace korvane::fixtures {
 
-// Keeps every call in order, as short texts: "status:<text>", "progress:<x>", "hide-line",
-// "hide-picture", "events".
+// Keeps every call in order, as short texts: "status:<text>", "progress:<length>",
+// "progress-ended", "scan-started", "events".
 class RecordingObserver : public ProgressObserver {
  public:
   void SetStatusText(const std::string& text) override { calls.push_back("status:" + text); }
-  void ShowProgressLine(int x_twips) override {
-    calls.push_back("progress:" + std::to_string(x_twips));
-    progress.push_back(x_twips);
+  void ShowProgress(int length) override {
+    calls.push_back("progress:" + std::to_string(length));
+    progress.push_back(length);
   }
-  void HideProgressLine() override { calls.push_back("hide-line"); }
-  void HidePicture() override { calls.push_back("hide-picture"); }
+  void ProgressEnded() override { calls.push_back("progress-ended"); }
+  void ScanStarted() override { calls.push_back("scan-started"); }
   void ProcessEvents() override { calls.push_back("events"); }
 
-  // The calls without the progress ones, which are many and depend on the bytes.
+  // The calls without the progress lengths, which are many and depend on the bytes.
   std::vector<std::string> CallsWithoutProgress() const {
     std::vector<std::string> kept;
     for (const std::string& call : calls) {

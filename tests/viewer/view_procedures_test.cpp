@@ -58,20 +58,32 @@ TEST_F(ViewProceduresTest, ShowNoPictureAndInfoLabels) {
 }
 
 TEST_F(ViewProceduresTest, ShowsTheProgressOfLongSteps) {
-  ProgressObserver& observer = *form_;
-  observer.HidePicture();
+  ExportObserver& observer = *form_;
+  observer.ShowProgress(kProgressFull);
+  observer.ScanStarted();
+  EXPECT_TRUE(form_->Line1->isHidden());
   observer.SetStatusText("Please Wait ...\r\nSearch Map Info");
   EXPECT_EQ(form_->LabelNoPicture->text(), "Please Wait ...\nSearch Map Info");
   EXPECT_TRUE(form_->LabelNoPicture->isVisible());
   EXPECT_TRUE(form_->Picture1->isHidden());
 
-  observer.ShowProgressLine(7665);
-  EXPECT_TRUE(form_->Line1->isVisible());
-  EXPECT_EQ(form_->Line1->width(), Px(7665));
-  observer.ShowProgressLine(1500);
-  EXPECT_EQ(form_->Line1->width(), 100);
-  observer.HideProgressLine();
+  // The line is drawn in twips, one for each step of progress.
+  const struct {
+    int length;
+    int width;
+  } lines[] = {{kProgressFull, 467}, {1500, 100}, {7665, 511}, {0, 0}, {-70, 0}};
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.length);
+    observer.ShowProgress(line.length);
+    EXPECT_TRUE(form_->Line1->isVisible());
+    EXPECT_EQ(form_->Line1->width(), line.width);
+  }
+  observer.ProgressEnded();
   EXPECT_TRUE(form_->Line1->isHidden());
+
+  form_->Picture1->show();
+  observer.WideningStarted();
+  EXPECT_TRUE(form_->Picture1->isHidden());
 }
 
 }  // namespace
