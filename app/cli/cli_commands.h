@@ -3,15 +3,25 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_options.h"
+
 namespace korvane::cli {
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// Each command gets the arguments after its own name and returns the exit status.
-int RunInfo(const std::vector<std::string>& args);
-int RunExport(const std::vector<std::string>& args, const char* argv0);
-int RunList(const std::vector<std::string>& args);
+// The whole program, given its arguments as main() has them; returns the exit status.
+int RunCommandLine(int argc, const char* const* argv);
+
+// What every command may need besides its arguments.
+struct CommandContext {
+  const char* program;  // argv[0]
+};
+
+// Each command gets its parsed arguments and returns the exit status.
+int RunInfo(const ParsedCommand& command, const CommandContext& context);
+int RunExport(const ParsedCommand& command, const CommandContext& context);
+int RunList(const ParsedCommand& command, const CommandContext& context);
 
 }  // namespace korvane::cli

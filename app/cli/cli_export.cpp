@@ -7,7 +7,7 @@
 
 #include "cache/cache_names.h"
 #include "cache/export_map.h"
-#include "cli_commands.h"
+#include "cli/cli_commands.h"
 #include "convert/canvas.h"
 #include "platform/file_exists.h"
 #include "platform/folder_path.h"
@@ -46,39 +46,12 @@ std::string ProgramFolder(const char* argv0) {
   return SplitPath(path).folder;
 }
 
-struct ExportArgs {
-  std::string cache_folder;  // empty: beside the program
-  std::vector<std::string> packages;
-};
-
-bool ParseArgs(const std::vector<std::string>& args, ExportArgs& parsed) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--cache") {
-      if (i + 1 == args.size()) return false;
-      parsed.cache_folder = FolderPath(args[++i]);
-    } else if (args[i] == "--") {
-      parsed.packages.insert(parsed.packages.end(), args.begin() + static_cast<long>(i) + 1,
-                             args.end());
-      break;
-    } else if (args[i].starts_with("-") && args[i] != "-") {
-      return false;
-    } else {
-      parsed.packages.push_back(args[i]);
-    }
-  }
-  return !parsed.packages.empty();
-}
-
 }  // namespace
 
-int RunExport(const std::vector<std::string>& args, const char* argv0) {
-  ExportArgs parsed;
-  if (!ParseArgs(args, parsed)) {
-    std::fputs("usage: korvane-cli export [--cache DIR] PACKAGE...\n", stderr);
-    return kExitUsage;
-  }
-  const std::string cache_folder =
-      parsed.cache_folder.empty() ? CacheFolderIn(ProgramFolder(argv0)) : parsed.cache_folder;
+int RunExport(const ParsedCommand& command, const CommandContext& run) {
+  const std::string cache_folder = command.Has("--cache")
+                                       ? FolderPath(command.Value("--cache", ""))
+                                       : CacheFolderIn(ProgramFolder(run.program));
   std::string error;
   if (!EnsureCacheFolder(cache_folder, &error)) {
     std::fprintf(stderr, "korvane-cli: cannot create the cache folder %s\n", error.c_str());
@@ -97,7 +70,7 @@ int RunExport(const std::vector<std::string>& args, const char* argv0) {
   QImage canvas = MakeCanvas();
 
   int status = kExitOk;
-  for (const std::string& package : parsed.packages) {
+  for (const std::string& package : command.operands) {
     if (!FileExists(package)) {
       observer.SetStatusText("");
       std::fprintf(stderr, "korvane-cli: %s: cannot read the package\n", package.c_str());

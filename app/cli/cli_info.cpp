@@ -6,8 +6,8 @@
 #include "analysis/map_scan.h"
 #include "analysis/package_buffer.h"
 #include "analysis/version_probe.h"
-#include "cli_commands.h"
-#include "json_text.h"
+#include "cli/cli_commands.h"
+#include "cli/json_text.h"
 #include "platform/file_exists.h"
 #include "platform/folder_path.h"
 
@@ -75,32 +75,12 @@ std::string PlainText(const std::string& path, const char* version, const MapSca
          "\n  offsets" + offsets + "\n";
 }
 
-int InfoUsage() {
-  std::fputs("usage: korvane-cli info [--json] PACKAGE...\n", stderr);
-  return kExitUsage;
-}
-
 }  // namespace
 
-int RunInfo(const std::vector<std::string>& args) {
-  bool json = false;
-  bool options_done = false;
-  std::vector<std::string> packages;
-  for (const std::string& arg : args) {
-    if (!options_done && arg == "--json") {
-      json = true;
-    } else if (!options_done && arg == "--") {
-      options_done = true;
-    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-      return InfoUsage();
-    } else {
-      packages.push_back(arg);
-    }
-  }
-  if (packages.empty()) return InfoUsage();
-
+int RunInfo(const ParsedCommand& command, const CommandContext& /*context*/) {
+  const bool json = command.Has("--json");
   int status = kExitOk;
-  for (const std::string& path : packages) {
+  for (const std::string& path : command.operands) {
     if (!FileExists(path)) {
       std::fprintf(stderr, "korvane-cli: cannot read %s\n", path.c_str());
       status = kExitFailed;

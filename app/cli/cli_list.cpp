@@ -5,36 +5,13 @@
 
 #include "browser/drive_error.h"
 #include "browser/folder_browser.h"
-#include "cli_commands.h"
-#include "json_text.h"
+#include "cli/cli_commands.h"
+#include "cli/json_text.h"
 #include "platform/folder_path.h"
 
 namespace korvane::cli {
 
 namespace {
-
-struct ListOptions {
-  std::string filter = std::string(kAllGames);
-  bool json = false;
-  std::string folder;
-};
-
-bool ParseListOptions(const std::vector<std::string>& args, ListOptions& options) {
-  bool have_folder = false;
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    if (args[k] == "--json") {
-      options.json = true;
-    } else if (args[k] == "--filter" && k + 1 < args.size()) {
-      options.filter = args[++k];
-    } else if (args[k].starts_with("--") || have_folder) {
-      return false;
-    } else {
-      options.folder = args[k];
-      have_folder = true;
-    }
-  }
-  return have_folder && !options.folder.empty();
-}
 
 // Characters on screen: UTF-8 continuation bytes take no column of their own.
 std::size_t DisplayWidth(const std::string& text) {
@@ -78,21 +55,16 @@ void PrintColumns(const std::vector<ListingRow>& rows) {
 
 }  // namespace
 
-int RunList(const std::vector<std::string>& args) {
-  ListOptions options;
-  if (!ParseListOptions(args, options)) {
-    std::fputs("usage: korvane-cli list [--filter PREFIX] [--json] FOLDER\n", stderr);
-    return kExitUsage;
-  }
+int RunList(const ParsedCommand& command, const CommandContext& /*context*/) {
   RowCollector list;
   FolderBrowser browser(list);
-  browser.SetGameFilter(options.filter);
-  browser.ListPlace(FolderPath(options.folder));
+  browser.SetGameFilter(command.Value("--filter", kAllGames));
+  browser.ListPlace(FolderPath(command.operands.front()));
   for (const int error : list.errors) {
     std::fprintf(stderr, "korvane-cli: %s: %s\n", browser.CurrentFolder().c_str(),
                  DriveErrorMessage(error).c_str());
   }
-  if (options.json) {
+  if (command.Has("--json")) {
     PrintJson(list.rows);
   } else if (!list.rows.empty() || list.errors.empty()) {
     PrintColumns(list.rows);

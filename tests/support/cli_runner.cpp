@@ -1,14 +1,12 @@
 #include "support/cli_runner.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
+
+#include "support/program_folder.h"
 
 namespace korvane::fixtures {
 
-QString CliPath() {
-  return QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath() + "/korvane-cli";
-}
+QString CliPath() { return ProgramFolder() + "/korvane-cli"; }
 
 CliRun RunCli(const QStringList& args) {
   QProcess process;

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QLibrary>
+
+#include "support/program_folder.h"
 
 namespace korvane::testing {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 class AlphaBlendingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    library_.setFileName(QCoreApplication::applicationDirPath() + "/libAlphablending.so");
+    library_.setFileName(fixtures::ProgramFolder() + "/libAlphablending.so");
     ASSERT_TRUE(library_.load()) << library_.errorString().toStdString()
                                  << " (build the Alphablending target)";
     blend_ = reinterpret_cast<AlphaBlendingFunction>(library_.resolve("AlphaBlending"));

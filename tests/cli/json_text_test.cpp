@@ -1,6 +1,4 @@
-// The command line's text helpers are header-only and have no library of their own, so they
-// are tested from here, next to the scan whose texts they print.
-#include "../../app/cli/json_text.h"
+#include "cli/json_text.h"
 
 #include <gtest/gtest.h>
 
