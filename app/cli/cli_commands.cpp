@@ -1,18 +1,29 @@
+#include "cli/cli_commands.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "cli/cli_commands.h"
 #include "cli/cli_options.h"
+#include "platform/folder_enumeration.h"
+
+#ifndef KORVANE_VERSION
+#error "the build names the program's version"
+#endif
 
 namespace korvane::cli {
 
 namespace {
 
-constexpr OptionSpec kInfoOptions[] = {{"--json", ""}};
-constexpr OptionSpec kExportOptions[] = {{"--cache", "DIR"}};
-constexpr OptionSpec kListOptions[] = {{"--filter", "PREFIX"}, {"--json", ""}};
+using Ask = ParseResult::Ask;
+
+constexpr OptionSpec kInfoOptions[] = {{"--json", "", "one JSON object per package, one a line"}};
+constexpr OptionSpec kExportOptions[] = {
+    {"--cache", "DIR", "the cache folder (default: MapsDDS beside the program)"}};
+constexpr OptionSpec kListOptions[] = {
+    {"--filter", "PREFIX", "only packages whose names start so, as the viewer's game filter"},
+    {"--json", "", "one JSON object per row, one a line"}};
 
 struct Command {
   CommandSpec spec;
@@ -20,35 +31,122 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {{"info", kInfoOptions, "PACKAGE", true}, RunInfo},
-    {{"export", kExportOptions, "PACKAGE", true}, RunExport},
-    {{"list", kListOptions, "FOLDER", false}, RunList},
+    {{"info", kInfoOptions, "PACKAGE", true,
+      "a package's version, title, author, game, music and screenshots",
+      "Scans each PACKAGE as the viewer does and prints its game version, title, author,\n"
+      "game label, music, screenshot kind and the 1-based offsets of its screenshots.",
+      "Maps/DM-Sample.ut2\n--json Maps/*.ut2"},
+     RunInfo},
+    {{"export", kExportOptions, "PACKAGE", true,
+      "write a package's screenshots and info file into the cache",
+      "Writes the screenshots and the info file of each PACKAGE into the cache, the same\n"
+      "files the viewer writes, and prints the files written.",
+      "Maps/DM-Sample.ut2\n--cache /tmp/MapsDDS Maps/DM-Sample.ut2"},
+     RunExport},
+    {{"list", kListOptions, "FOLDER", false, "the rows the viewer lists for a folder",
+      "Prints the rows the viewer's list shows for FOLDER: its subfolders, then its map\n"
+      "packages with size, game version and date.",
+      "Maps\n--filter CTF --json Maps"},
+     RunList},
 };
 
-// The synopsis of one command, or of all of them when there is none.
-int Usage(const Command* only) {
+constexpr char kProgramOptions[] =
+    "  -h, --help   show this help; after a command, that command's help\n"
+    "  --version    show the program's version\n";
+
+constexpr char kVersionLine[] = "korvane-cli " KORVANE_VERSION "\n";
+
+constexpr char kExitStatus[] =
+    "Exit status: 0 success; 1 some input failed (each named on stderr) or the output could\n"
+    "not be written; 2 usage error.\n";
+
+// The synopsis of one command, or of all of them.
+std::string UsageLines(const Command* only) {
   std::string text;
   for (const Command& command : kCommands) {
     if (only != nullptr && only != &command) continue;
     text += (text.empty() ? "usage: " : "       ") + Synopsis(command.spec) + "\n";
   }
-  std::fputs(text.c_str(), stderr);
+  return text;
+}
+
+std::string ProgramHelp() {
+  std::string commands;
+  std::string examples;
+  for (const Command& command : kCommands) {
+    const std::string name(command.spec.name);
+    commands +=
+        "  " + name + std::string(9 - name.size(), ' ') + std::string(command.spec.summary) + "\n";
+    const std::string_view first =
+        command.spec.examples.substr(0, command.spec.examples.find('\n'));
+    examples += "  korvane-cli " + name + " " + std::string(first) + "\n";
+  }
+  return UsageLines(nullptr) +
+         "       korvane-cli --help | --version\n\n"
+         "Reads Unreal Tournament 2003/2004 map packages (*.ut2) as the Korvane viewer does.\n\n"
+         "Commands:\n" +
+         commands + "\nOptions:\n" + kProgramOptions + "\nExamples:\n" + examples + "\n" +
+         kExitStatus + "Run 'korvane-cli COMMAND --help' for a command's options.\n";
+}
+
+// A usage error names what is wrong and where to look.
+int UsageError(const Command* command, const std::string& error) {
+  const std::string prefix = command != nullptr
+                                 ? "korvane-cli: " + std::string(command->spec.name) + ": "
+                                 : std::string("korvane-cli: ");
+  const std::string help = command != nullptr
+                               ? "korvane-cli " + std::string(command->spec.name) + " --help"
+                               : std::string("korvane-cli --help");
+  std::fprintf(stderr, "%s%s\n%sTry '%s' for more information.\n", prefix.c_str(), error.c_str(),
+               UsageLines(command).c_str(), help.c_str());
   return kExitUsage;
+}
+
+int Run(const std::vector<std::string>& args, const CommandContext& context) {
+  if (args.empty()) return UsageError(nullptr, "missing command");
+  const std::string& first = args.front();
+  if (first == "-h" || first == "--help") {
+    context.out.Write(ProgramHelp());
+    return kExitOk;
+  }
+  if (first == "--version") {
+    context.out.Write(kVersionLine);
+    return kExitOk;
+  }
+  const auto command =
+      std::ranges::find(kCommands, first, [](const Command& c) { return c.spec.name; });
+  if (command == std::end(kCommands)) {
+    return UsageError(
+        nullptr, (first.starts_with('-') ? "unknown option '" : "unknown command '") + first + "'");
+  }
+  const ParseResult parsed =
+      ParseCommand(command->spec, std::vector<std::string>(args.begin() + 1, args.end()));
+  switch (parsed.ask) {
+    case Ask::kHelp:
+      context.out.Write(CommandHelp(command->spec));
+      return kExitOk;
+    case Ask::kVersion:
+      context.out.Write(kVersionLine);
+      return kExitOk;
+    case Ask::kUsageError:
+      return UsageError(command, parsed.error);
+    case Ask::kRun:
+      break;
+  }
+  return command->run(parsed.command, context);
 }
 
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv) {
-  const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
-  const CommandContext context{argc > 0 ? argv[0] : ""};
-  if (args.empty()) return Usage(nullptr);
-  for (const Command& command : kCommands) {
-    if (args.front() != command.spec.name) continue;
-    const auto parsed =
-        ParseCommand(command.spec, std::vector<std::string>(args.begin() + 1, args.end()));
-    return parsed ? command.run(*parsed, context) : Usage(&command);
-  }
-  return Usage(nullptr);
+  Output out(stdout);
+  const CommandContext context{argc > 0 ? argv[0] : "", out};
+  const int status = Run(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), context);
+  out.Flush();
+  if (out.error() == 0) return status;
+  std::fprintf(stderr, "korvane-cli: cannot write the output: %s\n",
+               SystemErrorText(out.error()).c_str());
+  return std::max(status, kExitFailed);
 }
 
 }  // namespace korvane::cli

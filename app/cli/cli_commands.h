@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/cli_output.h"
 
 namespace korvane::cli {
 
@@ -17,6 +18,7 @@ int RunCommandLine(int argc, const char* const* argv);
 // What every command may need besides its arguments.
 struct CommandContext {
   const char* program;  // argv[0]
+  Output& out;          // standard output; messages go to stderr directly
 };
 
 // Each command gets its parsed arguments and returns the exit status.

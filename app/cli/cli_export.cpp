@@ -80,9 +80,8 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
     const FolderAndName split = SplitPath(package);
     const ExportResult result = ExportMap(split.name, split.folder, canvas, context);
     observer.SetStatusText("");
-    for (const std::string& file : result.files)
-      std::printf("%s%s\n", cache_folder.c_str(), file.c_str());
-    std::fflush(stdout);
+    for (const std::string& file : result.files) run.out.Write(cache_folder + file + "\n");
+    run.out.Flush();
     if (!result.ok) {
       std::fprintf(stderr, "korvane-cli: %s: %s\n", package.c_str(), result.message.c_str());
       status = kExitFailed;

@@ -77,7 +77,7 @@ std::string PlainText(const std::string& path, const char* version, const MapSca
 
 }  // namespace
 
-int RunInfo(const ParsedCommand& command, const CommandContext& /*context*/) {
+int RunInfo(const ParsedCommand& command, const CommandContext& context) {
   const bool json = command.Has("--json");
   int status = kExitOk;
   for (const std::string& path : command.operands) {
@@ -90,9 +90,8 @@ int RunInfo(const ParsedCommand& command, const CommandContext& /*context*/) {
     PackageBuffer buffer = PackageBuffer::Load(path);
     const char* version = ProbeVersion(FifthByte(buffer.bytes())).text;
     const MapScan scan = ScanMapPackage(std::move(buffer), SplitPath(path).name, SilentObserver());
-    const std::string text = json ? JsonLine(path, version, scan) : PlainText(path, version, scan);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    context.out.Write(json ? JsonLine(path, version, scan) : PlainText(path, version, scan));
+    context.out.Flush();
   }
   return status;
 }

@@ -25,16 +25,18 @@ std::string Padded(const std::string& text, std::size_t width, bool right) {
   return right ? pad + text : text + pad;
 }
 
-void PrintJson(const std::vector<ListingRow>& rows) {
+std::string JsonLines(const std::vector<ListingRow>& rows) {
+  std::string text;
   for (const ListingRow& row : rows) {
-    std::printf("{\"name\":%s,\"size\":%s,\"type\":%s,\"date\":%s,\"icon\":%d}\n",
-                JsonString(PathToUtf8(row.Name)).c_str(), JsonString(row.Size).c_str(),
-                JsonString(row.Type).c_str(), JsonString(row.Date).c_str(), row.Icon);
+    text += "{\"name\":" + JsonString(PathToUtf8(row.Name)) + ",\"size\":" + JsonString(row.Size) +
+            ",\"type\":" + JsonString(row.Type) + ",\"date\":" + JsonString(row.Date) +
+            ",\"icon\":" + std::to_string(row.Icon) + "}\n";
   }
+  return text;
 }
 
 // The list's report view: name, size (right-aligned), game version, date.
-void PrintColumns(const std::vector<ListingRow>& rows) {
+std::string Columns(const std::vector<ListingRow>& rows) {
   ListingRow widths{"Name", "Game Version", "Size", "Date", 0};
   std::size_t name_width = DisplayWidth(widths.Name);
   std::size_t size_width = DisplayWidth(widths.Size);
@@ -44,18 +46,18 @@ void PrintColumns(const std::vector<ListingRow>& rows) {
     size_width = std::max(size_width, DisplayWidth(row.Size));
     type_width = std::max(type_width, DisplayWidth(row.Type));
   }
-  const auto print = [&](const ListingRow& row) {
-    std::printf("%s  %s  %s  %s\n", Padded(row.Name, name_width, false).c_str(),
-                Padded(row.Size, size_width, true).c_str(),
-                Padded(row.Type, type_width, false).c_str(), row.Date.c_str());
+  const auto line = [&](const ListingRow& row) {
+    return Padded(row.Name, name_width, false) + "  " + Padded(row.Size, size_width, true) + "  " +
+           Padded(row.Type, type_width, false) + "  " + row.Date + "\n";
   };
-  print(widths);
-  for (const ListingRow& row : rows) print(row);
+  std::string text = line(widths);
+  for (const ListingRow& row : rows) text += line(row);
+  return text;
 }
 
 }  // namespace
 
-int RunList(const ParsedCommand& command, const CommandContext& /*context*/) {
+int RunList(const ParsedCommand& command, const CommandContext& context) {
   RowCollector list;
   FolderBrowser browser(list);
   browser.SetGameFilter(command.Value("--filter", kAllGames));
@@ -65,9 +67,9 @@ int RunList(const ParsedCommand& command, const CommandContext& /*context*/) {
                  DriveErrorMessage(error).c_str());
   }
   if (command.Has("--json")) {
-    PrintJson(list.rows);
+    context.out.Write(JsonLines(list.rows));
   } else if (!list.rows.empty() || list.errors.empty()) {
-    PrintColumns(list.rows);
+    context.out.Write(Columns(list.rows));
   }
   return list.errors.empty() ? kExitOk : kExitFailed;
 }

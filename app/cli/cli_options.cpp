@@ -4,39 +4,77 @@
 
 namespace korvane::cli {
 
+namespace {
+
+using Ask = ParseResult::Ask;
+
+// Every command understands these besides its own.
+constexpr OptionSpec kCommonOptions[] = {{"-h, --help", "", "show this help"},
+                                         {"--version", "", "show the program's version"}};
+
+ParseResult UsageError(std::string error) { return {Ask::kUsageError, {}, std::move(error)}; }
+
+// The words of an option list lined up: "  --cache DIR   the cache folder ...".
+std::string OptionLines(std::span<const OptionSpec> options) {
+  const auto shown = [](const OptionSpec& option) {
+    return std::string(option.name) + (option.value.empty() ? "" : " ") + std::string(option.value);
+  };
+  std::size_t width = 0;
+  for (const OptionSpec& option : options) width = std::max(width, shown(option).size());
+  for (const OptionSpec& option : kCommonOptions) width = std::max(width, shown(option).size());
+  std::string text;
+  const auto add = [&](const OptionSpec& option) {
+    const std::string left = shown(option);
+    text +=
+        "  " + left + std::string(width - left.size() + 3, ' ') + std::string(option.help) + "\n";
+  };
+  for (const OptionSpec& option : options) add(option);
+  for (const OptionSpec& option : kCommonOptions) add(option);
+  return text;
+}
+
+}  // namespace
+
 std::string ParsedCommand::Value(std::string_view option, std::string_view fallback) const {
   const auto found = options.find(option);
   return std::string(found == options.end() ? fallback : std::string_view(found->second));
 }
 
-std::optional<ParsedCommand> ParseCommand(const CommandSpec& spec,
-                                          const std::vector<std::string>& args) {
-  ParsedCommand parsed;
-  bool options_done = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (options_done || arg == "-" || !arg.starts_with('-')) {
-      if (arg.empty()) return std::nullopt;
-      parsed.operands.push_back(arg);
+ParseResult ParseCommand(const CommandSpec& spec, const std::vector<std::string>& args) {
+  const auto end_of_options = std::ranges::find(args, "--");
+  for (auto arg = args.begin(); arg != end_of_options; ++arg) {
+    if (*arg == "-h" || *arg == "--help") return {Ask::kHelp, {}, {}};
+  }
+  if (std::find(args.begin(), end_of_options, "--version") != end_of_options) {
+    return {Ask::kVersion, {}, {}};
+  }
+
+  ParseResult result;
+  ParsedCommand& parsed = result.command;
+  const std::string operand(spec.operand);
+  for (auto arg = args.begin(); arg != args.end(); ++arg) {
+    if (arg == end_of_options) continue;
+    if (arg > end_of_options || *arg == "-" || !arg->starts_with('-')) {
+      if (arg->empty()) return UsageError("empty " + operand + " argument");
+      if (!parsed.operands.empty() && !spec.many_operands) {
+        return UsageError("unexpected argument '" + *arg + "' (one " + operand + " only)");
+      }
+      parsed.operands.push_back(*arg);
       continue;
     }
-    if (arg == "--") {
-      options_done = true;
-      continue;
-    }
-    const auto option = std::ranges::find(spec.options, arg, &OptionSpec::name);
-    if (option == spec.options.end()) return std::nullopt;
+    const auto option = std::ranges::find(spec.options, *arg, &OptionSpec::name);
+    if (option == spec.options.end()) return UsageError("unknown option '" + *arg + "'");
     if (option->value.empty()) {
-      parsed.options[arg] = "";
-    } else if (i + 1 < args.size()) {
-      parsed.options[arg] = args[++i];
+      parsed.options[*arg] = "";
+    } else if (arg + 1 != args.end()) {
+      parsed.options[*arg] = *(arg + 1);
+      ++arg;
     } else {
-      return std::nullopt;
+      return UsageError("option '" + *arg + "' needs a " + std::string(option->value));
     }
   }
-  const std::size_t count = parsed.operands.size();
-  if (count == 0 || (count > 1 && !spec.many_operands)) return std::nullopt;
-  return parsed;
+  if (parsed.operands.empty()) return UsageError("missing " + operand);
+  return result;
 }
 
 std::string Synopsis(const CommandSpec& spec) {
@@ -49,6 +87,19 @@ std::string Synopsis(const CommandSpec& spec) {
   text += " " + std::string(spec.operand);
   if (spec.many_operands) text += "...";
   return text;
+}
+
+std::string CommandHelp(const CommandSpec& spec) {
+  std::string examples;
+  std::string_view lines = spec.examples;
+  while (!lines.empty()) {
+    const std::size_t end = std::min(lines.find('\n'), lines.size());
+    examples +=
+        "  korvane-cli " + std::string(spec.name) + " " + std::string(lines.substr(0, end)) + "\n";
+    lines.remove_prefix(std::min(end + 1, lines.size()));
+  }
+  return "usage: " + Synopsis(spec) + "\n\n" + std::string(spec.details) + "\n\nOptions:\n" +
+         OptionLines(spec.options) + "\nExamples:\n" + examples;
 }
 
 }  // namespace korvane::cli

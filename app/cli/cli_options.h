@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <map>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,14 +12,19 @@ namespace korvane::cli {
 struct OptionSpec {
   std::string_view name;   // "--json"
   std::string_view value;  // what the option takes ("DIR"); empty for a flag
+  std::string_view help;   // one line for --help
 };
 
-// What a command accepts; the parser and the usage text both read it.
+// What a command accepts and how it is explained; the parser, the usage lines and the help
+// all read it.
 struct CommandSpec {
   std::string_view name;
   std::span<const OptionSpec> options;
-  std::string_view operand;  // "PACKAGE"
-  bool many_operands;        // PACKAGE... rather than exactly one
+  std::string_view operand;   // "PACKAGE"
+  bool many_operands;         // PACKAGE... rather than exactly one
+  std::string_view summary;   // one line for the program's help
+  std::string_view details;   // the paragraph of the command's own help
+  std::string_view examples;  // argument lines after "korvane-cli <name> "
 };
 
 struct ParsedCommand {
@@ -32,13 +36,23 @@ struct ParsedCommand {
   std::string Value(std::string_view option, std::string_view fallback) const;
 };
 
+struct ParseResult {
+  enum class Ask { kRun, kHelp, kVersion, kUsageError };
+  Ask ask = Ask::kRun;
+  ParsedCommand command;
+  std::string error;  // for kUsageError: what is wrong, naming the argument
+};
+
 // Options may come anywhere before "--"; after it everything is an operand, and "-" alone is
-// always one. An empty operand is refused: it is a variable the caller forgot to set, never a
-// path. Nothing when the arguments do not fit `spec`.
-std::optional<ParsedCommand> ParseCommand(const CommandSpec& spec,
-                                          const std::vector<std::string>& args);
+// always one. -h, --help and --version are understood by every command and win over any
+// mistake elsewhere, so that asking for help always gets it. An empty operand is refused: it
+// is a variable the caller forgot to set, never a path.
+ParseResult ParseCommand(const CommandSpec& spec, const std::vector<std::string>& args);
 
 // "korvane-cli info [--json] PACKAGE..."
 std::string Synopsis(const CommandSpec& spec);
+
+// The command's help: synopsis, what it does, its options, examples.
+std::string CommandHelp(const CommandSpec& spec);
 
 }  // namespace korvane::cli
