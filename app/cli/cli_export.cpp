@@ -8,8 +8,8 @@
 #include "cache/cache_names.h"
 #include "cache/export_map.h"
 #include "cli/cli_commands.h"
+#include "cli/package_check.h"
 #include "convert/canvas.h"
-#include "platform/file_exists.h"
 #include "platform/folder_path.h"
 
 namespace korvane::cli {
@@ -71,9 +71,9 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
 
   int status = kExitOk;
   for (const std::string& package : command.operands) {
-    if (!FileExists(package)) {
+    if (const std::string problem = PackageProblem(package); !problem.empty()) {
       observer.SetStatusText("");
-      std::fprintf(stderr, "korvane-cli: %s: cannot read the package\n", package.c_str());
+      std::fprintf(stderr, "korvane-cli: %s: %s\n", package.c_str(), problem.c_str());
       status = kExitFailed;
       continue;
     }

@@ -8,7 +8,7 @@
 #include "analysis/version_probe.h"
 #include "cli/cli_commands.h"
 #include "cli/json_text.h"
-#include "platform/file_exists.h"
+#include "cli/package_check.h"
 #include "platform/folder_path.h"
 
 namespace korvane::cli {
@@ -81,8 +81,8 @@ int RunInfo(const ParsedCommand& command, const CommandContext& context) {
   const bool json = command.Has("--json");
   int status = kExitOk;
   for (const std::string& path : command.operands) {
-    if (!FileExists(path)) {
-      std::fprintf(stderr, "korvane-cli: cannot read %s\n", path.c_str());
+    if (const std::string problem = PackageProblem(path); !problem.empty()) {
+      std::fprintf(stderr, "korvane-cli: %s: %s\n", path.c_str(), problem.c_str());
       status = kExitFailed;
       continue;
     }

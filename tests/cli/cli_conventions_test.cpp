@@ -30,7 +30,8 @@ CliRun RunCliIntoFullDevice(const QStringList& args) {
 }
 
 // The program's conventions, each a run of the program and what it must show. Placeholders in
-// braces stand for the fixture's files: {map} a package, {maps} a folder of packages.
+// braces stand for the fixture's files: {map} a package, {text} a text file, {empty} an empty
+// file, {maps} a folder of packages, {cache} the cache folder.
 struct ConventionCase {
   const char* name;
   QStringList args;
@@ -50,6 +51,8 @@ class CliConventionsTest : public ::testing::Test {
     Package("DM-Here").WriteFile(root, "DM-Here.ut2");
     ASSERT_TRUE(QDir(dir_.path()).mkpath("maps"));
     Package("DM-There").WriteFile(root + "/maps", "DM-There.ut2");
+    WriteText("README.md", "# not a map\n");
+    WriteText("empty.ut2", "");
   }
 
   static PackageBuilder Package(const std::string& title) {
@@ -59,8 +62,17 @@ class CliConventionsTest : public ::testing::Test {
     builder.Filler(50);
     return builder;
   }
+  void WriteText(const QString& name, const QByteArray& text) const {
+    QFile file(dir_.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
   std::string Expand(std::string text) const {
-    const std::pair<std::string, QString> names[] = {{"{map}", "DM-Here.ut2"}, {"{maps}", "maps"}};
+    const std::pair<std::string, QString> names[] = {{"{map}", "DM-Here.ut2"},
+                                                     {"{text}", "README.md"},
+                                                     {"{empty}", "empty.ut2"},
+                                                     {"{maps}", "maps"},
+                                                     {"{cache}", "cache"}};
     for (const auto& [placeholder, name] : names) {
       for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;) {
         text.replace(at, placeholder.size(), dir_.filePath(name).toStdString());
@@ -72,7 +84,7 @@ class CliConventionsTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-TEST_F(CliConventionsTest, HelpVersionErrorsAndWrites) {
+TEST_F(CliConventionsTest, HelpVersionErrorsNonPackagesAndWrites) {
   const std::string version = "korvane-cli " KORVANE_VERSION "\n";
   const ConventionCase cases[] = {
       {"help",
@@ -112,6 +124,19 @@ TEST_F(CliConventionsTest, HelpVersionErrorsAndWrites) {
        {},
        {"export: option '--cache' needs a DIR", "korvane-cli export --help"}},
       {"second folder", {"list", "{maps}", "{maps}"}, 2, {}, {"list: unexpected argument"}},
+      {"info of files that are not packages",
+       {"info", "{text}", "{map}", "{empty}", "/dev/null"},
+       1,
+       {"{map}", "DM-Here"},
+       {"{text}: not an Unreal package", "{empty}: not an Unreal package",
+        "/dev/null: not an Unreal package"},
+       {"{text}", "{empty}", "/dev/null"}},
+      {"export of files that are not packages",
+       {"export", "--cache", "{cache}", "{text}", "{map}"},
+       1,
+       {"{cache}/DM-Here.inf\n"},
+       {"{text}: not an Unreal package"},
+       {"README"}},
       {"info into a full device", {"info", "{map}"}, 1, {}, {"cannot write"}, {}, true},
       {"list into a full device", {"list", "{maps}"}, 1, {}, {"cannot write"}, {}, true},
       {"help into a full device", {"--help"}, 1, {}, {"cannot write"}, {}, true},
