@@ -40,8 +40,10 @@ const Command kCommands[] = {
     {{"export", kExportOptions, "PACKAGE", true,
       "write a package's screenshots and info file into the cache",
       "Writes the screenshots and the info file of each PACKAGE into the cache, the same\n"
-      "files the viewer writes, and prints the files written.",
-      "Maps/DM-Sample.ut2\n--cache /tmp/MapsDDS Maps/DM-Sample.ut2"},
+      "files the viewer writes, and prints the files written. A folder given as PACKAGE\n"
+      "stands for its *.ut2 packages (not hidden ones, not those of its subfolders), in\n"
+      "byte order of their names.",
+      "Maps/DM-Sample.ut2\n--cache /tmp/MapsDDS Maps"},
      RunExport},
     {{"list", kListOptions, "FOLDER", false, "the rows the viewer lists for a folder",
       "Prints the rows the viewer's list shows for FOLDER: its subfolders, then its map\n"

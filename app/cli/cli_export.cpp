@@ -1,7 +1,9 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "cli/cli_commands.h"
 #include "cli/package_check.h"
 #include "convert/canvas.h"
+#include "platform/folder_enumeration.h"
 #include "platform/folder_path.h"
 
 namespace korvane::cli {
@@ -46,6 +49,26 @@ std::string ProgramFolder(const char* argv0) {
   return SplitPath(path).folder;
 }
 
+// The packages one argument stands for: a folder its *.ut2 files, one level down and in name
+// order; anything else itself. A folder that cannot be read or holds none gives its reason.
+std::vector<std::string> PackagesOf(const std::string& argument, std::string* problem) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(argument, error)) return {argument};
+  const std::string folder = FolderPath(argument);
+  const FolderEnumeration found = EnumerateFolder(folder, WildcardPattern("*.ut2"), 0);
+  if (found.error != 0) {
+    *problem = "cannot read the folder: " + SystemErrorText(found.error);
+    return {};
+  }
+  std::vector<std::string> names;
+  for (const FolderEntry& entry : found.entries) names.push_back(entry.name);
+  std::ranges::sort(names);
+  if (names.empty()) *problem = "no *.ut2 packages in the folder";
+  std::vector<std::string> packages;
+  for (const std::string& name : names) packages.push_back(folder + name);
+  return packages;
+}
+
 }  // namespace
 
 int RunExport(const ParsedCommand& command, const CommandContext& run) {
@@ -70,22 +93,26 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
   QImage canvas = MakeCanvas();
 
   int status = kExitOk;
-  for (const std::string& package : command.operands) {
-    if (const std::string problem = PackageProblem(package); !problem.empty()) {
-      observer.SetStatusText("");
-      std::fprintf(stderr, "korvane-cli: %s: %s\n", package.c_str(), problem.c_str());
-      status = kExitFailed;
-      continue;
-    }
-    const FolderAndName split = SplitPath(package);
-    const ExportResult result = ExportMap(split.name, split.folder, canvas, context);
+  const auto report = [&](const std::string& name, const std::string& problem) {
     observer.SetStatusText("");
-    for (const std::string& file : result.files) run.out.Write(cache_folder + file + "\n");
-    run.out.Flush();
-    if (!result.ok) {
-      std::fprintf(stderr, "korvane-cli: %s: %s\n", package.c_str(), result.message.c_str());
-      status = kExitFailed;
+    std::fprintf(stderr, "korvane-cli: %s: %s\n", name.c_str(), problem.c_str());
+    status = kExitFailed;
+  };
+  for (const std::string& argument : command.operands) {
+    std::string problem;
+    for (const std::string& package : PackagesOf(argument, &problem)) {
+      if (const std::string not_package = PackageProblem(package); !not_package.empty()) {
+        report(package, not_package);
+        continue;
+      }
+      const FolderAndName split = SplitPath(package);
+      const ExportResult result = ExportMap(split.name, split.folder, canvas, context);
+      observer.SetStatusText("");
+      for (const std::string& file : result.files) run.out.Write(cache_folder + file + "\n");
+      run.out.Flush();
+      if (!result.ok) report(package, result.message);
     }
+    if (!problem.empty()) report(argument, problem);
   }
   return status;
 }

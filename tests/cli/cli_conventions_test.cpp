@@ -31,7 +31,7 @@ CliRun RunCliIntoFullDevice(const QStringList& args) {
 
 // The program's conventions, each a run of the program and what it must show. Placeholders in
 // braces stand for the fixture's files: {map} a package, {text} a text file, {empty} an empty
-// file, {maps} a folder of packages, {cache} the cache folder.
+// file, {maps} a folder of packages, {nomaps} a folder without any, {cache} the cache folder.
 struct ConventionCase {
   const char* name;
   QStringList args;
@@ -49,8 +49,14 @@ class CliConventionsTest : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     const std::string root = dir_.path().toStdString();
     Package("DM-Here").WriteFile(root, "DM-Here.ut2");
-    ASSERT_TRUE(QDir(dir_.path()).mkpath("maps"));
-    Package("DM-There").WriteFile(root + "/maps", "DM-There.ut2");
+    // Sorted by bytes, capitals first; the extension in any case. Subfolders and other
+    // files are not packages of the folder.
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("maps/sub") && QDir(dir_.path()).mkpath("nomaps"));
+    for (const char* name : {"a-One.UT2", "C-Three.uT2", "B-Two.ut2", "sub/D-Four.ut2"}) {
+      Package(name).WriteFile(root + "/maps", name);
+    }
+    WriteText("maps/notes.txt", "not a map");
+    WriteText("nomaps/readme.txt", "");
     WriteText("README.md", "# not a map\n");
     WriteText("empty.ut2", "");
   }
@@ -68,11 +74,9 @@ class CliConventionsTest : public ::testing::Test {
     file.write(text);
   }
   std::string Expand(std::string text) const {
-    const std::pair<std::string, QString> names[] = {{"{map}", "DM-Here.ut2"},
-                                                     {"{text}", "README.md"},
-                                                     {"{empty}", "empty.ut2"},
-                                                     {"{maps}", "maps"},
-                                                     {"{cache}", "cache"}};
+    const std::pair<std::string, QString> names[] = {
+        {"{map}", "DM-Here.ut2"}, {"{text}", "README.md"}, {"{empty}", "empty.ut2"},
+        {"{maps}", "maps"},       {"{nomaps}", "nomaps"},  {"{cache}", "cache"}};
     for (const auto& [placeholder, name] : names) {
       for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;) {
         text.replace(at, placeholder.size(), dir_.filePath(name).toStdString());
@@ -84,7 +88,7 @@ class CliConventionsTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-TEST_F(CliConventionsTest, HelpVersionErrorsNonPackagesAndWrites) {
+TEST_F(CliConventionsTest, HelpVersionErrorsNonPackagesWritesAndFolders) {
   const std::string version = "korvane-cli " KORVANE_VERSION "\n";
   const ConventionCase cases[] = {
       {"help",
@@ -123,7 +127,7 @@ TEST_F(CliConventionsTest, HelpVersionErrorsNonPackagesAndWrites) {
        2,
        {},
        {"export: option '--cache' needs a DIR", "korvane-cli export --help"}},
-      {"second folder", {"list", "{maps}", "{maps}"}, 2, {}, {"list: unexpected argument"}},
+      {"second folder", {"list", "{maps}", "{nomaps}"}, 2, {}, {"list: unexpected argument"}},
       {"info of files that are not packages",
        {"info", "{text}", "{map}", "{empty}", "/dev/null"},
        1,
@@ -137,6 +141,17 @@ TEST_F(CliConventionsTest, HelpVersionErrorsNonPackagesAndWrites) {
        {"{cache}/DM-Here.inf\n"},
        {"{text}: not an Unreal package"},
        {"README"}},
+      {"export of a folder",
+       {"export", "--cache", "{cache}", "{maps}"},
+       0,
+       {"{cache}/B-Two.inf\n", "{cache}/C-Three.inf\n", "{cache}/a-One.inf\n"},
+       {},
+       {"D-Four", "notes"}},
+      {"export of a folder without packages",
+       {"export", "--cache", "{cache}", "{nomaps}", "{map}"},
+       1,
+       {"{cache}/DM-Here.inf\n"},
+       {"{nomaps}: no *.ut2 packages"}},
       {"info into a full device", {"info", "{map}"}, 1, {}, {"cannot write"}, {}, true},
       {"list into a full device", {"list", "{maps}"}, 1, {}, {"cannot write"}, {}, true},
       {"help into a full device", {"--help"}, 1, {}, {"cannot write"}, {}, true},
