@@ -39,9 +39,9 @@ std::int32_t FindIgnoringCase(ByteView window, std::string_view text, std::int32
   const auto* chars = reinterpret_cast<const char*>(window.data());
   const auto size = static_cast<std::int64_t>(window.size());
   const auto length = static_cast<std::int64_t>(text.size());
-  for (std::int64_t p = std::max(from, 1); p + length - 1 <= size; ++p) {
-    if (AsciiEqualIgnoringCase(std::string_view(chars + p - 1, text.size()), text)) {
-      return static_cast<std::int32_t>(p);
+  for (std::int64_t position = std::max(from, 1); position + length - 1 <= size; ++position) {
+    if (AsciiEqualIgnoringCase(std::string_view(chars + position - 1, text.size()), text)) {
+      return static_cast<std::int32_t>(position);
     }
   }
   return 0;

@@ -16,7 +16,8 @@ constexpr int kMaxAnchorHits = 29;
 constexpr int kNearSkipHits = 14;  // rejected hits after which the search skips only 22 bytes
 constexpr std::int64_t kFarSkip = 10000;
 constexpr std::int64_t kMaxTitleLength = 63;
-constexpr std::int64_t kAuthorOffset = 5;  // W position of the author, past the title length
+// The author's window position past the title's length: the title's zero and three bytes.
+constexpr std::int64_t kAuthorOffset = 5;
 
 bool IsAnchorTestByte(int byte) { return byte == ']' || byte == 'M' || byte == '='; }
 
@@ -42,7 +43,7 @@ std::string TextAt(ByteView window, std::int64_t first, std::int64_t last) {
 }
 
 // The steps after the title: author, game class and music, each only when the one before
-// succeeded. `title_length` is L, the window W begins at the title.
+// succeeded. `window` begins at the title, which is `title_length` bytes long.
 void ScanAfterTitle(ByteView window, std::int64_t title_length, ProgressObserver& observer,
                     MapInfo& info) {
   const std::int64_t author_start = title_length + kAuthorOffset;

@@ -26,11 +26,11 @@ void WidenHalfWidth(const std::string& bitmap_name, QImage& canvas, const Conver
   for (int y = 0; y < kCanvasHeight && y < pixels.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
     const std::span<QRgb> row = rows.Row(y);
-    for (int k = 1; k < kCanvasWidth / 2; ++k) {
-      const int x = WidenedSourceColumn(k);
-      if (x >= pixels.width()) continue;
-      CanvasRows::Put(row, 2 * k, line[x]);
-      CanvasRows::Put(row, 2 * k + 1, line[x]);
+    for (int column_pair = 1; column_pair < kCanvasWidth / 2; ++column_pair) {
+      const int source_column = WidenedSourceColumn(column_pair);
+      if (source_column >= pixels.width()) continue;
+      CanvasRows::Put(row, 2 * column_pair, line[source_column]);
+      CanvasRows::Put(row, 2 * column_pair + 1, line[source_column]);
     }
   }
 

@@ -18,7 +18,10 @@ namespace korvane {
 void WidenHalfWidth(const std::string& bitmap_name, QImage& canvas, const ConvertContext& context,
                     std::optional<QImage> bitmap = std::nullopt);
 
-// The source column shown at canvas columns 2k and 2k + 1, for k = 1 to 255.
-constexpr int WidenedSourceColumn(int k) { return 8 * ((k - 1) / 4) + 4 + (k - 1) % 4; }
+// The source column shown at canvas columns 2 * column_pair and 2 * column_pair + 1, for
+// column_pair 1 to 255: the columns of the odd groups of four, in order.
+constexpr int WidenedSourceColumn(int column_pair) {
+  return 8 * ((column_pair - 1) / 4) + 4 + (column_pair - 1) % 4;
+}
 
 }  // namespace korvane

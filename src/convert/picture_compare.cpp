@@ -12,12 +12,13 @@ PictureDifference ComparePictures(const QImage& a, const QImage& b) {
   double squared = 0;
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y);
-      const QRgb q = b.pixel(x, y);
-      for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
-        difference.largest = std::max(difference.largest, std::abs(d));
-        absolute += std::abs(d);
-        squared += static_cast<double>(d) * d;
+      const QRgb first = a.pixel(x, y);
+      const QRgb second = b.pixel(x, y);
+      for (const int channel : {qRed(first) - qRed(second), qGreen(first) - qGreen(second),
+                                qBlue(first) - qBlue(second)}) {
+        difference.largest = std::max(difference.largest, std::abs(channel));
+        absolute += std::abs(channel);
+        squared += static_cast<double>(channel) * channel;
       }
     }
   }
