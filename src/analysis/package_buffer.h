@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -7,8 +8,8 @@
 
 namespace korvane {
 
-// The whole map package held as bytes. Spec positions are 1-based; At(p) answers the byte at
-// 1-based position p. Move-only; the memory is released with the buffer.
+// The whole map package held as bytes. The scan counts positions from 1; bytes() is indexed
+// from 0. Move-only; the memory is released with the buffer.
 class PackageBuffer {
  public:
   PackageBuffer() = default;
@@ -37,5 +38,14 @@ class PackageBuffer {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };
+
+// The bytes at 1-based positions start to start + count - 1, fewer when the buffer ends
+// earlier, none when start lies outside it.
+inline std::span<const std::uint8_t> PackageSlice(const PackageBuffer& buffer, std::int32_t start,
+                                                  std::size_t count) {
+  if (start < 1 || static_cast<std::size_t>(start) > buffer.size()) return {};
+  const std::size_t index = static_cast<std::size_t>(start) - 1;
+  return buffer.bytes().subspan(index, std::min(count, buffer.size() - index));
+}
 
 }  // namespace korvane

@@ -1,12 +1,9 @@
 #pragma once
 
 #include <QImage>
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-
-#include "analysis/package_buffer.h"
 
 namespace korvane {
 
@@ -54,14 +51,5 @@ class CanvasRows {
   int width_ = 0;
   int height_ = 0;
 };
-
-// The bytes at 1-based positions start to start + count - 1, fewer when the buffer ends
-// earlier, none when start lies outside it.
-inline std::span<const std::uint8_t> PackageSlice(const PackageBuffer& buffer, std::int32_t start,
-                                                  std::size_t count) {
-  if (start < 1 || static_cast<std::size_t>(start) > buffer.size()) return {};
-  const std::size_t index = static_cast<std::size_t>(start) - 1;
-  return buffer.bytes().subspan(index, std::min(count, buffer.size() - index));
-}
 
 }  // namespace korvane

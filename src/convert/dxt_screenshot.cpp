@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/package_buffer.h"
 #include "analysis/scan_status.h"
 #include "convert/cache_files.h"
-#include "convert/canvas.h"
 #include "convert/half_width.h"
 
 namespace korvane {

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "analysis/package_buffer.h"
 #include "analysis/scan_status.h"
 #include "convert/bitmap_file.h"
 #include "convert/cache_files.h"
