@@ -26,7 +26,7 @@
 
 namespace {
 
-using korvane::ScreenshotKindCode;
+using korvane::ScreenshotKind;
 namespace fixtures = korvane::fixtures;
 
 const std::string& BenchFolder() {
@@ -35,22 +35,23 @@ const std::string& BenchFolder() {
   return path;
 }
 
-std::string PackageName(int kind, int count) {
-  return "DM-Bench" + std::to_string(kind) + "x" + std::to_string(count) + ".ut2";
+std::string PackageName(ScreenshotKind kind, int count) {
+  return "DM-Bench" + std::to_string(korvane::ScreenshotKindNumber(kind)) + "x" +
+         std::to_string(count) + ".ut2";
 }
 
-const std::string& Package(int kind, int count) {
-  static std::map<std::pair<int, int>, std::string> made;
+const std::string& Package(ScreenshotKind kind, int count) {
+  static std::map<std::pair<ScreenshotKind, int>, std::string> made;
   auto& path = made[{kind, count}];
   if (path.empty()) {
     path = korvane::bench::WriteSpreadPackage(BenchFolder(), PackageName(kind, count), "DM-Bench",
-                                              static_cast<ScreenshotKindCode>(kind), count);
+                                              kind, count);
   }
   return path;
 }
 
 void BM_ReadPackageWhole(benchmark::State& state) {
-  const std::string& path = Package(korvane::kDxt1Wide, 1);
+  const std::string& path = Package(ScreenshotKind::kDxt1Wide, 1);
   for (auto _ : state) {
     const korvane::PackageBuffer buffer = korvane::PackageBuffer::Load(path);
     benchmark::DoNotOptimize(buffer.data());
@@ -79,7 +80,7 @@ struct BenchExport {
 };
 
 void BM_ExportMap(benchmark::State& state) {
-  const int kind = static_cast<int>(state.range(0));
+  const auto kind = static_cast<ScreenshotKind>(state.range(0));
   const int count = static_cast<int>(state.range(1));
   BenchExport bench_export("cache");
   Package(kind, count);  // written before the timing starts
@@ -89,7 +90,8 @@ void BM_ExportMap(benchmark::State& state) {
       state.SkipWithError("screenshots missing from the cache");
     }
   }
-  state.SetLabel("kind " + std::to_string(kind) + ", " + std::to_string(count) + " screenshots");
+  state.SetLabel("kind " + std::to_string(korvane::ScreenshotKindNumber(kind)) + ", " +
+                 std::to_string(count) + " screenshots");
 }
 // Process CPU time: the encoder's helper threads count too.
 BENCHMARK(BM_ExportMap)

@@ -47,8 +47,8 @@ struct Setting {
   }
 
   void WritePackage() const {
-    korvane::bench::WriteSpreadPackage(maps, kMapName, "View Bench", korvane::kDxt1Wide,
-                                       kScreenshots);
+    korvane::bench::WriteSpreadPackage(maps, kMapName, "View Bench",
+                                       korvane::ScreenshotKind::kDxt1Wide, kScreenshots);
   }
 
   // An empty cache, or one that already holds `other_maps` maps of four screenshots each.

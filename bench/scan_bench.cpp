@@ -65,9 +65,9 @@ std::vector<std::uint8_t> DecoyPackage(int screenshots) {
   for (int i = 0; i < screenshots; ++i) {
     noise_until(kDecoyPackageBytes / 2 + static_cast<std::size_t>(i) * (4u << 20));
     // The real skip offset's high byte would be 2 or 3 this deep in; keep it a valid one.
-    fixtures::ScreenshotSpec spec(korvane::kDxt1Wide, i + 1);
-    spec.byte_before = 1;
-    builder.Screenshot(spec);
+    fixtures::ScreenshotLayout layout(korvane::ScreenshotKind::kDxt1Wide, i + 1);
+    layout.byte_before = 1;
+    builder.Screenshot(layout);
   }
   noise_until(kDecoyPackageBytes);
   builder.RandomFiller(kDecoyPackageBytes - builder.bytes().size(), 7);

@@ -15,17 +15,17 @@ namespace korvane::cli {
 
 namespace {
 
-const char* KindName(int kind) {
+const char* KindName(ScreenshotKind kind) {
   switch (kind) {
-    case kDxt1Wide:
+    case ScreenshotKind::kDxt1Wide:
       return "DXT1 512x256";
-    case kDxtSquare:
+    case ScreenshotKind::kDxtSquare:
       return "DXT 256x256";
-    case kDxt3Wide:
+    case ScreenshotKind::kDxt3Wide:
       return "DXT3 512x256";
-    case kRawWide:
+    case ScreenshotKind::kRawWide:
       return "raw 512x256";
-    case kRawSquare:
+    case ScreenshotKind::kRawSquare:
       return "raw 256x256";
     default:
       return "none";
@@ -59,7 +59,8 @@ std::string JsonLine(const std::string& path, const char* version, const MapScan
          ",\"author\":" + JsonString(Latin1ToUtf8(scan.author)) +
          ",\"game\":" + JsonString(Latin1ToUtf8(scan.game)) +
          ",\"music\":" + JsonString(Latin1ToUtf8(scan.music)) +
-         ",\"kind\":" + std::to_string(scan.screenshot_kind) + ",\"offsets\":[" + offsets + "]}\n";
+         ",\"kind\":" + std::to_string(ScreenshotKindNumber(scan.screenshot_kind)) +
+         ",\"offsets\":[" + offsets + "]}\n";
 }
 
 std::string PlainText(const std::string& path, const char* version, const MapScan& scan) {
@@ -71,8 +72,8 @@ std::string PlainText(const std::string& path, const char* version, const MapSca
   return Printable(path) + "\n  version " + version + "\n  title   " + Printable(scan.title) +
          "\n  author  " + Printable(scan.author) + "\n  game    " + Printable(scan.game) +
          "\n  music   " + Printable(scan.music) + "\n  kind    " +
-         std::to_string(scan.screenshot_kind) + " (" + KindName(scan.screenshot_kind) + ")" +
-         "\n  offsets" + offsets + "\n";
+         std::to_string(ScreenshotKindNumber(scan.screenshot_kind)) + " (" +
+         KindName(scan.screenshot_kind) + ")" + "\n  offsets" + offsets + "\n";
 }
 
 }  // namespace

@@ -19,10 +19,10 @@
 
 namespace {
 
-using korvane::ScreenshotKindCode;
+using korvane::ScreenshotKind;
 using korvane::fixtures::MapInfoBlock;
 using korvane::fixtures::PackageBuilder;
-using korvane::fixtures::ScreenshotSpec;
+using korvane::fixtures::ScreenshotLayout;
 using korvane::fixtures::TablePackageBuilder;
 
 struct Sample {
@@ -32,7 +32,7 @@ struct Sample {
   const char* author;
   const char* music;
   const char* game_class;
-  ScreenshotKindCode kind;
+  ScreenshotKind kind;
   int screenshots;
   const char* expected_game;
   const char* description;
@@ -42,27 +42,27 @@ struct Sample {
 
 const Sample kSamples[] = {
     {"DM-KorvaneSunrise.ut2", 127, "Korvane Sunrise", "Ilse Marrow", "KR-Sunrise",
-     "XGame.xDeathMatch", korvane::kDxt1Wide, 4, "DeathMatch", "Dawn over the old quarry", 4, 8},
+     "XGame.xDeathMatch", korvane::ScreenshotKind::kDxt1Wide, 4, "DeathMatch", "Dawn over the old quarry", 4, 8},
     {"CTF-GlassHarbor.ut2", 127, "Glass Harbor", "Oren Vale", "KR-Tidewater", "XGame.xCTFGame",
-     korvane::kDxt3Wide, 2, "CTFGame", "Two bases, one bay", 6, 12},
+     korvane::ScreenshotKind::kDxt3Wide, 2, "CTFGame", "Two bases, one bay", 6, 12},
     {"BR-CopperField.ut2", 127, "Copper Field", "Nadia Quill", "KR-Anvil", "XGame.xBombingRun",
-     korvane::kRawWide, 2, "BombingRun", "", 8, 16},
+     korvane::ScreenshotKind::kRawWide, 2, "BombingRun", "", 8, 16},
     {"DOM-TwinPeaks.ut2", 127, "Twin Peaks", "Bram Oakes", "KR-Highlands", "XGame.xDoubleDom",
-     korvane::kRawSquare, 2, "DoubleDom", "Hold both summits", 4, 10},
+     korvane::ScreenshotKind::kRawSquare, 2, "DoubleDom", "Hold both summits", 4, 10},
     {"AS-Stormgate.ut2", 127, "Stormgate", "Tove Lind", "KR-Siege", "UT2k4Assault.ASGameInfo",
-     korvane::kDxtSquare, 2, "Assault", "Breach the gate before the storm", 10, 20},
+     korvane::ScreenshotKind::kDxtSquare, 2, "Assault", "Breach the gate before the storm", 10, 20},
     {"ONS-Dustbowl.ut2", 127, "Dustbowl", "Cato Reyes", "KR-Dunes", "Onslaught.ONSOnslaughtGame",
-     korvane::kNoScreenshot, 0, "Onslaught", "", 0, 0},
+     korvane::ScreenshotKind::kNone, 0, "Onslaught", "", 0, 0},
     {"DM-OldTimer.ut2", 122, "Old Timer", "Ilse Marrow", "KR-Clockwork", "XGame.xDeathMatch",
-     korvane::kDxt1Wide, 1, "DeathMatch", "Gears turn under the floor", 2, 4},
+     korvane::ScreenshotKind::kDxt1Wide, 1, "DeathMatch", "Gears turn under the floor", 2, 4},
 };
 
-std::uint8_t TextureFormat(ScreenshotKindCode kind) {
+std::uint8_t TextureFormat(ScreenshotKind kind) {
   switch (kind) {
-    case korvane::kDxt1Wide:
+    case korvane::ScreenshotKind::kDxt1Wide:
       return 3;
-    case korvane::kDxt3Wide:
-    case korvane::kDxtSquare:
+    case korvane::ScreenshotKind::kDxt3Wide:
+    case korvane::ScreenshotKind::kDxtSquare:
       return 7;
     default:
       return 5;
@@ -89,7 +89,7 @@ std::vector<std::uint8_t> Build(const Sample& sample, int first_number) {
     builder.Filler(gap - tags.size());
     const std::size_t start = builder.bytes().size();
     builder.Bytes(tags);
-    builder.Screenshot(ScreenshotSpec(sample.kind, first_number + i));
+    builder.Screenshot(ScreenshotLayout(sample.kind, first_number + i));
     shots.push_back(tables.Export(tables.EngineClass("Texture"), group,
                                   "Shot" + std::to_string(i + 1), 0x000F0004, start,
                                   builder.bytes().size() - start));

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "analysis/byte_search.h"
+#include "analysis/screenshot_kind.h"
 #include "platform/progress_observer.h"
 
 namespace korvane {
 
 struct ScreenshotsFound {
-  int kind = 0;                       // ScreenshotKindCode
+  ScreenshotKind kind = ScreenshotKind::kNone;
   std::vector<std::int32_t> offsets;  // 1-based data starts, ascending
 };
 

@@ -108,13 +108,13 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
 
   const MapScan scan = ScanMapPackage(folder + name, name, observer);
   observer.ShowMapInfo(scan.title, scan.author, scan.game, scan.music);
-  const int kind = scan.HasScreenshots() ? scan.screenshot_kind : kNoScreenshot;
+  const ScreenshotKind kind = scan.HasScreenshots() ? scan.screenshot_kind : ScreenshotKind::kNone;
   for (std::size_t i = 0; i < scan.screenshot_offsets.size(); ++i) {
     const int index = static_cast<int>(i);
     const std::int32_t start = scan.screenshot_offsets[i];
-    if (kind == kDxt1Wide || kind == kDxtSquare || kind == kDxt3Wide) {
+    if (IsDxtKind(kind)) {
       export_map.WriteDxt(scan, index, start);
-    } else if (kind == kRawWide || kind == kRawSquare) {
+    } else if (IsRawKind(kind)) {
       export_map.WriteRaw(scan, index, start);
     } else {
       break;

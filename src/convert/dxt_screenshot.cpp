@@ -35,24 +35,25 @@ MadeBitmap BitmapMadeFrom(const std::string& name, const ConvertContext& context
 
 }  // namespace
 
-DdsHeader ScreenshotHeader(int screenshot_kind) {
-  const DxtFormat format = screenshot_kind == kDxt3Wide ? DxtFormat::kDxt3 : DxtFormat::kDxt1;
+DdsHeader ScreenshotHeader(ScreenshotKind screenshot_kind) {
+  const DxtFormat format =
+      screenshot_kind == ScreenshotKind::kDxt3Wide ? DxtFormat::kDxt3 : DxtFormat::kDxt1;
   return MakeDdsHeader(format, kScreenshotWidth, kScreenshotHeight, kScreenshotLevels);
 }
 
 bool WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
                         QImage& canvas, const ConvertContext& context, std::string* error) {
-  const int kind = scan.screenshot_kind;
+  const ScreenshotKind kind = scan.screenshot_kind;
   const char* line = nullptr;
   std::size_t count = kDxt1ChainBytes;
   switch (kind) {
-    case kDxt1Wide:
+    case ScreenshotKind::kDxt1Wide:
       line = "DDS - DXT1 512x256";
       break;
-    case kDxtSquare:
+    case ScreenshotKind::kDxtSquare:
       line = "DDS - DXT1 256x256";
       break;
-    case kDxt3Wide:
+    case ScreenshotKind::kDxt3Wide:
       line = "DDS - DXT3 512x256";
       count = kDxt3ChainBytes;
       break;
@@ -68,12 +69,12 @@ bool WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32
   const std::string path = context.cache_folder + name;
   if (!WriteCacheFile(path, file, error)) return false;
 
-  if (kind == kDxtSquare) {
+  if (kind == ScreenshotKind::kDxtSquare) {
     MadeBitmap bitmap = BitmapMadeFrom(name, context);
     if (bitmap.name.empty()) return true;
     RemoveIgnoringCase(path);
     WidenHalfWidth(bitmap.name, canvas, context, std::move(bitmap.picture));
-  } else if (kind == kDxt3Wide) {
+  } else if (kind == ScreenshotKind::kDxt3Wide) {
     ShowStatus(context.observer, "Convert", "DXT3 > DXT1 512x256");
     const MadeBitmap bitmap = BitmapMadeFrom(name, context);
     if (bitmap.name.empty()) return true;

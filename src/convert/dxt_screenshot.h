@@ -14,14 +14,14 @@ namespace korvane {
 constexpr std::size_t kDxt1ChainBytes = 87400;
 constexpr std::size_t kDxt3ChainBytes = 174800;
 
-// The header the screenshot of a kind is written under (kinds 1 to 3; kind 2 as kind 1).
-DdsHeader ScreenshotHeader(int screenshot_kind);
+// The header the screenshot of a DXT kind is written under (the square kind as DXT1 wide).
+DdsHeader ScreenshotHeader(ScreenshotKind screenshot_kind);
 
 // Writes the DXT screenshot of the scan at 1-based `start` as cache_folder + name: the kind's
-// header and the package bytes behind it, unchanged. Kind 2 is then widened through a bitmap
-// on `canvas`, kind 3 re-encoded as DXT1; both leave <stem>DDS (kind 2 also <stem>bmp) when
-// the bitmap was made, and the written file otherwise. Other kinds do nothing. False only
-// when the file could not be written (`error` says why).
+// header and the package bytes behind it, unchanged. The square kind is then widened through a
+// bitmap on `canvas`, DXT3 re-encoded as DXT1; both leave <stem>DDS (the square one also
+// <stem>bmp) when the bitmap was made, and the written file otherwise. Raw kinds and none do
+// nothing. False only when the file could not be written (`error` says why).
 bool WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
                         QImage& canvas, const ConvertContext& context,
                         std::string* error = nullptr);

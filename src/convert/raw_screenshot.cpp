@@ -66,9 +66,9 @@ bool DrawSquare(RawPixels& pixels, QImage& canvas, const ConvertContext& context
 }  // namespace
 
 std::span<const std::uint8_t> RawScreenshotBytes(const MapScan& scan, std::int32_t start) {
-  if (scan.screenshot_kind == kRawWide)
+  if (scan.screenshot_kind == ScreenshotKind::kRawWide)
     return PackageSlice(scan.package_buffer, start, kRawWideBytes);
-  if (scan.screenshot_kind == kRawSquare) {
+  if (scan.screenshot_kind == ScreenshotKind::kRawSquare) {
     return PackageSlice(scan.package_buffer, start, kRawSquareBytes);
   }
   return {};
@@ -77,9 +77,9 @@ std::span<const std::uint8_t> RawScreenshotBytes(const MapScan& scan, std::int32
 bool WriteRawScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
                         const ConvertContext& context, std::string* error) {
   const std::string path = context.cache_folder + name;
-  if (scan.screenshot_kind == kRawWide) {
+  if (scan.screenshot_kind == ScreenshotKind::kRawWide) {
     ShowStatus(context.observer, "Export buffor", "UPT1 512x256");
-  } else if (scan.screenshot_kind == kRawSquare) {
+  } else if (scan.screenshot_kind == ScreenshotKind::kRawSquare) {
     ShowStatus(context.observer, "Export buffor", "UPT2 256x256");
   } else {
     return CacheFileExists(path) || WriteCacheFile(path, {}, error);
@@ -87,7 +87,7 @@ bool WriteRawScreenshot(const MapScan& scan, const std::string& name, std::int32
   return WriteCacheFile(path, RawScreenshotBytes(scan, start), error);
 }
 
-QImage RenderRawScreenshot(int screenshot_kind, const std::string& raw_name,
+QImage RenderRawScreenshot(ScreenshotKind screenshot_kind, const std::string& raw_name,
                            const std::string& bitmap_name, QImage& canvas,
                            const ConvertContext& context,
                            std::optional<std::span<const std::uint8_t>> raw) {
@@ -102,10 +102,10 @@ QImage RenderRawScreenshot(int screenshot_kind, const std::string& raw_name,
   if (raw->empty()) return {};
 
   RawPixels pixels(*raw);
-  if (screenshot_kind == kRawWide) {
+  if (screenshot_kind == ScreenshotKind::kRawWide) {
     ShowStatus(context.observer, "Convert", "UPT 512x256 > DDS 512x256");
     DrawWide(pixels, canvas);
-  } else if (screenshot_kind == kRawSquare) {
+  } else if (screenshot_kind == ScreenshotKind::kRawSquare) {
     ShowStatus(context.observer, "Convert", "UPT 256x256 > DDS 512x256");
     if (!DrawSquare(pixels, canvas, context)) return {};
   }

@@ -19,11 +19,11 @@ constexpr std::size_t kRawSquareBytes = 262144;
 constexpr QRgb kGreyRowColour = 0xFF7F7F7F;
 constexpr int kMaxGreyRows = 10;
 
-// The raw pixels of the scan at 1-based `start` (kinds 4 and 5; nothing for other kinds).
+// The raw pixels of the scan at 1-based `start` (raw kinds; nothing for other kinds).
 std::span<const std::uint8_t> RawScreenshotBytes(const MapScan& scan, std::int32_t start);
 
-// Copies the raw pixels of the scan at 1-based `start` into cache_folder + name (kinds 4 and
-// 5). Other kinds only create the file when it is missing. False only when the file could not
+// Copies the raw pixels of the scan at 1-based `start` into cache_folder + name (raw
+// kinds). Other kinds only create the file when it is missing. False only when the file could not
 // be written (`error` says why).
 bool WriteRawScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
                         const ConvertContext& context, std::string* error = nullptr);
@@ -35,7 +35,7 @@ bool WriteRawScreenshot(const MapScan& scan, const std::string& name, std::int32
 // given, is what the raw file holds because the caller has just written it; it is drawn
 // instead of reading the file back. Answers the picture saved in the bitmap, null when none
 // was saved.
-QImage RenderRawScreenshot(int screenshot_kind, const std::string& raw_name,
+QImage RenderRawScreenshot(ScreenshotKind screenshot_kind, const std::string& raw_name,
                            const std::string& bitmap_name, QImage& canvas,
                            const ConvertContext& context,
                            std::optional<std::span<const std::uint8_t>> raw = std::nullopt);

@@ -15,7 +15,7 @@ namespace {
 
 using fixtures::MapInfoBlock;
 using fixtures::PackageBuilder;
-using fixtures::ScreenshotSpec;
+using fixtures::ScreenshotLayout;
 
 std::vector<std::uint8_t> ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -51,19 +51,20 @@ TEST_F(MapScanFileTest, UnreadablePackagesScanAsEmpty) {
       {"", "", ""},
   };
   for (const EmptyCase& c : cases) {
+    SCOPED_TRACE(c.path.empty() ? "(no path)" : c.path);
     fixtures::RecordingObserver observer;
     const MapScan scan = ScanMapPackage(c.path, c.file_name, observer);
-    EXPECT_TRUE(scan.package_buffer.empty()) << c.path;
-    EXPECT_EQ(scan.title, "") << c.path;
-    EXPECT_EQ(scan.author, "") << c.path;
-    EXPECT_EQ(scan.music, "") << c.path;
-    EXPECT_EQ(scan.game, c.game) << c.path;
-    EXPECT_EQ(scan.search_start, 1) << c.path;
-    EXPECT_EQ(scan.screenshot_kind, kNoScreenshot) << c.path;
-    EXPECT_FALSE(scan.HasScreenshots()) << c.path;
+    EXPECT_TRUE(scan.package_buffer.empty());
+    EXPECT_EQ(scan.title, "");
+    EXPECT_EQ(scan.author, "");
+    EXPECT_EQ(scan.music, "");
+    EXPECT_EQ(scan.game, c.game);
+    EXPECT_EQ(scan.search_start, 1);
+    EXPECT_EQ(scan.screenshot_kind, ScreenshotKind::kNone);
+    EXPECT_FALSE(scan.HasScreenshots());
     // The start, the map info phase, five passes that find nothing, the cleared status.
-    EXPECT_EQ(observer.calls.size(), 2u + 2u + 5u * 3u + 1u) << c.path;
-    EXPECT_EQ(observer.calls.back(), "status:") << c.path;
+    EXPECT_EQ(observer.calls.size(), 2u + 2u + 5u * 3u + 1u);
+    EXPECT_EQ(observer.calls.back(), "status:");
   }
 }
 
@@ -73,9 +74,9 @@ TEST_F(MapScanFileTest, ScansAPackageFileAndLeavesItUnchanged) {
   builder.Filler(1000);
   builder.MapInfo(MapInfoBlock("DM-OnDisk", "Maker", "Theme", "XGame.xDeathMatch"));
   builder.Filler(1000);
-  const auto first = builder.Screenshot(ScreenshotSpec(kDxt1Wide, 1));
+  const auto first = builder.Screenshot(ScreenshotLayout(ScreenshotKind::kDxt1Wide, 1));
   builder.Filler(1000);
-  const auto second = builder.Screenshot(ScreenshotSpec(kDxt1Wide, 2));
+  const auto second = builder.Screenshot(ScreenshotLayout(ScreenshotKind::kDxt1Wide, 2));
   builder.Filler(1000);
   const std::string path = builder.WriteFile(folder_.path().toStdString(), "DM-OnDisk.ut2");
   struct stat before {};
@@ -86,7 +87,7 @@ TEST_F(MapScanFileTest, ScansAPackageFileAndLeavesItUnchanged) {
   EXPECT_EQ(scan.author, "Maker");
   EXPECT_EQ(scan.game, "DeathMatch");
   EXPECT_EQ(scan.music, "Theme");
-  EXPECT_EQ(scan.screenshot_kind, kDxt1Wide);
+  EXPECT_EQ(scan.screenshot_kind, ScreenshotKind::kDxt1Wide);
   EXPECT_EQ(scan.screenshot_offsets,
             (std::vector<std::int32_t>{first.data_start, second.data_start}));
   ASSERT_EQ(scan.package_buffer.size(), builder.bytes().size());

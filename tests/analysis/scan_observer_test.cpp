@@ -14,7 +14,7 @@ namespace {
 using fixtures::MapInfoBlock;
 using fixtures::PackageBuilder;
 using fixtures::RecordingObserver;
-using fixtures::ScreenshotSpec;
+using fixtures::ScreenshotLayout;
 
 std::string Phase(const std::string& name) { return "status:Please Wait ...\r\n" + name; }
 
@@ -30,7 +30,7 @@ TEST(ScanObserverTest, ScreenshotsFoundByTheFirstPass) {
   PackageBuilder builder;
   builder.MapInfo(MapInfoBlock("DM-Seen", "Me", "Song", "XGame.xDeathMatch"));
   builder.Filler(100);
-  builder.Screenshot(ScreenshotSpec(kDxt1Wide, 1));
+  builder.Screenshot(ScreenshotLayout(ScreenshotKind::kDxt1Wide, 1));
   RecordingObserver observer;
   ScanMapPackage(builder.Buffer(), "DM-Seen.ut2", observer);
   const auto expected =
@@ -89,7 +89,8 @@ TEST(ScanObserverTest, ProgressFollowsTheEndMarks) {
   std::vector<std::int32_t> end_marks;
   for (int i = 0; i < 3; ++i) {
     builder.Filler(5000);
-    end_marks.push_back(builder.Screenshot(ScreenshotSpec(kDxt1Wide, i)).mark + 87544);
+    end_marks.push_back(builder.Screenshot(ScreenshotLayout(ScreenshotKind::kDxt1Wide, i)).mark +
+                        87544);
   }
   builder.Filler(5000);
   RecordingObserver observer;

@@ -6,6 +6,7 @@
 #include "analysis/map_scan.h"
 #include "support/package_builder.h"
 #include "support/recording_observer.h"
+#include "support/trace_text.h"
 
 namespace korvane {
 namespace {
@@ -14,10 +15,12 @@ using fixtures::EndMark;
 using fixtures::EndMarkAt;
 using fixtures::MapInfoBlock;
 using fixtures::PackageBuilder;
-using fixtures::ScreenshotSpec;
+using fixtures::ScreenshotLayout;
+
+using enum ScreenshotKind;
 
 struct Found {
-  int kind = kNoScreenshot;
+  ScreenshotKind kind = kNone;
   std::vector<std::int32_t> offsets;
 };
 
@@ -27,35 +30,36 @@ struct LocatorCase {
   std::function<Found(PackageBuilder&)> build;
 };
 
-ScreenshotSpec Shot(ScreenshotKindCode kind, int number = 0) {
-  return ScreenshotSpec(kind, number);
+ScreenshotLayout Shot(ScreenshotKind kind, int number = 0) {
+  return ScreenshotLayout(kind, number);
 }
 
-ScreenshotSpec WithByteBefore(ScreenshotKindCode kind, std::uint8_t byte) {
-  ScreenshotSpec spec(kind);
-  spec.byte_before = byte;
-  return spec;
+ScreenshotLayout WithByteBefore(ScreenshotKind kind, std::uint8_t byte) {
+  ScreenshotLayout layout(kind);
+  layout.byte_before = byte;
+  return layout;
 }
 
-ScreenshotSpec WithEnd(ScreenshotKindCode kind, EndMark mark, std::int32_t distance) {
-  ScreenshotSpec spec(kind);
-  spec.end_mark = EndMarkAt{mark, distance};
-  return spec;
+ScreenshotLayout WithEnd(ScreenshotKind kind, EndMark mark, std::int32_t distance) {
+  ScreenshotLayout layout(kind);
+  layout.end_mark = EndMarkAt{mark, distance};
+  return layout;
 }
 
-ScreenshotSpec SingleLevel(ScreenshotKindCode kind) {
-  ScreenshotSpec spec(kind);
-  spec.mip_chain = false;
-  return spec;
+ScreenshotLayout SingleLevel(ScreenshotKind kind) {
+  ScreenshotLayout layout(kind);
+  layout.mip_chain = false;
+  return layout;
 }
 
 // Places each screenshot with filler around it; all are expected with `kind`.
-std::function<Found(PackageBuilder&)> Shots(std::vector<ScreenshotSpec> specs, int kind) {
-  return [specs, kind](PackageBuilder& b) {
+std::function<Found(PackageBuilder&)> Shots(std::vector<ScreenshotLayout> layouts,
+                                            ScreenshotKind kind) {
+  return [layouts, kind](PackageBuilder& b) {
     Found found{kind, {}};
-    for (const ScreenshotSpec& spec : specs) {
-      const auto placed = b.Screenshot(spec);
-      if (kind != kNoScreenshot) found.offsets.push_back(placed.data_start);
+    for (const ScreenshotLayout& layout : layouts) {
+      const auto placed = b.Screenshot(layout);
+      if (kind != kNone) found.offsets.push_back(placed.data_start);
       b.Filler(1000);
     }
     return found;
@@ -70,27 +74,25 @@ TEST(ScreenshotLocatorTest, FindsEachKindAndRefusesNearMisses) {
        Shots({SingleLevel(kDxt1Wide), Shot(kDxt1Wide, 2), SingleLevel(kDxt1Wide)}, kDxt1Wide)},
       {"DXT1 after byte 1", Shots({WithByteBefore(kDxt1Wide, 1)}, kDxt1Wide)},
       {"DXT1 after byte 2", Shots({WithByteBefore(kDxt1Wide, 2)}, kDxt1Wide)},
-      {"DXT1 after byte 3 is skipped", Shots({WithByteBefore(kDxt1Wide, 3)}, kNoScreenshot)},
+      {"DXT1 after byte 3 is skipped", Shots({WithByteBefore(kDxt1Wide, 3)}, kNone)},
       {"DXT1 end mark at 65541", Shots({WithEnd(kDxt1Wide, EndMark::kWide, 65541)}, kDxt1Wide)},
       {"DXT1 1x1 end mark at 87544", Shots({WithEnd(kDxt1Wide, EndMark::k1x1, 87544)}, kDxt1Wide)},
-      {"DXT1 end mark at 65538", Shots({WithEnd(kDxt1Wide, EndMark::kWide, 65538)}, kNoScreenshot)},
-      {"DXT1 end mark at 65542", Shots({WithEnd(kDxt1Wide, EndMark::kWide, 65542)}, kNoScreenshot)},
+      {"DXT1 end mark at 65538", Shots({WithEnd(kDxt1Wide, EndMark::kWide, 65538)}, kNone)},
+      {"DXT1 end mark at 65542", Shots({WithEnd(kDxt1Wide, EndMark::kWide, 65542)}, kNone)},
       {"1x1 end mark at 65540 is pass 5's",
        Shots({WithEnd(kDxt1Wide, EndMark::k1x1, 65540)}, kDxtSquare)},
       {"pass 5 takes 87509", Shots({WithEnd(kDxtSquare, EndMark::k1x1, 87509)}, kDxtSquare)},
       {"DXT3 chain", Shots({Shot(kDxt3Wide, 1), Shot(kDxt3Wide, 2)}, kDxt3Wide)},
-      {"DXT3 end at 174945", Shots({WithEnd(kDxt3Wide, EndMark::k1x1, 174945)}, kNoScreenshot)},
-      {"DXT3 after a nonzero byte", Shots({WithByteBefore(kDxt3Wide, 1)}, kNoScreenshot)},
+      {"DXT3 end at 174945", Shots({WithEnd(kDxt3Wide, EndMark::k1x1, 174945)}, kNone)},
+      {"DXT3 after a nonzero byte", Shots({WithByteBefore(kDxt3Wide, 1)}, kNone)},
       {"DXT 256x256", Shots({Shot(kDxtSquare, 1), Shot(kDxtSquare, 2)}, kDxtSquare)},
       {"raw 512x256 chain", Shots({Shot(kRawWide, 1), Shot(kRawWide, 2)}, kRawWide)},
       {"raw 512x256 top level only", Shots({SingleLevel(kRawWide)}, kRawWide)},
       {"raw 512x256 closed by 00 40 80 10",
        Shots({WithEnd(kRawWide, EndMark::kSizeMark128K, 524304)}, kRawWide)},
-      {"raw 512x256 end at 524290",
-       Shots({WithEnd(kRawWide, EndMark::kWide, 524290)}, kNoScreenshot)},
+      {"raw 512x256 end at 524290", Shots({WithEnd(kRawWide, EndMark::kWide, 524290)}, kNone)},
       {"raw 256x256", Shots({Shot(kRawSquare, 1), SingleLevel(kRawSquare)}, kRawSquare)},
-      {"raw 256x256 end at 262148",
-       Shots({WithEnd(kRawSquare, EndMark::kSquare, 262148)}, kNoScreenshot)},
+      {"raw 256x256 end at 262148", Shots({WithEnd(kRawSquare, EndMark::kSquare, 262148)}, kNone)},
       {"DXT1 beside raw: only DXT1",
        [](PackageBuilder& b) {
          b.Screenshot(Shot(kRawWide, 1));
@@ -117,6 +119,7 @@ TEST(ScreenshotLocatorTest, FindsEachKindAndRefusesNearMisses) {
        }},
   };
   for (const LocatorCase& c : cases) {
+    SCOPED_TRACE(c.name);
     PackageBuilder builder;
     builder.Filler(200);
     builder.MapInfo(MapInfoBlock("DM-Shots", "Me"));
@@ -124,9 +127,9 @@ TEST(ScreenshotLocatorTest, FindsEachKindAndRefusesNearMisses) {
     const Found expected = c.build(builder);
     builder.Filler(100);
     const MapScan scan = ScanMapPackage(builder.Buffer(), "DM-Shots.ut2", SilentObserver());
-    EXPECT_EQ(scan.screenshot_kind, expected.kind) << c.name;
-    EXPECT_EQ(scan.screenshot_offsets, expected.offsets) << c.name;
-    EXPECT_EQ(scan.HasScreenshots(), !expected.offsets.empty()) << c.name;
+    EXPECT_EQ(scan.screenshot_kind, expected.kind);
+    EXPECT_EQ(scan.screenshot_offsets, expected.offsets);
+    EXPECT_EQ(scan.HasScreenshots(), !expected.offsets.empty());
   }
 }
 
@@ -150,13 +153,14 @@ TEST(ScreenshotLocatorTest, SearchStartsAtTheTitlesZeroByte) {
        false},
   };
   for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.name);
     PackageBuilder builder;
     builder.Filler(100);
     builder.Screenshot(Shot(kDxt1Wide));
     builder.Filler(100);
     c.info_after_screenshot(builder);
     const MapScan scan = ScanMapPackage(builder.Buffer(), "DM-X.ut2", SilentObserver());
-    EXPECT_EQ(scan.HasScreenshots(), c.found) << c.name;
+    EXPECT_EQ(scan.HasScreenshots(), c.found);
   }
 }
 
@@ -176,6 +180,7 @@ TEST(ScreenshotLocatorTest, MarksInTheLastBytes) {
   };
   for (const auto& ending : endings) {
     for (const bool with_info : {false, true}) {
+      SCOPED_TRACE(testing::HexBytes(ending) + (with_info ? " after an info block" : ""));
       PackageBuilder builder;
       if (with_info) builder.MapInfo(MapInfoBlock("DM-End", "Me"));
       builder.Filler(50);
@@ -183,10 +188,11 @@ TEST(ScreenshotLocatorTest, MarksInTheLastBytes) {
       fixtures::RecordingObserver observer;
       const MapScan scan = ScanMapPackage(builder.Buffer(), "DM-End.ut2", observer);
       EXPECT_FALSE(scan.HasScreenshots());
-      EXPECT_EQ(scan.screenshot_kind, kNoScreenshot);
+      EXPECT_EQ(scan.screenshot_kind, kNone);
     }
   }
   for (std::size_t size = 0; size <= 8; ++size) {
+    SCOPED_TRACE(std::to_string(size) + " bytes");
     const std::vector<std::uint8_t> tiny(size, 0x40);
     const MapScan scan =
         ScanMapPackage(PackageBuffer::FromBytes(tiny), "DM-Tiny.ut2", SilentObserver());

@@ -24,7 +24,9 @@ using fixtures::SamplePackage;
 
 using testing::Bytes;
 
-SamplePackage Sample(ScreenshotKindCode kind, int count) {
+using enum ScreenshotKind;
+
+SamplePackage Sample(ScreenshotKind kind, int count) {
   SamplePackage sample;
   sample.info = fixtures::MapInfoBlock("DM-Foo", "Me", "Track", "XGame.xDeathMatch");
   sample.kind = kind;
@@ -63,7 +65,9 @@ TEST_F(ExportMapTest, TwoDxt1ScreenshotsAndTheInfoFileInOrder) {
   EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc_0.dds", "DM-Abc_1.dds"}));
   const DdsHeader header = ScreenshotHeader(kDxt1Wide);
   for (int i = 0; i < 2; ++i) {
-    const std::vector<std::uint8_t> file = Read("DM-Abc_" + std::to_string(i) + ".dds");
+    const std::string name = "DM-Abc_" + std::to_string(i) + ".dds";
+    SCOPED_TRACE(name);
+    const std::vector<std::uint8_t> file = Read(name);
     ASSERT_EQ(file.size(), 87528u);
     EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin()));
     const auto data = package.bytes.begin() + package.screenshots[i].data_start - 1;
@@ -91,7 +95,7 @@ TEST_F(ExportMapTest, TwoDxt1ScreenshotsAndTheInfoFileInOrder) {
 
 TEST_F(ExportMapTest, EachKindLeavesItsDdsFilesAndNoTemporaryOnes) {
   struct Case {
-    ScreenshotKindCode kind;
+    ScreenshotKind kind;
     int count;
     std::vector<std::string> files;
   } cases[] = {
@@ -103,19 +107,21 @@ TEST_F(ExportMapTest, EachKindLeavesItsDdsFilesAndNoTemporaryOnes) {
       {kRawSquare, 3, {"DM-Abc.inf", "DM-Abc_0.DDS", "DM-Abc_1.DDS", "DM-Abc_2.DDS"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.kind));
     for (const std::string& name : Files()) RemoveIgnoringCase(folder_ + name);
     const ExportResult result = Export(BuildSamplePackage(Sample(c.kind, c.count)).bytes);
     EXPECT_TRUE(result.ok) << result.message;
-    EXPECT_EQ(Files(), c.files) << "kind " << c.kind;
+    EXPECT_EQ(Files(), c.files);
     std::vector<std::string> reported = result.files;
     std::sort(reported.begin(), reported.end());
-    EXPECT_EQ(reported, c.files) << "kind " << c.kind;
+    EXPECT_EQ(reported, c.files);
     for (const std::string& name : c.files) {
       if (!name.ends_with(".DDS")) continue;
+      SCOPED_TRACE(name);
       const std::vector<std::uint8_t> file = Read(name);
       const DdsHeader header = ScreenshotHeader(kDxt1Wide);
-      EXPECT_EQ(file.size(), 87528u) << name;
-      EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin())) << name;
+      EXPECT_EQ(file.size(), 87528u);
+      EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin()));
     }
   }
 }
@@ -178,11 +184,11 @@ TEST_F(ExportMapTest, AGreyEndedSquarePictureIsLeftOutAndTheRestExported) {
   builder.Filler(100);
   builder.MapInfo(Sample(kRawSquare, 0).info);
   builder.Filler(100);
-  fixtures::ScreenshotSpec dropped(kRawSquare);
+  fixtures::ScreenshotLayout dropped(kRawSquare);
   dropped.picture = grey_edged;
   builder.Screenshot(dropped);
   builder.Filler(100);
-  builder.Screenshot(fixtures::ScreenshotSpec(kRawSquare, 2));
+  builder.Screenshot(fixtures::ScreenshotLayout(kRawSquare, 2));
   builder.Filler(100);
 
   Export(builder.bytes());
@@ -201,15 +207,20 @@ TEST_F(ExportMapTest, WithoutAStartedConverterWhatWasWrittenStays) {
   std::vector<std::uint8_t> cut = square.bytes;
   cut.resize(static_cast<std::size_t>(square.screenshots[0].data_start - 1) + 65536 + 8);
   struct Case {
+    const char* name;
     std::vector<std::uint8_t> bytes;
     std::vector<std::string> files;
     std::size_t dds_length;
   } cases[] = {
-      {cut, {"DM-Abc.inf", "DM-Abc_0.dds"}, 128 + 65536 + 8},
-      {BuildSamplePackage(Sample(kDxt3Wide, 1)).bytes, {"DM-Abc.inf", "DM-Abc_0.dds"}, 174928},
-      {BuildSamplePackage(Sample(kRawWide, 1)).bytes, {"DM-Abc.inf"}, 0},
+      {"cut square", cut, {"DM-Abc.inf", "DM-Abc_0.dds"}, 128 + 65536 + 8},
+      {"DXT3",
+       BuildSamplePackage(Sample(kDxt3Wide, 1)).bytes,
+       {"DM-Abc.inf", "DM-Abc_0.dds"},
+       174928},
+      {"raw", BuildSamplePackage(Sample(kRawWide, 1)).bytes, {"DM-Abc.inf"}, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     for (const std::string& name : Files()) RemoveIgnoringCase(folder_ + name);
     testing::WriteBytes(packages_.path().toStdString() + "/DM-Abc.ut2", c.bytes);
     EXPECT_TRUE(ExportMap("DM-Abc.ut2", packages_.path().toStdString() + "/", canvas_, run).ok);

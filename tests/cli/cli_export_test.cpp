@@ -23,9 +23,9 @@ class CliExportTest : public testing::CacheFolderTest {
     if (!QFileInfo(CliPath()).isExecutable()) GTEST_SKIP() << "korvane-cli is not built";
     CacheFolderTest::SetUp();
     ASSERT_TRUE(packages_.isValid());
-    for (const auto& [name, kind] :
-         {std::pair{"DM-Square.ut2", kDxtSquare}, std::pair{"CTF-Raw.ut2", kRawWide},
-          std::pair{"DM-Wide.ut2", kDxt1Wide}}) {
+    for (const auto& [name, kind] : {std::pair{"DM-Square.ut2", ScreenshotKind::kDxtSquare},
+                                     std::pair{"CTF-Raw.ut2", ScreenshotKind::kRawWide},
+                                     std::pair{"DM-Wide.ut2", ScreenshotKind::kDxt1Wide}}) {
       fixtures::SamplePackage sample;
       sample.kind = kind;
       sample.screenshot_count = 2;
@@ -59,10 +59,11 @@ TEST_F(CliExportTest, WritesTheSameFilesAsTheViewersExport) {
   EXPECT_EQ(QDir(cli_cache.path()).entryList(QDir::Files, QDir::Name).size(),
             static_cast<qsizetype>(files.size()));
   for (const std::string& name : files) {
+    SCOPED_TRACE(name);
     QFile cli_file(cli_cache.path() + "/" + QString::fromStdString(name));
-    ASSERT_TRUE(cli_file.open(QIODevice::ReadOnly)) << name;
+    ASSERT_TRUE(cli_file.open(QIODevice::ReadOnly));
     const QByteArray bytes = cli_file.readAll();
-    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), Read(name)) << name;
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), Read(name));
   }
 }
 
@@ -94,7 +95,8 @@ TEST_F(CliExportTest, FailuresAreNamedAndSetTheStatus) {
 
   for (const QStringList& args : {QStringList{"export"}, QStringList{"export", "--cache"},
                                   QStringList{"export", "--bogus", packages_list_.back()}}) {
-    EXPECT_EQ(RunCli(args).status, 2) << args.join(' ').toStdString();
+    SCOPED_TRACE(args.join(' ').toStdString());
+    EXPECT_EQ(RunCli(args).status, 2);
   }
 }
 

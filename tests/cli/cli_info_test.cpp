@@ -12,7 +12,7 @@ namespace {
 
 using fixtures::MapInfoBlock;
 using fixtures::PackageBuilder;
-using fixtures::ScreenshotSpec;
+using fixtures::ScreenshotLayout;
 
 using fixtures::CliPath;
 using fixtures::CliRun;
@@ -38,7 +38,7 @@ TEST_F(CliInfoTest, JsonLinesKeepEveryByte) {
   // The class text leaves no game text, so the label comes from the file name.
   odd.MapInfo(MapInfoBlock("Say \"Hi\" \\o/", "Ren\x81", "Tr\x01\xE9", "XGame.x"));
   odd.Filler(100);
-  const auto shot = odd.Screenshot(ScreenshotSpec(kDxt1Wide, 1));
+  const auto shot = odd.Screenshot(ScreenshotLayout(ScreenshotKind::kDxt1Wide, 1));
   odd.Filler(100);
   const QString odd_path = Write(odd, "CTF-Odd.ut2");
 
@@ -76,8 +76,9 @@ TEST_F(CliInfoTest, MissingPackageIsNamedAndTheOthersStillReported) {
 
 TEST_F(CliInfoTest, UsageErrors) {
   for (const QStringList& args : {QStringList{}, QStringList{"--json"}, QStringList{"-x", "a"}}) {
+    SCOPED_TRACE(args.join(' ').toStdString());
     const CliRun run = RunInfo(args);
-    EXPECT_EQ(run.status, 2) << args.join(' ').toStdString();
+    EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.empty());
     EXPECT_NE(run.err.find("usage"), std::string::npos);
   }

@@ -25,26 +25,27 @@ std::vector<std::uint8_t> ExpectedDxt1Header() {
 
 TEST(ScreenshotHeader, MatchesTheWrittenLayoutByteForByte) {
   const std::vector<std::uint8_t> dxt1 = ExpectedDxt1Header();
-  for (int kind : {kDxt1Wide, kDxtSquare}) {
+  for (const ScreenshotKind kind : {ScreenshotKind::kDxt1Wide, ScreenshotKind::kDxtSquare}) {
+    SCOPED_TRACE(::testing::PrintToString(kind));
     const DdsHeader header = ScreenshotHeader(kind);
-    EXPECT_EQ(std::vector<std::uint8_t>(header.begin(), header.end()), dxt1) << "kind " << kind;
+    EXPECT_EQ(std::vector<std::uint8_t>(header.begin(), header.end()), dxt1);
   }
   std::vector<std::uint8_t> dxt3 = dxt1;
   dxt3[10] = 0x02;                                // flags without the linear size
   dxt3[20] = dxt3[21] = dxt3[22] = dxt3[23] = 0;  // linear size 0
   dxt3[87] = '3';
-  const DdsHeader header = ScreenshotHeader(kDxt3Wide);
+  const DdsHeader header = ScreenshotHeader(ScreenshotKind::kDxt3Wide);
   EXPECT_EQ(std::vector<std::uint8_t>(header.begin(), header.end()), dxt3);
 }
 
 TEST(DxtSizes, ChainsOfTenLevelsHoldTheCopiedByteCounts) {
   std::size_t dxt1 = 0;
   std::size_t dxt3 = 0;
-  for (int level = 0, w = 512, h = 256; level < FullMipCount(512, 256); ++level) {
-    dxt1 += DxtLevelBytes(DxtFormat::kDxt1, w, h);
-    dxt3 += DxtLevelBytes(DxtFormat::kDxt3, w, h);
-    w = std::max(1, w / 2);
-    h = std::max(1, h / 2);
+  for (int level = 0, width = 512, height = 256; level < FullMipCount(512, 256); ++level) {
+    dxt1 += DxtLevelBytes(DxtFormat::kDxt1, width, height);
+    dxt3 += DxtLevelBytes(DxtFormat::kDxt3, width, height);
+    width = std::max(1, width / 2);
+    height = std::max(1, height / 2);
   }
   EXPECT_EQ(FullMipCount(512, 256), 10);
   EXPECT_EQ(dxt1, kDxt1ChainBytes);
@@ -70,9 +71,10 @@ TEST(ParseDds, ReadsWellFormedFilesOfEitherFormatAndAnySize) {
       {DxtFormat::kDxt3, 1, 1, 16},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     const std::vector<std::uint8_t> file = File(c.format, c.width, c.height, c.top_bytes);
     const auto dds = ParseDds(file);
-    ASSERT_TRUE(dds) << c.width << "x" << c.height;
+    ASSERT_TRUE(dds);
     EXPECT_EQ(dds->format, c.format);
     EXPECT_EQ(dds->width, c.width);
     EXPECT_EQ(dds->height, c.height);
@@ -104,7 +106,10 @@ TEST(ParseDds, RefusesDamagedOrForeignFiles) {
       {"absurd width", with(19, 0x7F)},
       {"claims a larger picture than it holds", with(16, 64)},
   };
-  for (const Case& c : cases) EXPECT_FALSE(ParseDds(c.file)) << c.what;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(ParseDds(c.file));
+  }
 }
 
 }  // namespace

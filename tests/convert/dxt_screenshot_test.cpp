@@ -14,6 +14,8 @@ namespace {
 using testing::Rgb565;
 using testing::SolidBlocks;
 
+using enum ScreenshotKind;
+
 constexpr std::int32_t kStart = 101;  // 100 bytes of something else come first
 
 std::uint16_t BlockColour(int bx, int by) {
@@ -23,7 +25,7 @@ std::uint16_t BlockColour(int bx, int by) {
 class DxtScreenshotTest : public testing::CacheFolderTest {
  protected:
   // A package holding `data` at kStart, cut to `length` bytes when that is given.
-  static MapScan Scan(int kind, const std::vector<std::uint8_t>& data,
+  static MapScan Scan(ScreenshotKind kind, const std::vector<std::uint8_t>& data,
                       std::size_t length = SIZE_MAX) {
     std::vector<std::uint8_t> bytes = testing::RandomBytes(kStart - 1, 3);
     bytes.insert(bytes.end(), data.begin(), data.end());
@@ -35,7 +37,7 @@ class DxtScreenshotTest : public testing::CacheFolderTest {
     return scan;
   }
 
-  static std::vector<std::uint8_t> Screenshot(int kind) {
+  static std::vector<std::uint8_t> Screenshot(ScreenshotKind kind) {
     return kind == kDxt3Wide
                ? SolidBlocks(DxtFormat::kDxt3, 512, 256, BlockColour, kDxt3ChainBytes)
                : SolidBlocks(DxtFormat::kDxt1, 512, 256, BlockColour, kDxt1ChainBytes);
@@ -49,11 +51,11 @@ class DxtScreenshotTest : public testing::CacheFolderTest {
 };
 
 TEST_F(DxtScreenshotTest, WritesTheHeaderAndThePackageBytesUnchanged) {
-  TextureConverter not_started;  // keeps kinds 2 and 3 as written
+  TextureConverter not_started;  // keeps the square and DXT3 screenshots as written
   ConvertContext keep{folder_, not_started, observer_, [](int) {}};
   const std::vector<std::uint8_t> data = testing::RandomBytes(kDxt3ChainBytes + 500, 11);
   struct Case {
-    int kind;
+    ScreenshotKind kind;
     std::size_t package_length;
     std::size_t file_length;
   } cases[] = {
@@ -65,21 +67,22 @@ TEST_F(DxtScreenshotTest, WritesTheHeaderAndThePackageBytesUnchanged) {
       {kDxt3Wide, kStart - 1 + 1000, 128 + 1000},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.kind) + ", package of " +
+                 ::testing::PrintToString(c.package_length) + " bytes");
     const MapScan scan = Scan(c.kind, data, c.package_length);
     ASSERT_TRUE(WriteDxtScreenshot(scan, "B_0.dds", kStart, canvas_, keep));
     const std::vector<std::uint8_t> file = Read("B_0.dds");
-    ASSERT_EQ(file.size(), c.file_length) << "kind " << c.kind;
+    ASSERT_EQ(file.size(), c.file_length);
     const DdsHeader header = ScreenshotHeader(c.kind);
-    EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin())) << "kind " << c.kind;
-    EXPECT_TRUE(std::equal(file.begin() + kDdsHeaderSize, file.end(), data.begin()))
-        << "kind " << c.kind;
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin()));
+    EXPECT_TRUE(std::equal(file.begin() + kDdsHeaderSize, file.end(), data.begin()));
   }
 }
 
 TEST_F(DxtScreenshotTest, LeavesInTheFolderWhatEachKindAndOutcomeCallsFor) {
   TextureConverter not_started;
   struct Case {
-    int kind;
+    ScreenshotKind kind;
     bool converts;
     std::vector<std::string> files;
     std::vector<std::string> statuses;
@@ -98,18 +101,19 @@ TEST_F(DxtScreenshotTest, LeavesInTheFolderWhatEachKindAndOutcomeCallsFor) {
        false,
        {"B_0.dds"},
        {"Export buffor\r\nDDS - DXT3 512x256", "Convert\r\nDXT3 > DXT1 512x256"}},
-      {kNoScreenshot, true, {}, {}},
+      {kNone, true, {}, {}},
       {kRawWide, true, {}, {}},
       {kRawSquare, true, {}, {}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.kind) + (c.converts ? "" : ", failing"));
     for (const std::string& name : Files()) RemoveIgnoringCase(folder_ + name);
     observer_.statuses.clear();
     ConvertContext run{folder_, c.converts ? converter_ : not_started, observer_, [](int) {}};
     EXPECT_TRUE(
         WriteDxtScreenshot(Scan(c.kind, Screenshot(c.kind)), "B_0.dds", kStart, canvas_, run));
-    EXPECT_EQ(Files(), c.files) << "kind " << c.kind << (c.converts ? "" : " failing");
-    EXPECT_EQ(observer_.statuses, c.statuses) << "kind " << c.kind;
+    EXPECT_EQ(Files(), c.files);
+    EXPECT_EQ(observer_.statuses, c.statuses);
   }
 }
 

@@ -44,7 +44,8 @@ class ImageMagickPeerTest : public testing::CacheFolderTest {
 };
 
 TEST_F(ImageMagickPeerTest, ReadsOurScreenshotAndOurConvertedFileAsWeDo) {
-  for (ScreenshotKindCode kind : {kDxt1Wide, kDxt3Wide}) {
+  for (const ScreenshotKind kind : {ScreenshotKind::kDxt1Wide, ScreenshotKind::kDxt3Wide}) {
+    SCOPED_TRACE(::testing::PrintToString(kind));
     fixtures::SamplePackage sample;
     sample.kind = kind;
     sample.screenshot_count = 1;
@@ -53,7 +54,7 @@ TEST_F(ImageMagickPeerTest, ReadsOurScreenshotAndOurConvertedFileAsWeDo) {
     scan.package_buffer = PackageBuffer::FromBytes(package.bytes);
     scan.screenshot_kind = kind;
     QImage canvas = MakeCanvas();
-    const std::string name = kind == kDxt1Wide ? "B_0.dds" : "B_1.dds";
+    const std::string name = kind == ScreenshotKind::kDxt1Wide ? "B_0.dds" : "B_1.dds";
     ASSERT_TRUE(
         WriteDxtScreenshot(scan, name, package.screenshots[0].data_start, canvas, context()));
   }

@@ -8,6 +8,8 @@
 namespace korvane {
 namespace {
 
+using enum ScreenshotKind;
+
 constexpr QRgb kMarker = 0xFF123456;  // what the canvas held before
 
 class RawScreenshotTest : public testing::CacheFolderTest {
@@ -17,7 +19,8 @@ class RawScreenshotTest : public testing::CacheFolderTest {
     canvas_.fill(kMarker);
   }
 
-  void Render(int kind, const std::vector<std::uint8_t>& raw, const std::string& bitmap = "B.bmp") {
+  void Render(ScreenshotKind kind, const std::vector<std::uint8_t>& raw,
+              const std::string& bitmap = "B.bmp") {
     Write("B.upt", raw);
     RenderRawScreenshot(kind, "B.upt", bitmap, canvas_, context());
   }
@@ -86,7 +89,7 @@ TEST_F(RawScreenshotTest, ElevenGreyEndedRowsDropTheSquarePictureButTenDoNot) {
 
 TEST_F(RawScreenshotTest, ShortFilesDrawWhatTheyHoldAndEmptyOnesNothing) {
   struct Case {
-    int kind;
+    ScreenshotKind kind;
     std::size_t bytes;
     std::size_t pixels_drawn;
   } cases[] = {
@@ -95,6 +98,7 @@ TEST_F(RawScreenshotTest, ShortFilesDrawWhatTheyHoldAndEmptyOnesNothing) {
       {kRawSquare, 1002, 250},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.kind) + ", " + std::to_string(c.bytes) + " bytes");
     const std::vector<std::uint8_t> raw = testing::RandomBytes(c.bytes, 23);
     canvas_.fill(kMarker);
     Render(c.kind, raw);
@@ -105,7 +109,7 @@ TEST_F(RawScreenshotTest, ShortFilesDrawWhatTheyHoldAndEmptyOnesNothing) {
       const int x = step * static_cast<int>(k % per_row);
       const int y = static_cast<int>(k / per_row);
       const QRgb want = k < c.pixels_drawn ? PixelColour(raw, k) : kCanvasBackground;
-      ASSERT_EQ(bitmap.pixel(x, y), want) << "kind " << c.kind << " pixel " << k;
+      ASSERT_EQ(bitmap.pixel(x, y), want) << "pixel " << k;
     }
   }
 
@@ -157,7 +161,7 @@ TEST_F(RawScreenshotTest, BytesAtHandAreDrawnInsteadOfTheFileAndTheSavedPictureI
 TEST_F(RawScreenshotTest, ACanvasOfAnotherSizeOrFormatIsDrawnWhereItLies) {
   const std::vector<std::uint8_t> raw = testing::RandomBytes(kRawWideBytes, 27);
   struct Case {
-    int kind;
+    ScreenshotKind kind;
     QSize size;
     QImage::Format format;
   } cases[] = {
@@ -167,6 +171,8 @@ TEST_F(RawScreenshotTest, ACanvasOfAnotherSizeOrFormatIsDrawnWhereItLies) {
       {kRawSquare, QSize(513, 257), QImage::Format_RGB888},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.kind) + " on " + std::to_string(c.size.width()) + "x" +
+                 std::to_string(c.size.height()));
     canvas_ = QImage(c.size, c.format);
     Render(c.kind, raw, "");
     const QImage drawn = canvas_.convertToFormat(QImage::Format_RGB32);
@@ -175,7 +181,7 @@ TEST_F(RawScreenshotTest, ACanvasOfAnotherSizeOrFormatIsDrawnWhereItLies) {
       for (int x = 0; x < c.size.width(); ++x) {
         const std::size_t k = c.kind == kRawWide ? 512 * y + x : 256 * y + x / 2;
         const QRgb want = x < 512 && y < 256 ? PixelColour(raw, k) : kCanvasBackground;
-        ASSERT_EQ(drawn.pixel(x, y), want) << "kind " << c.kind << " at " << x << "," << y;
+        ASSERT_EQ(drawn.pixel(x, y), want) << "at " << x << "," << y;
       }
     }
   }
@@ -186,7 +192,7 @@ TEST_F(RawScreenshotTest, CopiesThePixelBytesOfItsKind) {
   const std::vector<std::uint8_t> package =
       testing::RandomBytes(kStart - 1 + kRawWideBytes + 9, 25);
   struct Case {
-    int kind;
+    ScreenshotKind kind;
     std::size_t package_length;
     std::size_t copied;
     const char* status;
@@ -197,6 +203,8 @@ TEST_F(RawScreenshotTest, CopiesThePixelBytesOfItsKind) {
       {kRawSquare, kStart - 1, 0, "Export buffor\r\nUPT2 256x256"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.kind) + ", package of " +
+                 std::to_string(c.package_length) + " bytes");
     MapScan scan;
     scan.package_buffer = PackageBuffer::FromBytes(std::span(package).first(c.package_length));
     scan.screenshot_kind = c.kind;

@@ -27,6 +27,7 @@ class ConverterTest : public CacheFolderTest {};
 TEST_F(ConverterTest, DdsOfEitherFormatBecomesA24BitBitmapOfItsPixels) {
   for (DxtFormat format : {DxtFormat::kDxt1, DxtFormat::kDxt3}) {
     const bool dxt1 = format == DxtFormat::kDxt1;
+    SCOPED_TRACE(dxt1 ? "DXT1" : "DXT3");
     Write("B_0.dds", DdsFile(format, 512, 256,
                              SolidBlocks(format, 512, 256, BlockColour,
                                          dxt1 ? kDxt1ChainBytes : kDxt3ChainBytes)));
@@ -101,7 +102,7 @@ TEST_F(ConverterTest, BitmapBecomesDxt1WithTheScreenshotHeaderAndAFullChain) {
 
   const std::vector<std::uint8_t> dds = Read("B_0.DDS");
   ASSERT_EQ(dds.size(), kDdsHeaderSize + kDxt1ChainBytes);
-  const DdsHeader header = ScreenshotHeader(kDxt1Wide);
+  const DdsHeader header = ScreenshotHeader(ScreenshotKind::kDxt1Wide);
   EXPECT_TRUE(std::equal(header.begin(), header.end(), dds.begin()));
 
   // The bitmap made back from it is the source picture within DXT1's error.
@@ -251,6 +252,7 @@ TEST_F(ConverterTest, DamagedOrMissingSourcesFailToOpenAndWriteNothing) {
       {"noise", testing::RandomBytes(5000, 7)},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Write("X_0.dds", c.bytes);
     EXPECT_FALSE(converter_.ConvertToBmp(folder_, "X_0.dds").ok) << c.what;
     EXPECT_EQ(
@@ -284,6 +286,7 @@ TEST_F(ConverterTest, AConverterThatDidNotStartFailsEveryConversion) {
   TextureConverter refused;
   EXPECT_FALSE(refused.Start([] { return false; }));
   for (const TextureConverter* converter : {&never_started, &refused}) {
+    SCOPED_TRACE(converter == &refused ? "refused" : "never started");
     const Conversion conversion = converter->ConvertToBmp(folder_, "B_0.dds");
     EXPECT_FALSE(conversion.ok);
     EXPECT_EQ(conversion.source, folder_ + "B_0.dds");

@@ -17,12 +17,12 @@ constexpr std::uint8_t kAfterAuthor[] = {0x0A, 0x1B, 0x2C, 0x5E};
 constexpr std::uint8_t kMusicSecondByte = 0x9A;
 constexpr std::uint8_t kAfterMusic[] = {0x05, 0x0B, 0x21, 0x46, 0x07};
 
-std::vector<std::uint8_t> EncodeLevel(ScreenshotKindCode kind, const QImage& level) {
+std::vector<std::uint8_t> EncodeLevel(ScreenshotKind kind, const QImage& level) {
   switch (kind) {
-    case kDxt1Wide:
+    case ScreenshotKind::kDxt1Wide:
       return EncodeDxt(level, DxtFormat::kDxt1);
-    case kDxt3Wide:
-    case kDxtSquare:
+    case ScreenshotKind::kDxt3Wide:
+    case ScreenshotKind::kDxtSquare:
       return EncodeDxt(level, DxtFormat::kDxt3);
     default:
       return RawBgrx(level);
@@ -43,11 +43,11 @@ std::vector<std::uint8_t> EndMarkBytes(EndMark mark) {
   return {0x00, 0x40, 0x80, 0x10};
 }
 
-QImage ScreenshotPicture(const ScreenshotSpec& spec) {
-  const QSize size = ScreenshotSize(spec.kind);
-  if (spec.picture.isNull()) return MakePicture(size.width(), size.height(), spec.number);
-  if (spec.picture.size() == size) return spec.picture;
-  return spec.picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+QImage ScreenshotPicture(const ScreenshotLayout& layout) {
+  const QSize size = ScreenshotSize(layout.kind);
+  if (layout.picture.isNull()) return MakePicture(size.width(), size.height(), layout.number);
+  if (layout.picture.size() == size) return layout.picture;
+  return layout.picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace
@@ -69,8 +69,9 @@ std::vector<std::uint8_t> CompactIndex(std::int32_t value) {
   }
 }
 
-QSize ScreenshotSize(ScreenshotKindCode kind) {
-  return kind == kDxtSquare || kind == kRawSquare ? QSize(256, 256) : QSize(512, 256);
+QSize ScreenshotSize(ScreenshotKind kind) {
+  return kind == ScreenshotKind::kDxtSquare || kind == ScreenshotKind::kRawSquare ? QSize(256, 256)
+                                                                                  : QSize(512, 256);
 }
 
 PackageBuilder::PackageBuilder(std::uint8_t version_byte) {
@@ -173,36 +174,36 @@ void PackageBuilder::Level(const std::vector<std::uint8_t>& data, int width, int
          static_cast<std::uint8_t>(std::bit_width(static_cast<unsigned>(height)) - 1)});
 }
 
-ScreenshotPlaced PackageBuilder::Screenshot(const ScreenshotSpec& spec) {
-  const QImage picture = ScreenshotPicture(spec);
+ScreenshotPlaced PackageBuilder::Screenshot(const ScreenshotLayout& layout) {
+  const QImage picture = ScreenshotPicture(layout);
   const std::vector<QImage> levels =
-      spec.mip_chain && !spec.end_mark ? MipChain(picture) : std::vector<QImage>{picture};
+      layout.mip_chain && !layout.end_mark ? MipChain(picture) : std::vector<QImage>{picture};
   ScreenshotPlaced placed;
-  placed.top_level = EncodeLevel(spec.kind, levels.front());
-  const std::int32_t opens_with_zero = spec.kind == kDxt3Wide ? 1 : 0;
+  placed.top_level = EncodeLevel(layout.kind, levels.front());
+  const std::int32_t opens_with_zero = layout.kind == ScreenshotKind::kDxt3Wide ? 1 : 0;
 
   Bytes(CompactIndex(static_cast<std::int32_t>(levels.size())));
   placed.mark = NextPosition() + 4 - opens_with_zero;
   placed.data_start = placed.mark + opens_with_zero +
                       static_cast<std::int32_t>(
                           CompactIndex(static_cast<std::int32_t>(placed.top_level.size())).size());
-  if (spec.end_mark) {
-    ExplicitEnd(spec, placed.mark, placed.top_level);
+  if (layout.end_mark) {
+    ExplicitEnd(layout, placed.mark, placed.top_level);
     return placed;
   }
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const std::vector<std::uint8_t> data =
-        i == 0 ? placed.top_level : EncodeLevel(spec.kind, levels[i]);
-    Level(data, levels[i].width(), levels[i].height(), i == 0 ? spec.byte_before : std::nullopt);
+        i == 0 ? placed.top_level : EncodeLevel(layout.kind, levels[i]);
+    Level(data, levels[i].width(), levels[i].height(), i == 0 ? layout.byte_before : std::nullopt);
   }
   return placed;
 }
 
-void PackageBuilder::ExplicitEnd(const ScreenshotSpec& spec, std::int32_t mark,
+void PackageBuilder::ExplicitEnd(const ScreenshotLayout& layout, std::int32_t mark,
                                  const std::vector<std::uint8_t>& top_level) {
-  const std::size_t target = static_cast<std::size_t>(mark - 1) + spec.end_mark->distance;
+  const std::size_t target = static_cast<std::size_t>(mark - 1) + layout.end_mark->distance;
   Int32(static_cast<std::int32_t>(target));  // a skip offset pointing at the end mark
-  if (spec.byte_before) bytes_.back() = *spec.byte_before;
+  if (layout.byte_before) bytes_.back() = *layout.byte_before;
   Bytes(CompactIndex(static_cast<std::int32_t>(top_level.size())));
   if (target < bytes_.size()) {
     throw std::invalid_argument("end mark distance shorter than the size mark");
@@ -211,7 +212,7 @@ void PackageBuilder::ExplicitEnd(const ScreenshotSpec& spec, std::int32_t mark,
   const std::size_t data = std::min(room, top_level.size());
   bytes_.insert(bytes_.end(), top_level.begin(), top_level.begin() + static_cast<long>(data));
   Filler(room - data);
-  Bytes(EndMarkBytes(spec.end_mark->mark));
+  Bytes(EndMarkBytes(layout.end_mark->mark));
 }
 
 std::string PackageBuilder::WriteFile(const std::string& folder, const std::string& name) const {
@@ -238,7 +239,7 @@ BuiltPackage BuildSamplePackage(const SamplePackage& sample) {
   builder.Filler(sample.filler);
   for (int i = 0; i < sample.screenshot_count; ++i) {
     built.screenshots.push_back(
-        builder.Screenshot(ScreenshotSpec(sample.kind, sample.first_number + i)));
+        builder.Screenshot(ScreenshotLayout(sample.kind, sample.first_number + i)));
     builder.Filler(sample.filler);
   }
   built.bytes = builder.bytes();

@@ -23,8 +23,9 @@
 //   const MapInfoPlaced info =
 //       builder.MapInfo(MapInfoBlock("DM-Foo", "Me", "Track", "XGame.xDeathMatch"));
 //   builder.Filler(1000);
-//   const ScreenshotPlaced shot = builder.Screenshot(ScreenshotSpec(kDxt1Wide, 1));
-//   // ScanMapPackage finds title "DM-Foo" and offsets {shot.data_start} with kind 1.
+//   const ScreenshotPlaced shot =
+//       builder.Screenshot(ScreenshotLayout(ScreenshotKind::kDxt1Wide, 1));
+//   // ScanMapPackage finds title "DM-Foo" and offsets {shot.data_start} with kDxt1Wide.
 //   std::string path = builder.WriteFile(folder, "DM-Foo.ut2");
 namespace korvane::fixtures {
 
@@ -82,11 +83,12 @@ struct EndMarkAt {
 // 512 x 256 (131072; the chain puts the 1 x 1 end mark 174946 after the 00 of 00 40 80 10);
 // kDxtSquare DXT3 256 x 256 (65536, followed by 00 01 00 00 00 01 00 00); kRawWide 512 x 256
 // raw (524288); kRawSquare 256 x 256 raw (262144).
-struct ScreenshotSpec {
-  explicit ScreenshotSpec(ScreenshotKindCode kind_code = kDxt1Wide, int picture_number = 0)
-      : kind(kind_code), number(picture_number) {}
+struct ScreenshotLayout {
+  explicit ScreenshotLayout(ScreenshotKind screenshot_kind = ScreenshotKind::kDxt1Wide,
+                            int picture_number = 0)
+      : kind(screenshot_kind), number(picture_number) {}
 
-  ScreenshotKindCode kind = kDxt1Wide;
+  ScreenshotKind kind = ScreenshotKind::kDxt1Wide;
   int number = 0;  // picture drawn by MakePicture when `picture` is null
   QImage picture;  // drawn at the kind's size when given (it is scaled to fit)
   bool mip_chain = true;
@@ -126,7 +128,7 @@ class PackageBuilder {
   // Eight 0xFF bytes, 14 filler bytes, the test byte (anchor + 22), one byte.
   std::int32_t Anchor(std::uint8_t test_byte);
   MapInfoPlaced MapInfo(const MapInfoBlock& block);
-  ScreenshotPlaced Screenshot(const ScreenshotSpec& spec);
+  ScreenshotPlaced Screenshot(const ScreenshotLayout& layout);
 
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
   PackageBuffer Buffer() const { return PackageBuffer::FromBytes(bytes_); }
@@ -137,7 +139,7 @@ class PackageBuilder {
   void Int32(std::int32_t value);
   void Level(const std::vector<std::uint8_t>& data, int width, int height,
              std::optional<std::uint8_t> byte_before);
-  void ExplicitEnd(const ScreenshotSpec& spec, std::int32_t mark,
+  void ExplicitEnd(const ScreenshotLayout& layout, std::int32_t mark,
                    const std::vector<std::uint8_t>& top_level);
 
   std::vector<std::uint8_t> bytes_;
@@ -148,14 +150,14 @@ class PackageBuilder {
 std::vector<std::uint8_t> CompactIndex(std::int32_t value);
 
 // Picture size of a screenshot kind: 512 x 256 or 256 x 256.
-QSize ScreenshotSize(ScreenshotKindCode kind);
+QSize ScreenshotSize(ScreenshotKind kind);
 
 // A whole package in one call: header, filler, the info block, then `screenshot_count`
 // screenshots of `kind` with filler between them (pictures numbered from `first_number`).
 struct SamplePackage {
   std::uint8_t version_byte = 127;
   MapInfoBlock info;
-  ScreenshotKindCode kind = kDxt1Wide;
+  ScreenshotKind kind = ScreenshotKind::kDxt1Wide;
   int screenshot_count = 0;
   int first_number = 1;
   std::size_t filler = 2048;  // before the info block and between the screenshots
