@@ -124,8 +124,9 @@ TEST_F(AlphaBlendingTest, RefusesBadArgumentsWithoutTouchingAnything) {
       {"no pixels", &no_bits, 4, 100},   {"no surface", nullptr, 4, 100},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(blend_(&dst, 0, 0, c.width, 4, c.src, 0, 0, 4, 4, c.alpha), 0) << c.what;
-    EXPECT_EQ(destination.pixel(0, 0), qRgb(1, 2, 3)) << c.what;
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(blend_(&dst, 0, 0, c.width, 4, c.src, 0, 0, 4, 4, c.alpha), 0);
+    EXPECT_EQ(destination.pixel(0, 0), qRgb(1, 2, 3));
   }
 }
 

@@ -37,7 +37,8 @@ TEST(CleanTextTest, ReplacesBytesOutsideTheKeptRangeAndTrimsSpaces) {
       {std::string("A\0B", 3), "A B"},
   };
   for (const CleanCase& c : cases) {
-    EXPECT_EQ(CleanText(c.input), c.expected) << "input of " << c.input.size() << " bytes";
+    SCOPED_TRACE(::testing::PrintToString(c.input));
+    EXPECT_EQ(CleanText(c.input), c.expected);
   }
 }
 

@@ -23,7 +23,8 @@ TEST(GameLabelTest, GameTextSelectsTheCaption) {
       {"De", "DM-A.ut2", "De"},  // shorter than three letters: itself
   };
   for (const LabelCase& c : cases) {
-    EXPECT_EQ(GameLabel(c.game, c.file_name), c.expected) << c.game;
+    SCOPED_TRACE(std::string(c.game) + " / " + c.file_name);
+    EXPECT_EQ(GameLabel(c.game, c.file_name), c.expected);
   }
 }
 
@@ -41,7 +42,8 @@ TEST(GameLabelTest, WithoutGameTextTheFileNameSelectsTheCaption) {
       {"", "", ""},
   };
   for (const LabelCase& c : cases) {
-    EXPECT_EQ(GameLabel(c.game, c.file_name), c.expected) << c.file_name;
+    SCOPED_TRACE(std::string(c.game) + " / " + c.file_name);
+    EXPECT_EQ(GameLabel(c.game, c.file_name), c.expected);
   }
 }
 

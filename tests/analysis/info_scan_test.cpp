@@ -20,11 +20,11 @@ struct Texts {
   std::string title, author, game, music;
 };
 
-void ExpectTexts(const MapScan& scan, const Texts& expected, const std::string& label) {
-  EXPECT_EQ(scan.title, expected.title) << label;
-  EXPECT_EQ(scan.author, expected.author) << label;
-  EXPECT_EQ(scan.game, expected.game) << label;
-  EXPECT_EQ(scan.music, expected.music) << label;
+void ExpectTexts(const MapScan& scan, const Texts& expected) {
+  EXPECT_EQ(scan.title, expected.title);
+  EXPECT_EQ(scan.author, expected.author);
+  EXPECT_EQ(scan.game, expected.game);
+  EXPECT_EQ(scan.music, expected.music);
 }
 
 struct BlockCase {
@@ -84,13 +84,14 @@ TEST(InfoScanTest, ReadsTheInfoBlock) {
       {"no class name", {"DM-Foo", "Me", "Song", ""}, {"DM-Foo", "Me", "CTFGame", ""}},
   };
   for (const BlockCase& c : cases) {
+    SCOPED_TRACE(c.name);
     PackageBuilder builder;
     builder.Filler(300);
     const auto placed = builder.MapInfo(c.block);
     builder.Filler(300);
     const MapScan scan = ScanBuilt(builder, "CTF-FileName.ut2");
-    ExpectTexts(scan, c.expected, c.name);
-    EXPECT_EQ(scan.search_start, placed.title_zero) << c.name;
+    ExpectTexts(scan, c.expected);
+    EXPECT_EQ(scan.search_start, placed.title_zero);
   }
 }
 
@@ -159,11 +160,12 @@ TEST(InfoScanTest, FailedTitleLeavesEveryTextEmpty) {
        }},
   };
   for (const FailCase& c : cases) {
+    SCOPED_TRACE(c.name);
     PackageBuilder builder;
     const std::int32_t expected_start = c.build(builder);
     const MapScan scan = ScanBuilt(builder, "DM-File.ut2");
-    ExpectTexts(scan, {"", "", "DeathMatch", ""}, c.name);
-    EXPECT_EQ(scan.search_start, expected_start) << c.name;
+    ExpectTexts(scan, {"", "", "DeathMatch", ""});
+    EXPECT_EQ(scan.search_start, expected_start);
   }
 }
 
@@ -223,9 +225,10 @@ TEST(InfoScanTest, StepsAfterAFailedOneStayEmpty) {
        {"DM-Two", "Me", "CTFGame", ""}},
   };
   for (const PartialCase& c : cases) {
+    SCOPED_TRACE(c.name);
     PackageBuilder builder;
     c.build(builder);
-    ExpectTexts(ScanBuilt(builder, "ON-File.ut2"), c.expected, c.name);
+    ExpectTexts(ScanBuilt(builder, "ON-File.ut2"), c.expected);
   }
 }
 
@@ -302,10 +305,11 @@ TEST(InfoScanTest, AnchorSearchRules) {
        "Third"},
   };
   for (const AnchorCase& c : cases) {
+    SCOPED_TRACE(c.name);
     PackageBuilder builder;
     builder.Filler(100);
     c.build(builder);
-    EXPECT_EQ(ScanBuilt(builder, "DM-File.ut2").title, c.expected_title) << c.name;
+    EXPECT_EQ(ScanBuilt(builder, "DM-File.ut2").title, c.expected_title);
   }
 }
 
@@ -377,13 +381,14 @@ TEST(InfoScanTest, MusicZeroRunFallback) {
        long_name},
   };
   for (const MusicCase& c : cases) {
+    SCOPED_TRACE(c.name);
     PackageBuilder builder = UpToAuthor();
     c.before_class(builder);
     builder.Text("XGame.xDeathMatch");
     builder.Bytes({0, 0, 0, 0, 0x11});  // a four-zero run just after the class name
     const MapScan scan = ScanBuilt(builder, "DM-File.ut2");
-    EXPECT_EQ(scan.music, c.expected) << c.name;
-    EXPECT_EQ(scan.game, "DeathMatch") << c.name;
+    EXPECT_EQ(scan.music, c.expected);
+    EXPECT_EQ(scan.game, "DeathMatch");
   }
 }
 

@@ -28,7 +28,8 @@ TEST(ScanProgressTest, FullAtTheEndRoundingHalvesToEven) {
       {2147483000, 2147483000, 7000},
   };
   for (const ProgressCase& c : cases) {
-    EXPECT_EQ(ScanProgressLength(c.total, c.done), c.expected) << c.total << " " << c.done;
+    SCOPED_TRACE(std::to_string(c.total) + " " + std::to_string(c.done));
+    EXPECT_EQ(ScanProgressLength(c.total, c.done), c.expected);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "analysis/byte_search.h"
 #include "analysis/forward_finder.h"
 #include "analysis/size_mark_index.h"
+#include "support/trace_text.h"
 
 namespace korvane {
 namespace {
@@ -56,9 +57,9 @@ TEST(SearchMemoryTest, ForwardFinderAnswersLikeAPlainSearch) {
       std::copy(pattern.begin(), pattern.end(), bytes.begin() + static_cast<long>(at));
     }
     ForwardFinder finder(bytes, pattern);
+    SCOPED_TRACE("round " + std::to_string(round) + ", pattern " + testing::HexBytes(pattern));
     for (const std::int64_t from : Questions(random, static_cast<std::int64_t>(bytes.size()))) {
-      ASSERT_EQ(finder.Find(from), FindForward(bytes, pattern, from))
-          << "round " << round << " from " << from;
+      ASSERT_EQ(finder.Find(from), FindForward(bytes, pattern, from)) << "from " << from;
     }
   }
 }
@@ -87,9 +88,10 @@ TEST(SearchMemoryTest, SizeMarkIndexAnswersLikeAPlainSearch) {
     const std::size_t max_listed = round % 3 == 0 ? static_cast<std::size_t>(round % 7) : 1000000;
     const SizeMarkIndex index(bytes, max_listed);
     for (const MarkPattern& mark : marks) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", mark " + testing::HexBytes(mark.bytes));
       for (const std::int64_t from : Questions(random, static_cast<std::int64_t>(bytes.size()))) {
         ASSERT_EQ(index.Find(mark.mark, from), FindForward(bytes, mark.bytes, from))
-            << "round " << round << " from " << from;
+            << "from " << from;
       }
     }
   }
@@ -142,6 +144,7 @@ TEST(SearchMemoryTest, ThickStretchesAnswerLikeAPlainSearch) {
       {SizeMark::k256K, {0x40, 0x80, 0x20}},
   };
   for (const auto& [mark, pattern] : marks) {
+    SCOPED_TRACE(testing::HexBytes(pattern));
     const auto listed = Chain([&](std::int64_t from) { return index.Find(mark, from); });
     EXPECT_EQ(listed, Chain([&](std::int64_t from) { return FindForward(bytes, pattern, from); }));
     EXPECT_GE(listed.size(), 9u);

@@ -30,12 +30,13 @@ TEST(VersionProbeTest, FileAndBytesGiveTheSameFifthByte) {
       {64, 122, "2003"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE("length " + std::to_string(c.length));
     const std::string bytes = testing::PackageBytes(c.fifth.value_or(0)).substr(0, c.length);
     const std::string path = folder.WriteFile("P" + std::to_string(c.length) + ".ut2", bytes);
     const PackageBuffer buffer = PackageBuffer::Load(path);
-    EXPECT_EQ(ReadFifthByte(path), c.fifth) << c.length;
-    EXPECT_EQ(FifthByte(buffer.bytes()), c.fifth) << c.length;
-    EXPECT_STREQ(ProbeVersion(FifthByte(buffer.bytes())).text, c.version) << c.length;
+    EXPECT_EQ(ReadFifthByte(path), c.fifth);
+    EXPECT_EQ(FifthByte(buffer.bytes()), c.fifth);
+    EXPECT_STREQ(ProbeVersion(FifthByte(buffer.bytes())).text, c.version);
   }
   const std::string pipe = folder.path() + "Pipe.ut2";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);

@@ -45,7 +45,8 @@ TEST(FolderIcon, FollowsTheAttributeTable) {
       {20, "RECYCLED", kIconRecycled}, {16, "Recycled", kIconFolder},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FolderIcon(c.attributes, c.name), c.icon) << c.attributes << " " << c.name;
+    SCOPED_TRACE(std::to_string(c.attributes) + " " + c.name);
+    EXPECT_EQ(FolderIcon(c.attributes, c.name), c.icon);
   }
 }
 
@@ -113,8 +114,9 @@ TEST_F(FolderListerTest, ProbesTheVersionByte) {
   lister_.ListMaps(temp_.path(), kMapListingMask, "DM");
   ASSERT_EQ(list_.rows.size(), std::size(cases));
   for (const auto& c : cases) {
-    EXPECT_EQ(RowNamed(list_, c.name).Type, c.type) << c.name;
-    EXPECT_EQ(RowNamed(list_, c.name).Icon, c.icon) << c.name;
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RowNamed(list_, c.name).Type, c.type);
+    EXPECT_EQ(RowNamed(list_, c.name).Icon, c.icon);
   }
   EXPECT_EQ(RowNamed(list_, "DM-Short.ut2").Size, "  4");
   EXPECT_EQ(RowNamed(list_, "DM-Empty.ut2").Size, "  ");
@@ -146,9 +148,10 @@ TEST_F(FolderListerTest, FiltersByGamePrefix) {
       {"ONS", {}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
     lister_.ClearListing();
     lister_.ListMaps(temp_.path(), kMapListingMask, c.filter);
-    EXPECT_EQ(Names(list_), c.names) << c.filter;
+    EXPECT_EQ(Names(list_), c.names);
   }
 }
 

@@ -18,7 +18,10 @@ TEST(SizeText, LaysDigitsIntoThreeGroups) {
       {1234567, "1 234 567"},       {45000, " 45 000"}, {512, "  512"},   {0, "  "},
       {1234567890, "1234 567 890"}, {5, "  5"},         {1000, " 1 000"},
   };
-  for (const auto& c : cases) EXPECT_EQ(SizeText(c.length), c.text) << c.length;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    EXPECT_EQ(SizeText(c.length), c.text);
+  }
 }
 
 struct TextCase {
@@ -35,7 +38,10 @@ TEST(RemoveGroupSpaces, KeepsALeadingSpaceAndTheSecondOfAPair) {
       {" ", " "},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(RemoveGroupSpaces(c.in), c.out) << '"' << c.in << '"';
+  for (const auto& c : cases) {
+    SCOPED_TRACE('"' + std::string(c.in) + '"');
+    EXPECT_EQ(RemoveGroupSpaces(c.in), c.out);
+  }
 }
 
 TEST(PrefixCentury, ChoosesTheCenturyFromTheFirstTwoCharacters) {
@@ -48,7 +54,10 @@ TEST(PrefixCentury, ChoosesTheCenturyFromTheFirstTwoCharacters) {
       {"2004-03-30", "202004-03-30"},
       {"", "20"},
   };
-  for (const auto& c : cases) EXPECT_EQ(PrefixCentury(c.in), c.out) << c.in;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(PrefixCentury(c.in), c.out);
+  }
 }
 
 TEST(SortKeys, ReadSizeAndDateTexts) {

@@ -22,7 +22,10 @@ TEST(LastPathComponent, TakesTheTextAfterTheLastSeparator) {
       {"", ""},
       {"home/user/Pulpit", "Pulpit"},
   };
-  for (const auto& c : cases) EXPECT_EQ(LastPathComponent(c.text), c.component) << c.text;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(LastPathComponent(c.text), c.component);
+  }
 }
 
 TEST(Navigation, WalksDownAndUpWithParentRows) {

@@ -145,7 +145,10 @@ TEST(DrivePicture, CoversEveryTypeAndFallsBackToAFixedDisk) {
       {kDriveUnknown, TilePicture::kDriveFixed},
       {99, TilePicture::kDriveFixed},
   };
-  for (const auto& c : cases) EXPECT_EQ(DrivePicture(c.type), c.picture) << c.type;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("drive type " + std::to_string(c.type));
+    EXPECT_EQ(DrivePicture(c.type), c.picture);
+  }
 }
 
 }  // namespace

@@ -61,13 +61,14 @@ TEST(SortListing, SortsEveryColumnBothWays) {
        {"81-01-01 00:00:01", "99-12-31 23:59:59", "04-03-30 14:22:10", "79-06-15 08:00:00"}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE("column " + std::to_string(c.column));
     ListingTable up = TableOf(c.column, c.cells);
     SortListing(up, c.column, 1, static_cast<int>(c.cells.size()), kAscending);
-    EXPECT_EQ(Column(up, c.column), c.ascending) << "column " << c.column;
+    EXPECT_EQ(Column(up, c.column), c.ascending);
     ListingTable down = TableOf(c.column, c.cells);
     SortListing(down, c.column, 1, static_cast<int>(c.cells.size()), 0);
     const std::vector<std::string> descending(c.ascending.rbegin(), c.ascending.rend());
-    EXPECT_EQ(Column(down, c.column), descending) << "column " << c.column;
+    EXPECT_EQ(Column(down, c.column), descending);
     // Every cell still stands beside the others of its row.
     for (std::size_t k = 1; k < down.size(); ++k) {
       if (c.column != kSortByDate) {
@@ -84,9 +85,10 @@ TEST(SortListing, LeavesEmptyAndSingleRangesAlone) {
   const ListingTable before = TableOf(kSortByName, {"c", "b", "a"});
   for (const auto& [first, last] :
        {std::pair{2, 2}, std::pair{1, 0}, std::pair{3, 1}, std::pair{1, 9}, std::pair{-1, 2}}) {
+    SCOPED_TRACE(std::to_string(first) + ".." + std::to_string(last));
     ListingTable table = before;
     SortListing(table, kSortByName, first, last, kAscending);
-    EXPECT_EQ(Column(table, kSortByName), Column(before, kSortByName)) << first << ".." << last;
+    EXPECT_EQ(Column(table, kSortByName), Column(before, kSortByName));
   }
 }
 

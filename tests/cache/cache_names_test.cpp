@@ -38,8 +38,9 @@ TEST(CacheNames, TheMapViewPatternTakesTheBaseNameLiterally) {
       {"DM-?bc", "DM-Abc_0.dds", false, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsMapScreenshotName(c.base, c.file), c.screenshot) << c.base << " " << c.file;
-    EXPECT_EQ(IsReloadName(c.base, c.file), c.reload) << c.base << " " << c.file;
+    SCOPED_TRACE(std::string(c.base) + " " + c.file);
+    EXPECT_EQ(IsMapScreenshotName(c.base, c.file), c.screenshot);
+    EXPECT_EQ(IsReloadName(c.base, c.file), c.reload);
   }
 }
 

@@ -29,7 +29,10 @@ TEST(InfoFile, ReadersTakeFourLinesEachEndingAtACarriageReturn) {
       {"cut short", "T\r\nA", {"T", "A", "", ""}},
       {"empty", "", {"", "", "", ""}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ParseInfoFile(Bytes(c.file)), c.lines) << c.what;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ParseInfoFile(Bytes(c.file)), c.lines);
+  }
 }
 
 class InfoFileTest : public testing::CacheFolderTest {};

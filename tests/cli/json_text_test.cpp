@@ -37,8 +37,9 @@ TEST(JsonTextTest, PathsStayWhenUtf8AndAreReadAsLatin1Otherwise) {
       {"\xC3", false},              // cut short
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsUtf8(c.text), c.utf8) << c.text;
-    EXPECT_EQ(PathToUtf8(c.text), c.utf8 ? c.text : Latin1ToUtf8(c.text)) << c.text;
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    EXPECT_EQ(IsUtf8(c.text), c.utf8);
+    EXPECT_EQ(PathToUtf8(c.text), c.utf8 ? c.text : Latin1ToUtf8(c.text));
   }
 }
 

@@ -57,13 +57,15 @@ std::vector<std::uint8_t> Rewritten(const std::vector<std::uint8_t>& ours, bool 
 }
 
 void ExpectSamePixels(const std::optional<QImage>& read, const QImage& expected, const char* what) {
-  ASSERT_TRUE(read.has_value()) << what;
-  ASSERT_EQ(read->size(), expected.size()) << what;
-  EXPECT_EQ(read->convertToFormat(QImage::Format_RGB32), expected) << what;
+  SCOPED_TRACE(what);
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->size(), expected.size());
+  EXPECT_EQ(read->convertToFormat(QImage::Format_RGB32), expected);
 }
 
 TEST(BitmapFile, OurBitmapsReadBackExactlyHereAndInQt) {
   for (const QSize size : {QSize(512, 256), QSize(5, 3), QSize(1, 1)}) {  // rows with padding
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
     const QImage picture = Noise(size.width(), size.height(), 3);
     const std::vector<std::uint8_t> ours = EncodeBitmap(picture);
     EXPECT_EQ(ours[28], 24) << "bits per pixel";
@@ -115,11 +117,11 @@ TEST_F(BrokenBitmapTest, FailsCleanlyOnBitmapsThatLie) {
       {"no height", with(22, 0)},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(DecodeBitmap(c.bytes)) << c.what;
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(DecodeBitmap(c.bytes));
     Write("X.bmp", c.bytes);
     EXPECT_EQ(converter_.ConvertTexture(folder_ + "X.bmp", folder_ + "X.dds", TextureFormat::kDxt1),
-              kErrorOpenTexture)
-        << c.what;
+              kErrorOpenTexture);
   }
 }
 

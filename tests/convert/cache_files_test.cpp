@@ -54,7 +54,8 @@ TEST_F(CacheFilesTest, ReadsNothingFromAFolderOrAPipe) {
   ASSERT_EQ(::mkdir((folder_ + "Dir.inf").c_str(), 0755), 0);
   ASSERT_EQ(::mkfifo((folder_ + "Pipe.inf").c_str(), 0644), 0);
   for (const char* name : {"Dir.inf", "dir.INF", "Pipe.inf", "pipe.INF"}) {
-    EXPECT_FALSE(ReadCacheFile(folder_ + name)) << name;
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(ReadCacheFile(folder_ + name));
   }
 }
 

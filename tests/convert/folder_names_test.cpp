@@ -80,6 +80,7 @@ TEST_F(FolderNamesTest, AnswersForSeveralFoldersInTurn) {
   testing::WriteBytes(folder_ + "a/M.inf", {1});
   testing::WriteBytes(folder_ + "b/m.INF", {2});
   for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
     EXPECT_EQ(FolderNamesMatching(folder_ + "a/", "m.inf"), std::vector<std::string>{"M.inf"});
     EXPECT_EQ(FolderNamesMatching(folder_ + "b/", "m.inf"), std::vector<std::string>{"m.INF"});
   }

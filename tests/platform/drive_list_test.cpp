@@ -41,7 +41,8 @@ TEST(DriveTypeOf, ClassifiesByFileSystemThenPlace) {
       {gone, kDriveNoRootFolder},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DriveTypeOf(c.mount), c.type) << c.mount.root << " " << c.mount.file_system_type;
+    SCOPED_TRACE(c.mount.root + " " + c.mount.file_system_type);
+    EXPECT_EQ(DriveTypeOf(c.mount), c.type);
   }
 }
 

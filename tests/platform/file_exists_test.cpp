@@ -55,7 +55,8 @@ TEST_F(FileExistsTest, AnswersForEachKindOfPath) {
       {Path("Maps/missing.ut2"), false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FileExists(c.path), c.expected) << c.path;
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(FileExists(c.path), c.expected);
   }
   EXPECT_TRUE(FileExists(file));  // asking never removes or changes it
 }

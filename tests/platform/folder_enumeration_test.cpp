@@ -93,9 +93,13 @@ TEST(EnumerateFolder, FailsOnAFolderItCannotOpen) {
 
 TEST(EnumerationError, MapsTheNoMediumFamilyToDriveNotReady) {
   for (const int no_medium : {ENOMEDIUM, EIO, ENODEV, ENXIO}) {
-    EXPECT_EQ(EnumerationError(no_medium), kErrorDriveNotReady) << no_medium;
+    SCOPED_TRACE("errno " + std::to_string(no_medium));
+    EXPECT_EQ(EnumerationError(no_medium), kErrorDriveNotReady);
   }
-  for (const int other : {ENOENT, EACCES, ENOTDIR}) EXPECT_EQ(EnumerationError(other), other);
+  for (const int other : {ENOENT, EACCES, ENOTDIR}) {
+    SCOPED_TRACE("errno " + std::to_string(other));
+    EXPECT_EQ(EnumerationError(other), other);
+  }
   EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
 }
 

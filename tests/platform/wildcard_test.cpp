@@ -53,8 +53,8 @@ TEST(WildcardMatch, FollowsTheFileNameRules) {
       {"", "a", false},
   };
   for (const WildcardCase& c : cases) {
-    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches)
-        << "pattern \"" << c.pattern << "\" name \"" << c.name << "\"";
+    SCOPED_TRACE("pattern \"" + std::string(c.pattern) + "\" name \"" + c.name + "\"");
+    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches);
   }
 }
 

@@ -102,9 +102,10 @@ TEST_F(MapViewTest, ThreePicturesCycleWithTheCounter) {
   EXPECT_NE(form_->ImageListDDS[0].picture, form_->ImageListDDS[1].picture);
 
   for (const int shown : {2, 3, 1, 2}) {
+    SCOPED_TRACE(shown);
     Tick();
     EXPECT_EQ(Counter(), QStringLiteral("%1 of 3").arg(shown));
-    EXPECT_EQ(form_->Picture1->Drawn(), form_->ImageListDDS[shown - 1].picture) << shown;
+    EXPECT_EQ(form_->Picture1->Drawn(), form_->ImageListDDS[shown - 1].picture);
     EXPECT_TRUE(form_->TimerSlideShow.isActive());
   }
 }

@@ -79,9 +79,10 @@ TEST_F(SplashTest, ClicksCloseOnTheListedItemsOnly) {
 
 TEST_F(SplashTest, AnyKeyCloses) {
   for (const Qt::Key key : {Qt::Key_A, Qt::Key_Escape, Qt::Key_Space}) {
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
     frmSplash& splash = About();
     QTest::keyClick(&splash, key);
-    EXPECT_FALSE(splash.isVisible()) << key;
+    EXPECT_FALSE(splash.isVisible());
   }
 }
 

@@ -27,7 +27,8 @@ TEST_F(StartupTest, BringsUpCaptionColumnsRootListingAndCacheFolder) {
   const int widths[] = {315, 158, 95, 101};
   const char* headings[] = {"Name", "Size", "Game Version", "Date"};
   for (int column = 0; column < 4; ++column) {
-    EXPECT_EQ(report->columnWidth(column), widths[column]) << column;
+    SCOPED_TRACE(headings[column]);
+    EXPECT_EQ(report->columnWidth(column), widths[column]);
     EXPECT_EQ(report->model()->headerData(column, Qt::Horizontal).toString(), headings[column]);
   }
   EXPECT_EQ(form_->ListView1->CurrentViewIndex(), MapListView::kReport);
@@ -97,7 +98,8 @@ TEST_F(StartupTest, PlacesFillTilesAndMoveTheMainArea) {
   EXPECT_EQ(places.Label2[2]->text(), "UT 2004");
   EXPECT_TRUE(places.Path(2).empty());
   for (int tile = 3; tile <= 10; ++tile) {
-    EXPECT_FALSE(places.Picture2[tile]->isHidden()) << tile;
+    SCOPED_TRACE("tile " + std::to_string(tile));
+    EXPECT_FALSE(places.Picture2[tile]->isHidden());
     EXPECT_EQ(places.Path(tile), drives[tile - 3].toStdString());
   }
   // Eleven tiles overflow the viewport: the scroll bar shows and the panel widens.
@@ -151,7 +153,9 @@ TEST_F(StartupTest, ControlsStandAtTheirPlaces) {
       {form_->Command3, TwipsRect(1785, 105, 855, 540)},
   };
   for (const Place& place : places) {
-    EXPECT_EQ(place.widget->geometry(), place.expected) << place.widget->metaObject()->className();
+    SCOPED_TRACE(place.widget->objectName().isEmpty() ? place.widget->metaObject()->className()
+                                                      : place.widget->objectName().toStdString());
+    EXPECT_EQ(place.widget->geometry(), place.expected);
   }
   EXPECT_EQ(form_->Label3[0]->text(), "Map Name :");
   EXPECT_EQ(form_->Label3[3]->text(), "Music :");
