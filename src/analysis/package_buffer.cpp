@@ -1,6 +1,5 @@
 #include "analysis/package_buffer.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,8 @@
 #include <cstring>
 #include <new>
 #include <utility>
+
+#include "platform/unique_fd.h"
 
 namespace korvane {
 
@@ -58,26 +59,20 @@ void PackageBuffer::Release() {
 
 PackageBuffer PackageBuffer::Load(const std::string& path) {
   PackageBuffer buffer;
-  // Without O_NONBLOCK a pipe with no writer would hold the open forever; the check below
-  // turns it away, and reads of a regular file are not affected.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return buffer;
+  const UniqueFd fd = OpenForReading(path);
+  if (!fd) return buffer;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
-    ::close(fd);
-    return buffer;
-  }
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return buffer;
   const auto length = static_cast<std::size_t>(st.st_size);
   buffer.Allocate(length);
   // Read no more than the length taken at the start, however the file changes meanwhile.
   std::size_t done = 0;
   while (done < length) {
-    const ssize_t n = ::read(fd, buffer.data_ + done, length - done);
+    const ssize_t n = ::read(fd.get(), buffer.data_ + done, length - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  ::close(fd);
   buffer.size_ = done;
   return buffer;
 }

@@ -6,17 +6,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 #include "platform/file_attributes.h"
+#include "platform/unique_fd.h"
 
 namespace korvane {
 
 namespace {
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 bool IsDotOrDotDot(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -52,7 +48,7 @@ std::string SystemErrorText(int error) { return std::strerror(error); }
 FolderEnumeration EnumerateFolder(const std::string& folder, const WildcardPattern& pattern,
                                   std::uint32_t attribute_mask) {
   FolderEnumeration result;
-  std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+  const UniqueDir dir = OpenFolder(folder);
   if (!dir) {
     result.error = EnumerationError(errno);
     return result;

@@ -1,9 +1,9 @@
 #include <dirent.h>
 
 #include <filesystem>
-#include <memory>
 
 #include "platform/ascii_case.h"
+#include "platform/unique_fd.h"
 #include "platform/wine_registry.h"
 
 namespace korvane {
@@ -19,7 +19,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 std::string ResolveComponent(const fs::path& folder, const std::string& component) {
   std::error_code error;
   if (fs::exists(folder / component, error)) return component;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  const UniqueDir dir = OpenFolder(folder.string());
   if (!dir) return component;
   while (const dirent* item = ::readdir(dir.get())) {
     if (AsciiEqualIgnoringCase(item->d_name, component)) return item->d_name;
