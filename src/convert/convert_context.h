@@ -5,11 +5,9 @@
 
 #include "convert/export_observer.h"
 #include "convert/texture_converter.h"
+#include "platform/blocking_wait.h"
 
 namespace korvane {
-
-// Blocks the calling thread for `milliseconds` without handling events.
-void Wait(int milliseconds);
 
 // What the screenshot writers share: the cache folder they write into (ending in "/"), the
 // converter, where their texts go, and the pause of the grey-picture message (tests pass one

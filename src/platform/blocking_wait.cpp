@@ -1,6 +1,6 @@
-#include <QThread>
+#include "platform/blocking_wait.h"
 
-#include "convert/convert_context.h"
+#include <QThread>
 
 namespace korvane {
 
