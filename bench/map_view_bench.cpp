@@ -13,10 +13,10 @@
 
 #include "cache/cache_names.h"
 #include "cache/export_map.h"
-#include "convert/cache_files.h"
 #include "convert/canvas.h"
 #include "convert/dds_format.h"
 #include "convert/dxt_codec.h"
+#include "platform/case_insensitive_files.h"
 #include "spread_package.h"
 #include "viewer/form1.h"
 
@@ -130,7 +130,7 @@ void BM_DecodeCachedDdsAlone(benchmark::State& state) {
   if (names.size() != kScreenshots) state.SkipWithError("screenshots missing from the cache");
   for (auto _ : state) {
     for (const std::string& name : names) {
-      const auto file = korvane::ReadCacheFile(bench.cache + name);
+      const auto file = korvane::ReadFileIgnoringCase(bench.cache + name);
       const auto dds = korvane::ParseDds(*file);
       QImage picture = korvane::DecodeDxt(*dds);
       benchmark::DoNotOptimize(picture.constBits());

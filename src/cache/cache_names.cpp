@@ -8,9 +8,9 @@
 #include <functional>
 #include <string_view>
 
-#include "convert/cache_files.h"
-#include "convert/folder_names.h"
 #include "platform/ascii_case.h"
+#include "platform/case_insensitive_files.h"
+#include "platform/folder_name_index.h"
 
 namespace korvane {
 

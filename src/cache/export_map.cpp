@@ -7,10 +7,10 @@
 #include "analysis/scan_status.h"
 #include "cache/cache_names.h"
 #include "cache/info_file.h"
-#include "convert/cache_files.h"
 #include "convert/canvas.h"
 #include "convert/dxt_screenshot.h"
 #include "convert/raw_screenshot.h"
+#include "platform/case_insensitive_files.h"
 #include "platform/file_exists.h"
 #include "platform/folder_path.h"
 

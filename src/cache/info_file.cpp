@@ -1,6 +1,6 @@
 #include "cache/info_file.h"
 
-#include "convert/cache_files.h"
+#include "platform/case_insensitive_files.h"
 
 namespace korvane {
 
@@ -15,7 +15,7 @@ std::vector<std::uint8_t> InfoFileBytes(const InfoLines& lines) {
 }
 
 bool WriteInfoFile(const std::string& path, const InfoLines& lines, std::string* error) {
-  return WriteCacheFile(path, InfoFileBytes(lines), error);
+  return ReplaceFileIgnoringCase(path, InfoFileBytes(lines), error);
 }
 
 InfoLines ParseInfoFile(std::span<const std::uint8_t> bytes) {
@@ -30,7 +30,7 @@ InfoLines ParseInfoFile(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<InfoLines> ReadInfoFile(const std::string& path) {
-  const auto bytes = ReadCacheFile(path);
+  const auto bytes = ReadFileIgnoringCase(path);
   if (!bytes) return std::nullopt;
   return ParseInfoFile(*bytes);
 }

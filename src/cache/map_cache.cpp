@@ -3,7 +3,8 @@
 #include <unistd.h>
 
 #include "cache/cache_names.h"
-#include "convert/cache_files.h"
+#include "convert/converted_name.h"
+#include "platform/case_insensitive_files.h"
 
 namespace korvane {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "convert/cache_files.h"
 #include "convert/little_endian.h"
+#include "platform/case_insensitive_files.h"
 
 namespace korvane {
 
@@ -132,7 +132,7 @@ std::optional<QImage> DecodeBitmap(std::span<const std::uint8_t> file) {
 }
 
 std::optional<QImage> ReadBitmapFile(const std::string& path) {
-  const auto bytes = ReadCacheFile(path);
+  const auto bytes = ReadFileIgnoringCase(path);
   if (!bytes) return std::nullopt;
   return DecodeBitmap(*bytes);
 }
@@ -184,7 +184,7 @@ bool WriteBitmapFile(const std::string& path, const QImage& picture, std::string
     if (error != nullptr) *error = path + ": the bitmap could not be encoded";
     return false;
   }
-  return WriteCacheFile(path, EncodeBitmap(picture), error);
+  return ReplaceFileIgnoringCase(path, EncodeBitmap(picture), error);
 }
 
 }  // namespace korvane

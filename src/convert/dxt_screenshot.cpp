@@ -6,8 +6,9 @@
 
 #include "analysis/package_buffer.h"
 #include "analysis/scan_status.h"
-#include "convert/cache_files.h"
+#include "convert/converted_name.h"
 #include "convert/half_width.h"
+#include "platform/case_insensitive_files.h"
 
 namespace korvane {
 
@@ -28,7 +29,7 @@ MadeBitmap BitmapMadeFrom(const std::string& name, const ConvertContext& context
   QImage saved;
   context.converter.ConvertToBmp(context.cache_folder, name, &saved);
   const std::string bitmap_name = ReplaceLastThree(name, "bmp");
-  if (!CacheFileExists(context.cache_folder + bitmap_name)) return {};
+  if (!FileExistsIgnoringCase(context.cache_folder + bitmap_name)) return {};
   // A failed conversion may leave an older bitmap of that name: then the file is read.
   return {bitmap_name, saved.isNull() ? std::nullopt : std::optional<QImage>(saved)};
 }
@@ -67,7 +68,7 @@ bool WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32
   std::vector<std::uint8_t> file(header.begin(), header.end());
   file.insert(file.end(), data.begin(), data.end());
   const std::string path = context.cache_folder + name;
-  if (!WriteCacheFile(path, file, error)) return false;
+  if (!ReplaceFileIgnoringCase(path, file, error)) return false;
 
   if (kind == ScreenshotKind::kDxtSquare) {
     MadeBitmap bitmap = BitmapMadeFrom(name, context);

@@ -4,8 +4,8 @@
 
 #include "analysis/scan_status.h"
 #include "convert/bitmap_file.h"
-#include "convert/cache_files.h"
 #include "convert/canvas.h"
+#include "platform/case_insensitive_files.h"
 
 namespace korvane {
 

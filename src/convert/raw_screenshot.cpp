@@ -6,8 +6,8 @@
 #include "analysis/package_buffer.h"
 #include "analysis/scan_status.h"
 #include "convert/bitmap_file.h"
-#include "convert/cache_files.h"
 #include "convert/canvas.h"
+#include "platform/case_insensitive_files.h"
 
 namespace korvane {
 
@@ -82,9 +82,9 @@ bool WriteRawScreenshot(const MapScan& scan, const std::string& name, std::int32
   } else if (scan.screenshot_kind == ScreenshotKind::kRawSquare) {
     ShowStatus(context.observer, "Export buffor", "UPT2 256x256");
   } else {
-    return CacheFileExists(path) || WriteCacheFile(path, {}, error);
+    return FileExistsIgnoringCase(path) || ReplaceFileIgnoringCase(path, {}, error);
   }
-  return WriteCacheFile(path, RawScreenshotBytes(scan, start), error);
+  return ReplaceFileIgnoringCase(path, RawScreenshotBytes(scan, start), error);
 }
 
 QImage RenderRawScreenshot(ScreenshotKind screenshot_kind, const std::string& raw_name,
@@ -93,7 +93,7 @@ QImage RenderRawScreenshot(ScreenshotKind screenshot_kind, const std::string& ra
                            std::optional<std::span<const std::uint8_t>> raw) {
   std::vector<std::uint8_t> read;
   if (!raw) {
-    read = ReadCacheFile(context.cache_folder + raw_name).value_or(std::vector<std::uint8_t>{});
+    read = ReadFileIgnoringCase(context.cache_folder + raw_name).value_or(std::vector<std::uint8_t>{});
     raw = read;
   }
   canvas.fill(kCanvasBackground);

@@ -3,10 +3,11 @@
 #include <optional>
 
 #include "convert/bitmap_file.h"
-#include "convert/cache_files.h"
+#include "convert/converted_name.h"
 #include "convert/dds_format.h"
 #include "convert/dxt_codec.h"
 #include "convert/picture_compare.h"
+#include "platform/case_insensitive_files.h"
 
 namespace korvane {
 
@@ -14,7 +15,7 @@ namespace {
 
 // The picture of a DDS or bitmap file; nothing when the file is missing or damaged.
 std::optional<QImage> LoadPicture(const std::string& path) {
-  const auto bytes = ReadCacheFile(path);
+  const auto bytes = ReadFileIgnoringCase(path);
   if (!bytes) return std::nullopt;
   if (!HasDdsMagic(*bytes)) return DecodeBitmap(*bytes);
   const auto dds = ParseDds(*bytes);
@@ -57,7 +58,7 @@ std::string TextureConverter::ConvertTexture(const std::string& source,
 std::string TextureConverter::Save(const QImage& picture, const std::string& destination,
                                    TextureFormat format, QImage* saved_bitmap) const {
   if (format == TextureFormat::kDxt1) {
-    return WriteCacheFile(destination, EncodeDxt1Dds(picture)) ? destination : kErrorSaveTexture;
+    return ReplaceFileIgnoringCase(destination, EncodeDxt1Dds(picture)) ? destination : kErrorSaveTexture;
   }
   // Converted once: the bitmap writer takes an RGB32 picture as it is.
   const QImage saved = AsSavedInBitmap(picture);

@@ -1,6 +1,6 @@
 #include "cache/cache_names.h"
 #include "cache/map_cache.h"
-#include "convert/cache_files.h"
+#include "platform/case_insensitive_files.h"
 #include "platform/file_exists.h"
 #include "viewer/form1.h"
 
@@ -12,7 +12,7 @@ void Form1::Command1Click() {
   const std::string cache = CachePath();
   const std::string base = MapBaseName(ListView1->RowName(row));
   const std::string info_path = cache + InfoFileName(base);
-  if (!CacheFileExists(info_path)) return;  // nothing cached, nothing to reload
+  if (!FileExistsIgnoringCase(info_path)) return;  // nothing cached, nothing to reload
   // The view is about to be replaced; a fade under way ends at its next step.
   TimerSlideShow.stop();
   state.SlideshowActive = false;

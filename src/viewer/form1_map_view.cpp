@@ -6,7 +6,7 @@
 #include "cache/export_map.h"
 #include "cache/info_file.h"
 #include "cache/map_cache.h"
-#include "convert/cache_files.h"
+#include "platform/case_insensitive_files.h"
 #include "platform/file_exists.h"
 #include "viewer/code_page.h"
 #include "viewer/form1.h"
@@ -66,7 +66,7 @@ void Form1::ShowSelectedMap(const std::string& name) {
     ClearInfoLabels();
     ClearPictureList();
     setWindowTitle(BaseCaption() + QStringLiteral("  -  ") + FromFileName(name));
-    if (CacheFileExists(info_path)) break;
+    if (FileExistsIgnoringCase(info_path)) break;
     if (exported) {
       // The export could not leave the info file behind: another export would fail the same
       // way, so say why once and stop.

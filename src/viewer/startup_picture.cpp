@@ -8,7 +8,7 @@
 
 #include "cache/info_file.h"
 #include "cache/map_cache.h"
-#include "convert/cache_files.h"
+#include "platform/case_insensitive_files.h"
 #include "viewer/code_page.h"
 #include "viewer/form1.h"
 
@@ -53,7 +53,7 @@ void ShowStartupPicture(Form1& form, const RandomSource& random) {
 
   StampLogo(pic_docelowy, form.logo, LogoCorner(LogoPlace(random())));
   form.Picture1->SetPicture(pic_docelowy);
-  if (!pic_docelowy.isNull() && CacheFileExists(info_path)) {
+  if (!pic_docelowy.isNull() && FileExistsIgnoringCase(info_path)) {
     if (const std::optional<InfoLines> lines = ReadInfoFile(info_path)) {
       for (std::size_t k = 0; k < lines->size(); ++k) {
         form.state.InfoLines[k] = FromCodePage((*lines)[k]);

@@ -2,33 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "convert/cache_files.h"
 #include "convert/convert_context.h"
 #include "convert/dds_format.h"
+#include "platform/case_insensitive_files.h"
+#include "support/folder_fixture.h"
 
 namespace korvane::testing {
-
-// The bytes of a text, as a file holds them.
-inline std::vector<std::uint8_t> Bytes(const std::string& text) {
-  return {text.begin(), text.end()};
-}
-
-inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
 
 // Everything an export shows, in order, as short texts: status texts as they are, the other
 // hooks as "<repaint>", "<scan started>", ...
@@ -53,37 +39,17 @@ class RecordingObserver : public ExportObserver {
 };
 
 // A cache folder of its own for each test, a started converter and a pause that only counts.
-class CacheFolderTest : public ::testing::Test {
+class CacheFolderTest : public FolderTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    folder_ = dir_.path().toStdString() + "/";
+    FolderTest::SetUp();
     ASSERT_TRUE(converter_.Start());
-  }
-
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    for (const QString& name : QDir(dir_.path()).entryList(QDir::Files, QDir::Name)) {
-      names.push_back(name.toStdString());
-    }
-    return names;
-  }
-
-  std::vector<std::uint8_t> Read(const std::string& name) const {
-    std::ifstream in(folder_ + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    WriteBytes(folder_ + name, bytes);
   }
 
   QImage Picture(const std::string& name) const {
     return QImage(QString::fromStdString(folder_ + name)).convertToFormat(QImage::Format_RGB32);
   }
 
-  QTemporaryDir dir_;
-  std::string folder_;
   TextureConverter converter_;
   RecordingObserver observer_;
   std::vector<int> waits_;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "convert/cache_files.h"
 #include "convert/cache_fixture.h"
 #include "convert/canvas.h"
 #include "convert/dxt_codec.h"
 #include "convert/half_width.h"
+#include "platform/case_insensitive_files.h"
 
 namespace korvane {
 namespace {

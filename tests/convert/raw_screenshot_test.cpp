@@ -69,13 +69,13 @@ std::vector<std::uint8_t> SquareWithGreyRows(int grey_rows) {
 
 TEST_F(RawScreenshotTest, ElevenGreyEndedRowsDropTheSquarePictureButTenDoNot) {
   Render(kRawSquare, SquareWithGreyRows(10));
-  EXPECT_TRUE(CacheFileExists(folder_ + "B.bmp"));
+  EXPECT_TRUE(FileExistsIgnoringCase(folder_ + "B.bmp"));
   EXPECT_TRUE(waits_.empty());
 
   RemoveIgnoringCase(folder_ + "B.bmp");
   observer_.statuses.clear();
   Render(kRawSquare, SquareWithGreyRows(11));
-  EXPECT_FALSE(CacheFileExists(folder_ + "B.bmp"));
+  EXPECT_FALSE(FileExistsIgnoringCase(folder_ + "B.bmp"));
   EXPECT_EQ(waits_, std::vector<int>{500});
   EXPECT_EQ(observer_.statuses, (std::vector<std::string>{"Convert\r\nUPT 256x256 > DDS 512x256",
                                                           "Convert Error\r\nErase UPT 256x256"}));
@@ -84,7 +84,7 @@ TEST_F(RawScreenshotTest, ElevenGreyEndedRowsDropTheSquarePictureButTenDoNot) {
   // A wide picture does not look at grey at all.
   std::vector<std::uint8_t> grey_wide(kRawWideBytes, 127);
   Render(kRawWide, grey_wide);
-  EXPECT_TRUE(CacheFileExists(folder_ + "B.bmp"));
+  EXPECT_TRUE(FileExistsIgnoringCase(folder_ + "B.bmp"));
 }
 
 TEST_F(RawScreenshotTest, ShortFilesDrawWhatTheyHoldAndEmptyOnesNothing) {
@@ -116,7 +116,7 @@ TEST_F(RawScreenshotTest, ShortFilesDrawWhatTheyHoldAndEmptyOnesNothing) {
   RemoveIgnoringCase(folder_ + "B.bmp");
   canvas_.fill(kMarker);
   Render(kRawWide, {});
-  EXPECT_FALSE(CacheFileExists(folder_ + "B.bmp"));
+  EXPECT_FALSE(FileExistsIgnoringCase(folder_ + "B.bmp"));
   EXPECT_EQ(canvas_, MakeCanvas());
 }
 
@@ -148,7 +148,7 @@ TEST_F(RawScreenshotTest, BytesAtHandAreDrawnInsteadOfTheFileAndTheSavedPictureI
     RemoveIgnoringCase(folder_ + "B.bmp");
     Write("B.upt", testing::RandomBytes(kRawWideBytes, 29));  // not what is drawn
     const QImage saved = RenderRawScreenshot(c.kind, "B.upt", c.bitmap, canvas_, context(), c.raw);
-    EXPECT_EQ(CacheFileExists(folder_ + "B.bmp"), c.saved);
+    EXPECT_EQ(FileExistsIgnoringCase(folder_ + "B.bmp"), c.saved);
     if (c.saved) {
       EXPECT_EQ(canvas_.pixel(7, 3), PixelColour(at_hand, 512 * 3 + 7));
       EXPECT_EQ(saved, Picture("B.bmp"));

@@ -153,7 +153,7 @@ TEST_F(ConverterTest, ABitmapAtHandEncodesAsItsFileAndFailsWhereTheFileWould) {
     if (c.converts) {
       EXPECT_EQ(Read("B_0.DDS"), from_file);
     } else {
-      EXPECT_FALSE(CacheFileExists(folder_ + "B_0.DDS"));
+      EXPECT_FALSE(FileExistsIgnoringCase(folder_ + "B_0.DDS"));
     }
   }
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/cache_files.h"
 #include "convert/dds_format.h"
 #include "convert/dxt_codec.h"
+#include "platform/case_insensitive_files.h"
 #include "support/package_builder.h"
 #include "viewer_fixture.h"
 
@@ -110,7 +110,7 @@ class MapViewFixture : public ViewerFixture {
   }
   // The cached screenshot as the DDS decoder gives it.
   QImage CachedPicture(const std::string& name) const {
-    const auto bytes = ReadCacheFile(Cache() + name);
+    const auto bytes = ReadFileIgnoringCase(Cache() + name);
     if (!bytes) return QImage();
     const std::optional<DdsImage> dds = ParseDds(*bytes);
     return dds ? DecodeDxt(*dds).convertToFormat(QImage::Format_RGB32) : QImage();

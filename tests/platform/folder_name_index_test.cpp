@@ -1,11 +1,12 @@
-#include "convert/folder_names.h"
+#include "platform/folder_name_index.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "convert/cache_fixture.h"
+#include "platform/case_insensitive_files.h"
+#include "support/folder_fixture.h"
 
 namespace korvane {
 namespace {
@@ -13,11 +14,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // The names kept in memory must follow changes made by other hands: here through a second
-// path to the same folder, which shares nothing with the cache functions' own writes.
-class FolderNamesTest : public testing::CacheFolderTest {
+// path to the same folder, so that only the kernel's reports can tell the index.
+class FolderNameIndexTest : public testing::FolderTest {
  protected:
   void SetUp() override {
-    CacheFolderTest::SetUp();
+    FolderTest::SetUp();
     fs::create_directory(folder_ + "a");
     fs::create_directory(folder_ + "b");
     fs::create_directory_symlink(folder_ + "a", folder_ + "link");
@@ -29,8 +30,8 @@ class FolderNamesTest : public testing::CacheFolderTest {
   std::string other_hand_;
 };
 
-TEST_F(FolderNamesTest, SeesFilesAddedAndRemovedBehindItsBack) {
-  ASSERT_TRUE(WriteCacheFile(cache_ + "X.dds", std::vector<std::uint8_t>{1}));
+TEST_F(FolderNameIndexTest, SeesFilesAddedAndRemovedBehindItsBack) {
+  ASSERT_TRUE(ReplaceFileIgnoringCase(cache_ + "X.dds", std::vector<std::uint8_t>{1}));
   EXPECT_EQ(ResolveIgnoringCase(cache_ + "y.dds"), cache_ + "y.dds");  // the names are kept now
 
   testing::WriteBytes(other_hand_ + "Y.DDS", {2});
@@ -39,12 +40,12 @@ TEST_F(FolderNamesTest, SeesFilesAddedAndRemovedBehindItsBack) {
   EXPECT_EQ(ResolveIgnoringCase(cache_ + "y.dds"), cache_ + "y.Dds");
 
   // A write removes the other-case copy it did not make itself.
-  ASSERT_TRUE(WriteCacheFile(cache_ + "Y.dds", std::vector<std::uint8_t>{3}));
+  ASSERT_TRUE(ReplaceFileIgnoringCase(cache_ + "Y.dds", std::vector<std::uint8_t>{3}));
   EXPECT_FALSE(fs::exists(cache_ + "y.Dds"));
-  EXPECT_EQ(ReadCacheFile(cache_ + "y.DDS"), std::vector<std::uint8_t>{3});
+  EXPECT_EQ(ReadFileIgnoringCase(cache_ + "y.DDS"), std::vector<std::uint8_t>{3});
 
   fs::remove(other_hand_ + "Y.dds");
-  EXPECT_FALSE(CacheFileExists(cache_ + "y.dds"));
+  EXPECT_FALSE(FileExistsIgnoringCase(cache_ + "y.dds"));
   EXPECT_EQ(FolderNamesMatching(cache_, "x.DDS"), std::vector<std::string>{"X.dds"});
 
   // Listing by a beginning and a condition answers from the same names.
@@ -59,24 +60,24 @@ TEST_F(FolderNamesTest, SeesFilesAddedAndRemovedBehindItsBack) {
             2u);
 }
 
-TEST_F(FolderNamesTest, FollowsTheFolderWhenItsPathLeadsElsewhere) {
-  ASSERT_TRUE(WriteCacheFile(other_hand_ + "B_0.dds", std::vector<std::uint8_t>{1}));
-  EXPECT_TRUE(CacheFileExists(other_hand_ + "b_0.DDS"));
+TEST_F(FolderNameIndexTest, FollowsTheFolderWhenItsPathLeadsElsewhere) {
+  ASSERT_TRUE(ReplaceFileIgnoringCase(other_hand_ + "B_0.dds", std::vector<std::uint8_t>{1}));
+  EXPECT_TRUE(FileExistsIgnoringCase(other_hand_ + "b_0.DDS"));
 
   testing::WriteBytes(folder_ + "b/b_0.DDS", {2});
   fs::remove(folder_ + "link");
   fs::create_directory_symlink(folder_ + "b", folder_ + "link");
-  EXPECT_EQ(ReadCacheFile(other_hand_ + "B_0.dds"), std::vector<std::uint8_t>{2});
+  EXPECT_EQ(ReadFileIgnoringCase(other_hand_ + "B_0.dds"), std::vector<std::uint8_t>{2});
 
   // The same path, a new folder: removed and made again with other files.
   fs::remove_all(folder_ + "b");
   fs::create_directory(folder_ + "b");
-  EXPECT_FALSE(CacheFileExists(other_hand_ + "B_0.dds"));
+  EXPECT_FALSE(FileExistsIgnoringCase(other_hand_ + "B_0.dds"));
   testing::WriteBytes(folder_ + "b/B_0.Dds", {3});
   EXPECT_EQ(ResolveIgnoringCase(other_hand_ + "b_0.dds"), other_hand_ + "B_0.Dds");
 }
 
-TEST_F(FolderNamesTest, AnswersForSeveralFoldersInTurn) {
+TEST_F(FolderNameIndexTest, AnswersForSeveralFoldersInTurn) {
   testing::WriteBytes(folder_ + "a/M.inf", {1});
   testing::WriteBytes(folder_ + "b/m.INF", {2});
   for (int round = 0; round < 3; ++round) {

@@ -1,4 +1,4 @@
-#include "convert/folder_names.h"
+#include "platform/folder_name_index.h"
 
 #include <dirent.h>
 #include <linux/magic.h>
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/ascii_case.h"
+#include "platform/unique_fd.h"
 
 namespace korvane {
 
@@ -46,10 +47,9 @@ bool SameFolder(const struct stat& a, const struct stat& b) {
 
 template <typename Each>
 void ForEachName(const std::string& folder, Each each) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) each(entry->d_name);
-  ::closedir(dir);
+  const UniqueDir dir = OpenFolder(folder);
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir.get())) each(entry->d_name);
 }
 
 using Keep = std::function<bool(const std::string&)>;
@@ -66,10 +66,6 @@ std::vector<std::string> ReadWhere(const std::string& folder, const Keep& keep) 
 // The names of one watched folder, keyed by their upper-case form.
 class WatchedFolder {
  public:
-  ~WatchedFolder() {
-    if (inotify_ >= 0) ::close(inotify_);
-  }
-
   // The answer from memory; nothing when the folder cannot be trusted to be watched.
   std::optional<std::vector<std::string>> Matching(const std::string& folder,
                                                    const std::string& name) {
@@ -108,9 +104,10 @@ class WatchedFolder {
   // Watches the folder first and reads it after, so that no change falls between the two.
   bool Rebuild(const std::string& folder, const struct stat& before) {
     Forget();
-    if (inotify_ < 0) inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (inotify_ < 0 || !ReportsEveryChange(folder)) return false;
-    watch_ = ::inotify_add_watch(inotify_, folder.c_str(), kNameEvents | kWatchLost | IN_ONLYDIR);
+    if (!inotify_) inotify_ = UniqueFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    if (!inotify_ || !ReportsEveryChange(folder)) return false;
+    watch_ =
+        ::inotify_add_watch(inotify_.get(), folder.c_str(), kNameEvents | kWatchLost | IN_ONLYDIR);
     struct stat after {};
     if (watch_ < 0 || ::stat(folder.c_str(), &after) != 0 || !SameFolder(before, after)) {
       return Forget();
@@ -122,7 +119,7 @@ class WatchedFolder {
   }
 
   bool Forget() {
-    if (watch_ >= 0) ::inotify_rm_watch(inotify_, watch_);
+    if (watch_ >= 0) ::inotify_rm_watch(inotify_.get(), watch_);
     watch_ = -1;
     names_.clear();
     return false;
@@ -133,7 +130,7 @@ class WatchedFolder {
   bool ApplyEvents() {
     alignas(inotify_event) char buffer[64 * 1024];
     for (;;) {
-      const ssize_t n = ::read(inotify_, buffer, sizeof buffer);
+      const ssize_t n = ::read(inotify_.get(), buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return errno == EAGAIN;
       if (n == 0) return false;
@@ -170,7 +167,7 @@ class WatchedFolder {
   }
 
   std::mutex mutex_;
-  int inotify_ = -1;
+  UniqueFd inotify_;
   int watch_ = -1;
   std::string folder_;
   struct stat folder_stat_ {};

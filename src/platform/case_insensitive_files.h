@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// Files named without regard to ASCII letter case: "B_0.dds" and "B_0.DDS" are one file. A name
+// is never a pattern (a map may be called "DM-[x]*"). Every path here is a folder ending in "/"
+// followed by a file name.
+
+// True when `path` names a regular file (links followed).
+bool IsRegularFile(const std::string& path);
+
+// The existing file whose name matches the path's name ignoring case (the exact name first);
+// the path itself when there is none.
+std::string ResolveIgnoringCase(const std::string& path);
+
+// True when a file whose name matches the path's name ignoring case exists and can be read.
+bool FileExistsIgnoringCase(const std::string& path);
+
+enum class ExactName { kRemove, kKeep };
+
+// Removes every regular file whose name matches the path's name ignoring case; the one named
+// exactly so goes too unless `exact` keeps it.
+void RemoveIgnoringCase(const std::string& path, ExactName exact = ExactName::kRemove);
+
+// Reads the file found by ResolveIgnoringCase; nothing when it cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadFileIgnoringCase(const std::string& path);
+
+// Replaces the file at `path` by `bytes`, first removing the names that differ from it only in
+// case, so that afterwards the file has exactly this name. On failure `error` (when given)
+// gets the reason, with the path.
+bool ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8_t> bytes,
+                             std::string* error = nullptr);
+
+}  // namespace korvane

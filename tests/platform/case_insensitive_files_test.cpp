@@ -1,0 +1,89 @@
+#include "platform/case_insensitive_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/folder_fixture.h"
+
+namespace korvane {
+namespace {
+
+class CaseInsensitiveFilesTest : public testing::FolderTest {};
+
+TEST_F(CaseInsensitiveFilesTest, ResolvesTheExactNameFirstThenAnyOtherCase) {
+  Write("B_0.DDS", {1});
+  EXPECT_EQ(ResolveIgnoringCase(folder_ + "b_0.dds"), folder_ + "B_0.DDS");
+  EXPECT_TRUE(FileExistsIgnoringCase(folder_ + "b_0.dds"));
+  Write("b_0.dds", {2});
+  EXPECT_EQ(ResolveIgnoringCase(folder_ + "b_0.dds"), folder_ + "b_0.dds");
+  EXPECT_EQ(ResolveIgnoringCase(folder_ + "none.dds"), folder_ + "none.dds");
+  Write("\xC4.dds", {3});  // Latin-1 letters are not folded
+  EXPECT_FALSE(FileExistsIgnoringCase(folder_ + "\xE4.dds"));
+  EXPECT_FALSE(FileExistsIgnoringCase(folder_ + "none.dds"));
+}
+
+TEST_F(CaseInsensitiveFilesTest, WritingRemovesTheOtherCaseNamesAndRemovingTakesThemAll) {
+  Write("B_0.dds", {1, 2, 3, 4});
+  Write("b_0.Dds", {5});
+  ASSERT_TRUE(ReplaceFileIgnoringCase(folder_ + "B_0.DDS", std::vector<std::uint8_t>{9}));
+  EXPECT_EQ(Files(), std::vector<std::string>{"B_0.DDS"});
+  EXPECT_EQ(Read("B_0.DDS"), std::vector<std::uint8_t>{9});
+
+  Write("b_0.dds", {1});
+  RemoveIgnoringCase(folder_ + "B_0.dds");
+  EXPECT_TRUE(Files().empty());
+}
+
+// One removal for both jobs: all the variants, or all but the exact name, whichever exist.
+TEST_F(CaseInsensitiveFilesTest, RemovingCanKeepTheExactName) {
+  struct Case {
+    ExactName exact;
+    std::vector<std::string> present;
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {ExactName::kRemove, {"B_0.DDS", "b_0.dds", "B_1.dds"}, {"B_1.dds"}},
+      {ExactName::kKeep, {"B_0.DDS", "b_0.dds", "B_1.dds"}, {"B_1.dds", "b_0.dds"}},
+      {ExactName::kKeep, {"B_0.DDS", "b_0.Dds"}, {}},
+      {ExactName::kKeep, {"b_0.dds"}, {"b_0.dds"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.present) +
+                 (c.exact == ExactName::kKeep ? " keeping b_0.dds" : " removing all"));
+    for (const std::string& name : c.present) Write(name, {1});
+    RemoveIgnoringCase(folder_ + "b_0.dds", c.exact);
+    EXPECT_EQ(Files(), c.left);
+    for (const std::string& name : Files()) std::filesystem::remove(folder_ + name);
+  }
+}
+
+TEST_F(CaseInsensitiveFilesTest, AMapNameWithPatternCharactersIsTakenLiterally) {
+  Write("DM-[x]*?_0.dds", {1});
+  Write("DM-x_0.dds", {2});
+  EXPECT_EQ(ReadFileIgnoringCase(folder_ + "dm-[X]*?_0.DDS"), std::vector<std::uint8_t>{1});
+  RemoveIgnoringCase(folder_ + "DM-[x]*?_0.dds");
+  EXPECT_EQ(Files(), std::vector<std::string>{"DM-x_0.dds"});
+}
+
+TEST_F(CaseInsensitiveFilesTest, AWriteThatCannotHappenSaysWhy) {
+  std::string error;
+  EXPECT_FALSE(
+      ReplaceFileIgnoringCase(folder_ + "gone/B.inf", std::vector<std::uint8_t>{1}, &error));
+  EXPECT_NE(error.find("gone/B.inf"), std::string::npos) << error;
+  EXPECT_FALSE(ReadFileIgnoringCase(folder_ + "gone/B.inf"));
+}
+
+// Only regular files are read: a folder or a pipe with no writer answers nothing, at once.
+TEST_F(CaseInsensitiveFilesTest, ReadsNothingFromAFolderOrAPipe) {
+  ASSERT_EQ(::mkdir((folder_ + "Dir.inf").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo((folder_ + "Pipe.inf").c_str(), 0644), 0);
+  for (const char* name : {"Dir.inf", "dir.INF", "Pipe.inf", "pipe.INF"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(ReadFileIgnoringCase(folder_ + name));
+  }
+}
+
+}  // namespace
+}  // namespace korvane
