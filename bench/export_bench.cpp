@@ -67,7 +67,7 @@ struct BenchExport {
     std::filesystem::create_directories(cache);
     converter.Start();
   }
-  korvane::ExportResult Run(int kind, int count) {
+  korvane::ExportResult Run(ScreenshotKind kind, int count) {
     Package(kind, count);
     return korvane::ExportMap(PackageName(kind, count), BenchFolder(), canvas, context);
   }
@@ -103,7 +103,7 @@ BENCHMARK(BM_ExportMap)
 // The pictures an export of the kind re-encodes, built as the export builds them: the raw
 // pixels drawn on the canvas, the DXT3 picture decoded, the square one widened (its bitmap is
 // kept in the cache). BM_ExportMap/kind/4 beside this is what the rest of the export costs.
-std::vector<QImage> ExportedPictures(int kind, int count) {
+std::vector<QImage> ExportedPictures(ScreenshotKind kind, int count) {
   BenchExport bench_export("pictures");
   bench_export.Run(kind, count);
   const korvane::MapScan scan =
@@ -111,18 +111,18 @@ std::vector<QImage> ExportedPictures(int kind, int count) {
   std::vector<QImage> pictures;
   for (std::size_t i = 0; i < scan.screenshot_offsets.size(); ++i) {
     const std::int32_t start = scan.screenshot_offsets[i];
-    if (kind == korvane::kRawWide || kind == korvane::kRawSquare) {
+    if (kind == ScreenshotKind::kRawWide || kind == ScreenshotKind::kRawSquare) {
       QImage drawn = korvane::MakeCanvas();
       korvane::RenderRawScreenshot(kind, "", "", drawn, bench_export.context,
                                    korvane::RawScreenshotBytes(scan, start));
       pictures.push_back(drawn);
-    } else if (kind == korvane::kDxt3Wide) {
+    } else if (kind == ScreenshotKind::kDxt3Wide) {
       const korvane::DdsHeader header = korvane::ScreenshotHeader(kind);
       std::vector<std::uint8_t> file(header.begin(), header.end());
       const auto data = korvane::PackageSlice(scan.package_buffer, start, korvane::kDxt3ChainBytes);
       file.insert(file.end(), data.begin(), data.end());
       pictures.push_back(korvane::DecodeDxt(*korvane::ParseDds(file)));
-    } else if (kind == korvane::kDxtSquare) {
+    } else if (kind == ScreenshotKind::kDxtSquare) {
       const std::string base = korvane::MapBaseName(PackageName(kind, count));
       pictures.push_back(*korvane::ReadBitmapFile(
           bench_export.cache + korvane::ScreenshotFileName(base, static_cast<int>(i), "bmp")));
@@ -132,7 +132,7 @@ std::vector<QImage> ExportedPictures(int kind, int count) {
 }
 
 void BM_EncodeExportedPictures(benchmark::State& state) {
-  const int kind = static_cast<int>(state.range(0));
+  const auto kind = static_cast<ScreenshotKind>(state.range(0));
   const std::vector<QImage> pictures = ExportedPictures(kind, 4);
   if (pictures.size() != 4) state.SkipWithError("the export encodes other pictures");
   for (auto _ : state) {
@@ -141,7 +141,7 @@ void BM_EncodeExportedPictures(benchmark::State& state) {
       benchmark::DoNotOptimize(dds.data());
     }
   }
-  state.SetLabel("kind " + std::to_string(kind) + ", 4 screenshots");
+  state.SetLabel("kind " + std::to_string(korvane::ScreenshotKindNumber(kind)) + ", 4 screenshots");
 }
 BENCHMARK(BM_EncodeExportedPictures)
     ->DenseRange(2, 5)

@@ -133,7 +133,7 @@ TEST_F(RawScreenshotTest, BytesAtHandAreDrawnInsteadOfTheFileAndTheSavedPictureI
   const std::vector<std::uint8_t> grey_square = SquareWithGreyRows(11);
   struct Case {
     const char* what;
-    int kind;
+    ScreenshotKind kind;
     std::span<const std::uint8_t> raw;
     std::string bitmap;
     bool saved;
