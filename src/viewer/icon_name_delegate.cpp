@@ -1,26 +1,12 @@
 #include "viewer/icon_name_delegate.h"
 
+#include "viewer/text_fit.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace korvane {
-
-QStringList WrapName(const QString& name, const QFont& font, int width) {
-  QTextLayout layout(name, font);
-  QTextOption wrapping;
-  wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(wrapping);
-  QStringList lines;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(std::max(1, width));
-    lines.push_back(name.mid(line.textStart(), line.textLength()));
-  }
-  layout.endLayout();
-  return lines;
-}
 
 namespace {
 

@@ -1,14 +1,8 @@
 #pragma once
 
-#include <QFont>
-#include <QStringList>
 #include <QStyledItemDelegate>
 
 namespace korvane {
-
-// The lines of a name under a large icon: broken between words where it can and anywhere
-// inside a word too long for the width, as the old list control did.
-QStringList WrapName(const QString& name, const QFont& font, int width);
 
 // Draws an item of the large icon view: the icon centred at the top, the name centred below
 // it over as many lines as the item's height holds, the last one shortened with "…" when more

@@ -11,6 +11,10 @@ inline constexpr int kScrollStep = 107;  // how far one step of the scroll bar m
 inline constexpr int kNarrowViewportWidth = 1245;
 inline constexpr int kWideViewportWidth = 1455;  // with the scroll bar
 inline constexpr int kFrameGap = 15;             // between the viewport and the main area
+inline constexpr int kTileWidth = 1350;
+inline constexpr int kTileHeight = 1065;
+inline constexpr int kScrollBarLeft = 1155;
+inline constexpr int kScrollBarWidth = 255;
 
 // The sizes the window gives the strip, scroll bar, viewport and main area.
 struct PlacesGeometry {

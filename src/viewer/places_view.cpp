@@ -1,10 +1,12 @@
 #include "viewer/places_view.h"
 
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "viewer/artwork.h"
-#include "viewer/twips.h"
 #include "viewer/code_page.h"
+#include "viewer/text_fit.h"
+#include "viewer/twips.h"
 
 namespace korvane {
 
@@ -20,7 +22,7 @@ PlacesView::PlacesView(QWidget* parent)
   for (int n = 0; n < kPlaceTileCount; ++n) {
     auto* tile = new QFrame(Picture1P);
     tile->setObjectName(QStringLiteral("Picture2_%1").arg(n));
-    tile->setGeometry(TwipsRect(0, kTilePitch * n, 1350, 1065));
+    tile->setGeometry(TwipsRect(0, kTilePitch * n, kTileWidth, kTileHeight));
     tile->setAutoFillBackground(true);
     tile->setBackgroundRole(QPalette::Dark);
     tile->setForegroundRole(QPalette::WindowText);  // a black border, not a light one
@@ -40,7 +42,7 @@ PlacesView::PlacesView(QWidget* parent)
     Label2[n] = label;
   }
 
-  VScroll1->setGeometry(TwipsRect(1155, 0, 255, 8040));
+  VScroll1->setGeometry(TwipsRect(kScrollBarLeft, 0, kScrollBarWidth, 8040));
   VScroll1->setSingleStep(2);
   VScroll1->setPageStep(10);
   VScroll1->raise();
@@ -49,9 +51,19 @@ PlacesView::PlacesView(QWidget* parent)
 }
 
 void PlacesView::Apply(const PlacesPanel& panel, const PlacesGeometry& geometry) {
+  // A tile is wider than what the viewport shows and reaches under the next one; the border of
+  // the chosen tile must show on all four sides, so each tile keeps to its visible part.
+  const int visible_width = geometry.scroll_visible ? kScrollBarLeft : geometry.viewport_width;
+  const QSize tile_size(Px(std::min(kTileWidth, visible_width)),
+                        Px(std::min(kTileHeight, kTilePitch)));
   for (int n = 0; n < kPlaceTileCount; ++n) {
     const PlaceTile& tile = panel.tiles[n];
-    Label2[n]->setText(FromFileName(tile.caption));
+    const QString caption = FromFileName(tile.caption);
+    QLabel* label = Label2[n];
+    const int lines = std::max(1, label->height() / label->fontMetrics().lineSpacing());
+    label->setText(FitToLines(caption, label->font(), label->width(), lines));
+    Picture2[n]->setToolTip(caption);
+    Picture2[n]->resize(tile_size);
     Image1[n]->setPixmap(QPixmap::fromImage(TilePictureImage(tile.picture)));
     paths_[n] = tile.path;
     Picture2[n]->setVisible(tile.visible);
@@ -59,7 +71,6 @@ void PlacesView::Apply(const PlacesPanel& panel, const PlacesGeometry& geometry)
   Picture1P->resize(Picture1P->width(), Px(geometry.strip_height));
   VScroll1->setRange(0, std::max(0, geometry.scroll_maximum));
   VScroll1->setVisible(geometry.scroll_visible);
-  viewport_width_twips_ = geometry.viewport_width;
   resize(Px(geometry.viewport_width), height());
 }
 

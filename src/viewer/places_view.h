@@ -27,11 +27,11 @@ class PlacesView : public QWidget {
   std::array<QLabel*, kPlaceTileCount> Label2;
 
   // Shows the model: every tile's caption, picture, folder and visibility; and the layout: the
-  // strip's height, the scroll bar and the viewport's width.
+  // strip's height, the scroll bar and the viewport's width. A caption too long for its tile
+  // is shortened in the middle; the whole caption is the tile's tooltip.
   void Apply(const PlacesPanel& panel, const PlacesGeometry& geometry);
   // The folder a tile lists (ending with "/"); empty when the tile stands for none.
   std::string Path(int tile) const;
-  int ViewportWidthTwips() const { return viewport_width_twips_; }
 
   // A single-line border on tile `chosen`, none on the tiles 0 to `last` (bounded to the
   // tiles there are).
@@ -45,7 +45,6 @@ class PlacesView : public QWidget {
 
  private:
   std::array<std::string, kPlaceTileCount> paths_;
-  int viewport_width_twips_ = kNarrowViewportWidth;
 };
 
 }  // namespace korvane

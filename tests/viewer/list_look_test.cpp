@@ -4,7 +4,7 @@
 #include <QListView>
 #include <QTreeView>
 
-#include "viewer/icon_name_delegate.h"
+#include "viewer/text_fit.h"
 #include "viewer_fixture.h"
 
 namespace korvane::testing {
