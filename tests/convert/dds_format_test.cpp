@@ -48,8 +48,11 @@ TEST(DxtSizes, ChainsOfTenLevelsHoldTheCopiedByteCounts) {
     height = std::max(1, height / 2);
   }
   EXPECT_EQ(FullMipCount(512, 256), 10);
-  EXPECT_EQ(dxt1, kDxt1ChainBytes);
-  EXPECT_EQ(dxt3, kDxt3ChainBytes);
+  // The byte counts a screenshot's chain holds in a package, not a figure the code computes.
+  EXPECT_EQ(dxt1, 87400u);
+  EXPECT_EQ(dxt3, 174800u);
+  EXPECT_EQ(kDxt1ChainBytes, 87400u);
+  EXPECT_EQ(kDxt3ChainBytes, 174800u);
 }
 
 std::vector<std::uint8_t> File(DxtFormat format, int width, int height, std::size_t data_bytes) {
