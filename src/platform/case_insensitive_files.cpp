@@ -9,6 +9,7 @@
 #include "platform/file_exists.h"
 #include "platform/folder_name_index.h"
 #include "platform/folder_path.h"
+#include "platform/regular_file.h"
 #include "platform/unique_fd.h"
 
 namespace korvane {
@@ -53,24 +54,7 @@ void RemoveIgnoringCase(const std::string& path, ExactName exact) {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFileIgnoringCase(const std::string& path) {
-  const UniqueFd fd = OpenForReading(ResolveIgnoringCase(path));
-  if (!fd) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  // Read to the real end, whatever the size said: the file may change meanwhile.
-  std::vector<std::uint8_t> bytes;
-  std::size_t filled = 0;
-  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);  // one more byte sees the end
-  for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    filled += static_cast<std::size_t>(n);
-  }
-  bytes.resize(filled);
-  return bytes;
+  return ReadRegularFile(ResolveIgnoringCase(path));
 }
 
 bool ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8_t> bytes,

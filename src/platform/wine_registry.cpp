@@ -2,11 +2,10 @@
 
 #include <QDir>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/ascii_case.h"
 #include "platform/folder_path.h"
+#include "platform/regular_file.h"
 
 namespace korvane {
 
@@ -15,11 +14,13 @@ namespace {
 constexpr std::string_view kSoftware = "Software\\";
 constexpr std::string_view kWow64Software = "Software\\Wow6432Node\\";
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+// Above any real registry file (a few megabytes): a file larger than this, a pipe or a device
+// leaves the games unfound rather than stalling the start.
+constexpr std::size_t kRegistryFileLimit = 64u << 20;
+
+std::string ReadRegistryFile(const std::string& path) {
+  const auto bytes = ReadRegularFile(path, kRegistryFileLimit);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
 std::string HiveFile(std::uint32_t root_key, const std::string& prefix) {
@@ -40,7 +41,7 @@ std::string DefaultWinePrefix() {
 RegistryHive::RegistryHive(std::uint32_t root_key, const std::string& prefix)
     : root_key_(root_key) {
   const std::string hive = HiveFile(root_key, prefix);
-  if (!hive.empty()) text_ = ReadWholeFile(hive);
+  if (!hive.empty()) text_ = ReadRegistryFile(hive);
 }
 
 std::string RegistryHive::ReadString(std::string_view key_path, std::string_view value_name) const {

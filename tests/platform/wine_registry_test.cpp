@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "support/temp_folder.h"
@@ -106,6 +109,31 @@ TEST_F(WinePrefixTest, HiveAnswersFromOneReading) {
   EXPECT_EQ(machine.ReadString("Software\\Unreal Technology\\Installed Apps\\UT2003", "Folder"),
             "C:\\UT2003");
   EXPECT_EQ(RegistryHive(kHkeyLocalMachine, prefix()).ReadString(kUt2004Key, "Folder"), "");
+}
+
+// A registry file that is a pipe, a device or far too large must not stall the start: the
+// games are simply not found.
+TEST_F(WinePrefixTest, RegistryFilesThatAreNotPlainAndSmallAreNotRead) {
+  const std::string system_reg = prefix() + "/system.reg";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"pipe without a writer", [&] { ASSERT_EQ(::mkfifo(system_reg.c_str(), 0644), 0); }},
+      {"link to an endless device",
+       [&] { std::filesystem::create_symlink("/dev/zero", system_reg); }},
+      {"valid start, beyond the size cap",
+       [&] {
+         temp_.WriteFile("prefix/system.reg", kSystemReg);
+         std::filesystem::resize_file(system_reg, std::uintmax_t{65} << 20);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(system_reg);
+    c.make();
+    EXPECT_EQ(ReadRegistryString(kHkeyLocalMachine, kUt2004Key, "Folder", prefix()), "");
+  }
 }
 
 TEST_F(WinePrefixTest, MapsWindowsPathsThroughDosdevices) {

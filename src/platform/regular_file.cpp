@@ -1,0 +1,43 @@
+#include "platform/regular_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/unique_fd.h"
+
+namespace korvane {
+
+std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::string& path,
+                                                         std::size_t limit) {
+  const UniqueFd fd = OpenForReading(path);
+  if (!fd) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const auto size = static_cast<std::size_t>(st.st_size);
+  if (size > limit) return std::nullopt;
+  // Read to the real end, whatever the size said: the file may change meanwhile. One byte past
+  // the limit tells a file that grew beyond it.
+  const std::size_t most = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
+  std::vector<std::uint8_t> bytes;
+  std::size_t filled = 0;
+  bytes.resize(std::min(size + 1, most));  // one more byte sees the end
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (bytes.size() >= most) return std::nullopt;
+      bytes.resize(std::min(bytes.size() * 2, most));
+    }
+    const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  if (filled > limit) return std::nullopt;
+  bytes.resize(filled);
+  return bytes;
+}
+
+}  // namespace korvane
