@@ -144,6 +144,12 @@ TEST_F(WinePrefixTest, MapsWindowsPathsThroughDosdevices) {
   EXPECT_EQ(WindowsPathToNative("D:\\Games", prefix()), "");  // no link for d:
   EXPECT_EQ(WindowsPathToNative("\\\\server\\share", prefix()), "");
   EXPECT_EQ(WindowsPathToNative("", prefix()), "");
+  // Past a missing folder the rest is taken as written; beyond the system's path length there
+  // is no folder at all.
+  EXPECT_EQ(WindowsPathToNative("C:\\Gone\\maps", prefix()), drive_c + "/Gone/maps");
+  std::string deep = "C:";
+  while (deep.size() < 200000) deep += "\\a";
+  EXPECT_EQ(WindowsPathToNative(deep, prefix()), "");
 }
 
 }  // namespace
