@@ -99,6 +99,7 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
   observer.ProcessEvents();
 
   Export export_map(name, canvas, context);
+  RemoveLeftoverTemporaries(context.cache_folder, export_map.base());
   // A fresh canvas: the widening keeps two columns of whatever it held, and the viewer and
   // the command line must write the same files.
   canvas.fill(kCanvasBackground);

@@ -1,9 +1,12 @@
 #include "platform/case_insensitive_files.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/file_exists.h"
@@ -57,29 +60,72 @@ std::optional<std::vector<std::uint8_t>> ReadFileIgnoringCase(const std::string&
   return ReadRegularFile(ResolveIgnoringCase(path));
 }
 
+namespace {
+
+std::atomic<unsigned> temporary_count{0};
+
+// A name in the same folder that no cache pattern matches (a leading dot) and no other process
+// or write uses (the process id and a count).
+std::string TemporaryPath(const FolderAndName& split) {
+  return split.folder + "." + split.name + kTemporaryMark + std::to_string(::getpid()) + "-" +
+         std::to_string(temporary_count.fetch_add(1)) + kTemporaryEnd;
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8_t> bytes,
                              std::string* error) {
-  RemoveIgnoringCase(path, ExactName::kKeep);
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  // Written whole under a temporary name, then renamed over the name: a run killed or a disk
+  // that fills never leaves a cut file under the real name, and the rename replaces a link or
+  // a pipe of that name instead of writing through it.
+  const FolderAndName split = SplitPath(path);
+  const std::string temporary = TemporaryPath(split);
+  const auto fail = [&](int error_number) {
+    ::unlink(temporary.c_str());
+    if (error != nullptr) *error = Describe(path, error_number);
+    return false;
+  };
+  UniqueFd fd(
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (!fd) {
     if (error != nullptr) *error = Describe(path, errno);
     return false;
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (error != nullptr) *error = Describe(path, n < 0 ? errno : ENOSPC);
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (!fd.Close()) {
-    if (error != nullptr) *error = Describe(path, errno);
-    return false;
-  }
+  if (!WriteAll(fd.get(), bytes)) return fail(errno);
+  if (!fd.Close()) return fail(errno);
+  RemoveIgnoringCase(path, ExactName::kKeep);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
   return true;
+}
+
+bool IsTemporaryName(const std::string& name) {
+  return name.starts_with('.') && name.find(kTemporaryMark) != std::string::npos &&
+         name.ends_with(kTemporaryEnd);
+}
+
+void RemoveLeftoverTemporaries(const std::string& folder, const std::string& name_start) {
+  const auto left_by_a_finished_run = [](const std::string& name) {
+    if (!IsTemporaryName(name)) return false;
+    const std::size_t digits = name.rfind(kTemporaryMark) + std::strlen(kTemporaryMark);
+    const long pid = std::strtol(name.c_str() + digits, nullptr, 10);
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  };
+  for (const std::string& name :
+       FolderNamesStartingWith(folder, "." + name_start, left_by_a_finished_run)) {
+    if (IsRegularFile(folder + name)) ::unlink((folder + name).c_str());
+  }
 }
 
 }  // namespace korvane

@@ -177,6 +177,17 @@ TEST_F(ExportMapTest, ExportingAgainReplacesTheFilesWhateverTheirCase) {
   EXPECT_EQ(Read("DM-Abc.inf"), Bytes("DM-Foo\r\nMe\r\nDeathMatch\r\nTrack\r\n\r\n"));
 }
 
+// A run killed part-way leaves a temporary: no cache pattern sees it, and the next export of
+// that map removes it (another map's, or one whose writer still runs, stays).
+TEST_F(ExportMapTest, TheNextExportRemovesTemporariesLeftByAKilledRun) {
+  const std::string ended = ".DM-Abc_0.dds.korvane-999999999-0.part";
+  const std::string running = ".DM-Abc_1.dds.korvane-" + std::to_string(::getpid()) + "-0.part";
+  const std::string other_map = ".DM-Other.inf.korvane-999999999-0.part";
+  for (const std::string& name : {ended, running, other_map}) Write(name, {1});
+  Export(BuildSamplePackage(Sample(kDxt1Wide, 1)).bytes);
+  EXPECT_EQ(Files(), (std::vector<std::string>{running, other_map, "DM-Abc.inf", "DM-Abc_0.dds"}));
+}
+
 TEST_F(ExportMapTest, AGreyEndedSquarePictureIsLeftOutAndTheRestExported) {
   QImage grey_edged = fixtures::MakePicture(256, 256, 1);
   for (int y = 0; y < 11; ++y) grey_edged.setPixel(255, 20 * y, qRgb(127, 127, 127));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "support/folder_fixture.h"
 
@@ -73,6 +74,42 @@ TEST_F(CaseInsensitiveFilesTest, AWriteThatCannotHappenSaysWhy) {
       ReplaceFileIgnoringCase(folder_ + "gone/B.inf", std::vector<std::uint8_t>{1}, &error));
   EXPECT_NE(error.find("gone/B.inf"), std::string::npos) << error;
   EXPECT_FALSE(ReadFileIgnoringCase(folder_ + "gone/B.inf"));
+}
+
+// The name is replaced, never written through: a link pointing out of the folder leaves its
+// target alone, a pipe does not block the write, and nothing temporary stays behind.
+TEST_F(CaseInsensitiveFilesTest, AWriteReplacesALinkOrAPipeOfItsName) {
+  const std::string outside = folder_ + "outside/";
+  std::filesystem::create_directory(outside);
+  testing::WriteBytes(outside + "target.txt", {7, 7, 7});
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"link out of the folder",
+       [&](const std::string& at) { std::filesystem::create_symlink(outside + "target.txt", at); }},
+      {"dangling link",
+       [&](const std::string& at) { std::filesystem::create_symlink(outside + "none", at); }},
+      {"pipe", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder_ + "B.inf";
+    std::filesystem::remove(path);
+    c.make(path);
+    ASSERT_TRUE(ReplaceFileIgnoringCase(path, std::vector<std::uint8_t>{1, 2}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    EXPECT_EQ(Read("B.inf"), (std::vector<std::uint8_t>{1, 2}));
+    EXPECT_EQ(ReadFileIgnoringCase(outside + "target.txt"), (std::vector<std::uint8_t>{7, 7, 7}));
+    EXPECT_EQ(Files(), std::vector<std::string>{"B.inf"});
+  }
+  // A name that cannot be replaced (a folder holds it) keeps what it held, and no temporary.
+  std::filesystem::remove(folder_ + "B.inf");
+  std::filesystem::create_directory(folder_ + "B.inf");
+  std::string error;
+  EXPECT_FALSE(ReplaceFileIgnoringCase(folder_ + "B.inf", std::vector<std::uint8_t>{1}, &error));
+  EXPECT_NE(error.find("B.inf"), std::string::npos) << error;
+  EXPECT_TRUE(Files().empty());
 }
 
 // Only regular files are read: a folder or a pipe with no writer answers nothing, at once.

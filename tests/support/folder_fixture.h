@@ -34,7 +34,9 @@ class FolderTest : public ::testing::Test {
   // The names of the folder's files, in order.
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const QString& name : QDir(dir_.path()).entryList(QDir::Files, QDir::Name)) {
+    // Hidden ones too: a temporary left behind must show.
+    for (const QString& name :
+         QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
       names.push_back(name.toStdString());
     }
     return names;
