@@ -140,6 +140,8 @@ class Form1 : public QWidget, public ExportObserver {
   // Opens the map file `name` of the current folder: exports it when the cache lacks its info
   // file, then shows its information and screenshots from the cache.
   void ShowSelectedMap(const std::string& name);
+  // The box that says why an export could not write the cache.
+  void ShowExportError(const std::string& message);
   // "Reload": deletes the open map's cached files and opens it again.
   void Command1Click();
   // "Del picture": asks, then deletes the screenshot on screen from the cache.

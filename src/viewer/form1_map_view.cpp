@@ -73,15 +73,18 @@ void Form1::ShowSelectedMap(const std::string& name) {
       ShowNoPicture();
       state.SlideshowActive = false;
       EndBusy();
-      const std::string message =
-          exported->ok ? "Cannot write to the map cache: " + info_path : exported->message;
-      MessageBox(QMessageBox::Critical, QString::fromLatin1(kProgramTitle),
-                 FromFileName(message));
+      ShowExportError(exported->ok ? "Cannot write to the map cache: " + info_path
+                                   : exported->message);
       return;
     }
     exported = ExportMap(name, browser->CurrentFolder(), canvas,
                          ConvertContext{cache, converter, *this, wait});
   }
+  // A write failed after the info file was written (a disk that filled up, say): what was
+  // written is shown, and the box says why the rest is missing.
+  const auto report_failed_export = [&] {
+    if (exported && !exported->ok) ShowExportError(exported->message);
+  };
 
   const InfoLines lines = ReadInfoFile(info_path).value_or(InfoLines{});
   for (size_t k = 0; k < lines.size(); ++k) state.InfoLines[k] = FromCodePage(lines[k]);
@@ -91,16 +94,23 @@ void Form1::ShowSelectedMap(const std::string& name) {
     ShowNoPicture();
     state.SlideshowActive = false;
     EndBusy();
+    report_failed_export();
     return;
   }
   ShowFirstPicture();
   if (state.PictureCount > 1) {
     state.SlideshowActive = true;
     EndBusy();
+    report_failed_export();
     TimerSlideShow.start();
   } else {
     EndBusy();
+    report_failed_export();
   }
+}
+
+void Form1::ShowExportError(const std::string& message) {
+  MessageBox(QMessageBox::Critical, QString::fromLatin1(kProgramTitle), FromFileName(message));
 }
 
 bool Form1::LoadPictureList(const std::string& base) {

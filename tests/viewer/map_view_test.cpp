@@ -303,6 +303,25 @@ TEST_F(MapViewTest, TitleBytesShowTheSameTextDuringAndAfterTheExport) {
   }
 }
 
+// A screenshot that cannot be written (here a folder holds its name, as a full disk would
+// refuse it) while the info file can: the map shows what was written and the box says why.
+TEST_F(MapViewTest, AScreenshotThatCannotBeWrittenIsReportedAfterTheExport) {
+  WriteMap("DM-Part.ut2", 2);
+  WatchedForm& form = StartWithMaps();
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Cache() + "DM-Part_1.dds")));
+  Open("DM-Part.ut2");
+
+  EXPECT_EQ(form.exports, 1);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].icon, QMessageBox::Critical);
+  EXPECT_TRUE(messages_[0].text.startsWith("Cannot write to the map cache: "))
+      << messages_[0].text.toStdString();
+  EXPECT_TRUE(messages_[0].text.contains("DM-Part_1.dds")) << messages_[0].text.toStdString();
+  EXPECT_EQ(Counter(), "1 of 1");
+  EXPECT_EQ(form.Label4[0]->text(), "Title DM-Part.ut2");
+  EXPECT_TRUE(form.AcceptsInput());
+}
+
 TEST_F(MapViewTest, RowsThatAreNotMapsAndNoSelection) {
   WriteMap("DM-X.ut2", 1);
   WatchedForm& form = StartWithMaps();
