@@ -9,6 +9,7 @@
 
 #include "cache/cache_names.h"
 #include "cache/export_map.h"
+#include "cache/map_cache.h"
 #include "cli/cli_commands.h"
 #include "cli/package_check.h"
 #include "convert/canvas.h"
@@ -106,6 +107,8 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
         continue;
       }
       const FolderAndName split = SplitPath(package);
+      // As Reload does: a package that now holds fewer screenshots must not keep its old ones.
+      RemoveMapFromCache(cache_folder, MapBaseName(split.name));
       const ExportResult result = ExportMap(split.name, split.folder, canvas, context);
       observer.SetStatusText("");
       for (const std::string& file : result.files) run.out.Write(cache_folder + file + "\n");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -65,6 +67,22 @@ TEST_F(CliExportTest, WritesTheSameFilesAsTheViewersExport) {
     const QByteArray bytes = cli_file.readAll();
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), Read(name));
   }
+}
+
+// A package that now holds fewer screenshots than its last export: the old ones go first, as
+// Reload does, so the cache and the listing hold only what the package holds now.
+TEST_F(CliExportTest, ExportingAgainDropsScreenshotsThePackageNoLongerHolds) {
+  const std::string cache = folder_;
+  for (const char* stale : {"DM-Wide_2.dds", "DM-Wide_3.DDS", "DM-Wide_2.bmp", "DM-Wide.INF"}) {
+    Write(stale, {1, 2, 3});
+  }
+  Write("DM-Wider_0.dds", {4});  // another map's file stays
+  const QString wide = packages_list_.back();
+  const CliRun run = RunCli({"export", "--cache", QString::fromStdString(cache), wide});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Wide.inf", "DM-Wide_0.dds", "DM-Wide_1.dds",
+                                               "DM-Wider_0.dds"}));
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3) << run.out;
 }
 
 TEST_F(CliExportTest, DefaultsToMapsDdsBesideTheProgram) {
