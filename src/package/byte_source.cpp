@@ -1,6 +1,5 @@
 #include "package/byte_source.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,28 +17,25 @@ bool ByteSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
 
 std::unique_ptr<FileByteSource> FileByteSource::Open(const std::string& path, std::string& error) {
   // Non-blocking so that a named pipe cannot hold the open; it is turned away below.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
+  UniqueFd fd = OpenForReading(path);
+  if (!fd) {
     error = std::strerror(errno);
     return nullptr;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     error = "not a regular file";
-    ::close(fd);
     return nullptr;
   }
   return std::unique_ptr<FileByteSource>(
-      new FileByteSource(fd, static_cast<std::uint64_t>(st.st_size)));
+      new FileByteSource(std::move(fd), static_cast<std::uint64_t>(st.st_size)));
 }
-
-FileByteSource::~FileByteSource() { ::close(fd_); }
 
 bool FileByteSource::DoReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
   std::size_t done = 0;
   while (done < out.size()) {
     const ssize_t n =
-        ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+        ::pread(fd_.get(), out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);

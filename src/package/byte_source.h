@@ -4,7 +4,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/unique_fd.h"
 
 namespace korvane::package {
 
@@ -35,9 +38,6 @@ class FileByteSource final : public ByteSource {
  public:
   // Null with `error` set when the path is not a readable regular file.
   static std::unique_ptr<FileByteSource> Open(const std::string& path, std::string& error);
-  ~FileByteSource() override;
-  FileByteSource(const FileByteSource&) = delete;
-  FileByteSource& operator=(const FileByteSource&) = delete;
 
   std::uint64_t size() const override { return size_; }
 
@@ -45,8 +45,8 @@ class FileByteSource final : public ByteSource {
   bool DoReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override;
 
  private:
-  FileByteSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
-  int fd_;
+  FileByteSource(UniqueFd fd, std::uint64_t size) : fd_(std::move(fd)), size_(size) {}
+  UniqueFd fd_;
   std::uint64_t size_;
 };
 
