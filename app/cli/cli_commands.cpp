@@ -24,6 +24,9 @@ constexpr OptionSpec kExportOptions[] = {
 constexpr OptionSpec kListOptions[] = {
     {"--filter", "PREFIX", "only packages whose names start so, as the viewer's game filter"},
     {"--json", "", "one JSON object per row, one a line"}};
+constexpr OptionSpec kSummaryOptions[] = {
+    {"--json", "", "one JSON object per package, one a line"},
+    {"--png", "DIR", "also write each screenshot as DIR/<name>_<i>.png; DIR must exist"}};
 
 struct Command {
   CommandSpec spec;
@@ -50,6 +53,13 @@ const Command kCommands[] = {
       "packages with size, game version and date.",
       "Maps\n--filter CTF --json Maps"},
      RunList},
+    {{"summary", kSummaryOptions, "PACKAGE", true,
+      "the level, players, game type and screenshots a package's tables hold",
+      "Reads the tables of each PACKAGE and prints its package version, title, author,\n"
+      "description, players, game type, music, its screenshots' names, formats and sizes,\n"
+      "and what in it is damaged; a damaged package fails the run but is still shown.",
+      "Maps/DM-Sample.ut2\n--json --png /tmp/shots Maps/*.ut2"},
+     RunSummary},
 };
 
 constexpr char kProgramOptions[] =

@@ -25,5 +25,6 @@ struct CommandContext {
 int RunInfo(const ParsedCommand& command, const CommandContext& context);
 int RunExport(const ParsedCommand& command, const CommandContext& context);
 int RunList(const ParsedCommand& command, const CommandContext& context);
+int RunSummary(const ParsedCommand& command, const CommandContext& context);
 
 }  // namespace korvane::cli

@@ -1,0 +1,149 @@
+#include <QImage>
+#include <QString>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "cli/cli_commands.h"
+#include "cli/json_text.h"
+#include "cli/package_check.h"
+#include "package/package_summary.h"
+
+namespace korvane::cli {
+
+namespace {
+
+using package::PackageSummary;
+using package::SummaryScreenshot;
+
+// UTF-8 for a terminal; control characters (C0, DEL and the C1 ones, U+0080 to U+009F) shown
+// as \xNN so that they cannot stir it.
+std::string Printable(const std::string& utf8) {
+  std::string shown;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < utf8.size() &&
+                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(utf8[i + 1]) < 0xA0;
+    if (byte < 0x20 || byte == 0x7F || c1) {
+      const unsigned code = c1 ? static_cast<unsigned char>(utf8[++i]) : byte;
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
+      shown += escaped;
+    } else {
+      shown += utf8[i];
+    }
+  }
+  return shown;
+}
+
+std::string JsonLine(const std::string& path, const PackageSummary& summary) {
+  std::string screenshots;
+  for (const SummaryScreenshot& shot : summary.screenshots) {
+    if (!screenshots.empty()) screenshots += ',';
+    screenshots += "{\"name\":" + JsonString(shot.name) + ",\"format\":" + JsonString(shot.format) +
+                   ",\"width\":" + std::to_string(shot.width) +
+                   ",\"height\":" + std::to_string(shot.height) + "}";
+  }
+  std::string errors;
+  for (const std::string& error : summary.errors) {
+    if (!errors.empty()) errors += ',';
+    errors += JsonString(error);
+  }
+  return "{\"file\":" + JsonString(PathToUtf8(path)) +
+         ",\"package_version\":" + std::to_string(summary.package_version) +
+         ",\"licensee_version\":" + std::to_string(summary.licensee_version) +
+         ",\"title\":" + JsonString(summary.title) + ",\"author\":" + JsonString(summary.author) +
+         ",\"description\":" + JsonString(summary.description) +
+         ",\"players_min\":" + std::to_string(summary.players_min) +
+         ",\"players_max\":" + std::to_string(summary.players_max) +
+         ",\"game_type\":" + JsonString(summary.game_type) +
+         ",\"music\":" + JsonString(summary.music) + ",\"screenshots\":[" + screenshots +
+         "],\"errors\":[" + errors + "]}\n";
+}
+
+// "  label       value", the values lined up; no trailing blank for an empty value.
+std::string Line(std::string_view label, const std::string& value) {
+  std::string line = "  " + std::string(label) + std::string(12 - label.size(), ' ') + value;
+  while (line.ends_with(' ')) line.pop_back();
+  return line + "\n";
+}
+
+std::string PlainText(const std::string& path, const PackageSummary& summary) {
+  std::string text =
+      Printable(PathToUtf8(path)) + "\n" +
+      Line("version", std::to_string(summary.package_version) + " (licensee " +
+                          std::to_string(summary.licensee_version) + ")") +
+      Line("title", Printable(summary.title)) + Line("author", Printable(summary.author)) +
+      Line("description", Printable(summary.description)) +
+      Line("players",
+           std::to_string(summary.players_min) + " to " + std::to_string(summary.players_max)) +
+      Line("game type", Printable(summary.game_type)) + Line("music", Printable(summary.music));
+  for (const SummaryScreenshot& shot : summary.screenshots) {
+    const std::string format =
+        shot.format.empty() ? std::string("(in another package)") : Printable(shot.format);
+    text += Line("screenshot", Printable(shot.name) + " " + format + " " +
+                                   std::to_string(shot.width) + "x" + std::to_string(shot.height));
+  }
+  for (const std::string& error : summary.errors) text += Line("error", Printable(error));
+  return text;
+}
+
+// Writes each decoded screenshot as <folder>/<base name>_<i>.png; a failure joins the
+// package's errors, so that it shows in the record and fails the run.
+void WritePictures(const std::string& path, const std::string& folder, PackageSummary& summary) {
+  const std::filesystem::path base =
+      std::filesystem::path(folder) / std::filesystem::path(path).stem();
+  for (std::size_t i = 0; i < summary.screenshots.size(); ++i) {
+    const std::optional<package::Picture>& picture = summary.screenshots[i].picture;
+    if (!picture) continue;
+    const std::string file = base.string() + "_" + std::to_string(i) + ".png";
+    // The picture's rows are packed RGBA, which QImage reads in place.
+    const QImage image(picture->rgba.data(), picture->width, picture->height,
+                       static_cast<qsizetype>(picture->width) * 4, QImage::Format_RGBA8888);
+    if (!image.save(QString::fromLocal8Bit(file), "PNG")) {
+      summary.errors.push_back("cannot write " + PathToUtf8(file));
+    }
+  }
+}
+
+}  // namespace
+
+int RunSummary(const ParsedCommand& command, const CommandContext& context) {
+  const bool json = command.Has("--json");
+  const std::string png_folder = command.Value("--png", "");
+  if (command.Has("--png")) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(png_folder, error)) {
+      std::fprintf(stderr, "korvane-cli: %s: not a folder\n", png_folder.c_str());
+      return kExitFailed;
+    }
+  }
+  int status = kExitOk;
+  for (const std::string& path : command.operands) {
+    if (const std::string problem = PackageProblem(path); !problem.empty()) {
+      std::fprintf(stderr, "korvane-cli: %s: %s\n", path.c_str(), problem.c_str());
+      status = kExitFailed;
+      continue;
+    }
+    PackageSummary summary = package::ReadPackageSummary(path);
+    if (!summary.tables_read) {
+      for (const std::string& error : summary.errors) {
+        std::fprintf(stderr, "korvane-cli: %s: %s\n", path.c_str(), error.c_str());
+      }
+      status = kExitFailed;
+      continue;
+    }
+    if (command.Has("--png")) WritePictures(path, png_folder, summary);
+    context.out.Write(json ? JsonLine(path, summary) : PlainText(path, summary));
+    context.out.Flush();
+    for (const std::string& error : summary.errors) {
+      std::fprintf(stderr, "korvane-cli: %s: %s\n", path.c_str(), error.c_str());
+    }
+    if (!summary.errors.empty()) status = kExitFailed;
+  }
+  return status;
+}
+
+}  // namespace korvane::cli
