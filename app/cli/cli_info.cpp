@@ -82,8 +82,7 @@ int RunInfo(const ParsedCommand& command, const CommandContext& context) {
   const bool json = command.Has("--json");
   int status = kExitOk;
   for (const std::string& path : command.operands) {
-    if (const std::string problem = PackageProblem(path); !problem.empty()) {
-      std::fprintf(stderr, "korvane-cli: %s: %s\n", path.c_str(), problem.c_str());
+    if (ReportPackageProblem(path)) {
       status = kExitFailed;
       continue;
     }

@@ -122,26 +122,21 @@ int RunSummary(const ParsedCommand& command, const CommandContext& context) {
   }
   int status = kExitOk;
   for (const std::string& path : command.operands) {
-    if (const std::string problem = PackageProblem(path); !problem.empty()) {
-      std::fprintf(stderr, "korvane-cli: %s: %s\n", path.c_str(), problem.c_str());
+    if (ReportPackageProblem(path)) {
       status = kExitFailed;
       continue;
     }
     PackageSummary summary = package::ReadPackageSummary(path);
-    if (!summary.tables_read) {
-      for (const std::string& error : summary.errors) {
-        std::fprintf(stderr, "korvane-cli: %s: %s\n", path.c_str(), error.c_str());
-      }
-      status = kExitFailed;
-      continue;
+    // A package that could not be read at all has no record to show, only its errors.
+    if (summary.tables_read) {
+      if (command.Has("--png")) WritePictures(path, png_folder, summary);
+      context.out.Write(json ? JsonLine(path, summary) : PlainText(path, summary));
+      context.out.Flush();
     }
-    if (command.Has("--png")) WritePictures(path, png_folder, summary);
-    context.out.Write(json ? JsonLine(path, summary) : PlainText(path, summary));
-    context.out.Flush();
     for (const std::string& error : summary.errors) {
       std::fprintf(stderr, "korvane-cli: %s: %s\n", path.c_str(), error.c_str());
     }
-    if (!summary.errors.empty()) status = kExitFailed;
+    if (!summary.tables_read || !summary.errors.empty()) status = kExitFailed;
   }
   return status;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/file_exists.h"
 
@@ -28,6 +29,13 @@ std::string PackageProblem(const std::string& path) {
     return "not an Unreal package (it does not start with the package tag C1 83 2A 9E)";
   }
   return "";
+}
+
+bool ReportPackageProblem(const std::string& path) {
+  const std::string problem = PackageProblem(path);
+  if (problem.empty()) return false;
+  std::fprintf(stderr, "korvane-cli: %s: %s\n", path.c_str(), problem.c_str());
+  return true;
 }
 
 }  // namespace korvane::cli

@@ -9,4 +9,7 @@ namespace korvane::cli {
 // would read any file and find nothing, so this is what tells a user the file is the wrong one.
 std::string PackageProblem(const std::string& path);
 
+// Names `path` and its problem on stderr when it has one; true when it did.
+bool ReportPackageProblem(const std::string& path);
+
 }  // namespace korvane::cli
