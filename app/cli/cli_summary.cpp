@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QImage>
 #include <QString>
 #include <cstdio>
@@ -102,7 +103,7 @@ void WritePictures(const std::string& path, const std::string& folder, PackageSu
     // The picture's rows are packed RGBA, which QImage reads in place.
     const QImage image(picture->rgba.data(), picture->width, picture->height,
                        static_cast<qsizetype>(picture->width) * 4, QImage::Format_RGBA8888);
-    if (!image.save(QString::fromLocal8Bit(file), "PNG")) {
+    if (!image.save(QFile::decodeName(QByteArray::fromStdString(file)), "PNG")) {
       summary.errors.push_back("cannot write " + PathToUtf8(file));
     }
   }
