@@ -52,16 +52,16 @@ std::vector<std::uint8_t> LargePackage() {
   }
   std::vector<std::int32_t> shots;
   for (int i = 0; i < 3; ++i) {
-    fixtures::TextureSpec spec;
-    spec.format = 3;
-    spec.mips = {{512, 256, Noise(65536, 10 + i)}, {256, 128, Noise(16384, 20 + i)}};
-    shots.push_back(tables.Texture("Shot" + std::to_string(i + 1), 0, spec));
+    fixtures::TextureLayout texture_layout;
+    texture_layout.format = 3;
+    texture_layout.mips = {{512, 256, Noise(65536, 10 + i)}, {256, 128, Noise(16384, 20 + i)}};
+    shots.push_back(tables.Texture("Shot" + std::to_string(i + 1), 0, texture_layout));
   }
   for (std::uint32_t i = 0; tables.NextOffset() + (4u << 20) + (3u << 20) < kPackageBytes; ++i) {
-    fixtures::TextureSpec spec;
-    spec.format = 5;
-    spec.mips = {{1024, 1024, Noise(4u << 20, 100 + i)}};
-    tables.Texture("Wall" + std::to_string(i), 0, spec);
+    fixtures::TextureLayout texture_layout;
+    texture_layout.format = 5;
+    texture_layout.mips = {{1024, 1024, Noise(4u << 20, 100 + i)}};
+    tables.Texture("Wall" + std::to_string(i), 0, texture_layout);
   }
   const std::int32_t sequence = tables.MaterialSequence("SequenceShots", 0, shots);
   tables.LevelSummary(tables.Properties()

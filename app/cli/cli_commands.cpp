@@ -29,7 +29,7 @@ constexpr OptionSpec kSummaryOptions[] = {
     {"--png", "DIR", "also write each screenshot as DIR/<name>_<i>.png; DIR must exist"}};
 
 struct Command {
-  CommandSpec spec;
+  CommandSyntax syntax;
   int (*run)(const ParsedCommand&, const CommandContext&);
 };
 
@@ -77,7 +77,7 @@ std::string UsageLines(const Command* only) {
   std::string text;
   for (const Command& command : kCommands) {
     if (only != nullptr && only != &command) continue;
-    text += (text.empty() ? "usage: " : "       ") + Synopsis(command.spec) + "\n";
+    text += (text.empty() ? "usage: " : "       ") + Synopsis(command.syntax) + "\n";
   }
   return text;
 }
@@ -86,11 +86,11 @@ std::string ProgramHelp() {
   std::string commands;
   std::string examples;
   for (const Command& command : kCommands) {
-    const std::string name(command.spec.name);
+    const std::string name(command.syntax.name);
     commands +=
-        "  " + name + std::string(9 - name.size(), ' ') + std::string(command.spec.summary) + "\n";
+        "  " + name + std::string(9 - name.size(), ' ') + std::string(command.syntax.summary) + "\n";
     const std::string_view first =
-        command.spec.examples.substr(0, command.spec.examples.find('\n'));
+        command.syntax.examples.substr(0, command.syntax.examples.find('\n'));
     examples += "  korvane-cli " + name + " " + std::string(first) + "\n";
   }
   return UsageLines(nullptr) +
@@ -104,10 +104,10 @@ std::string ProgramHelp() {
 // A usage error names what is wrong and where to look.
 int UsageError(const Command* command, const std::string& error) {
   const std::string prefix = command != nullptr
-                                 ? "korvane-cli: " + std::string(command->spec.name) + ": "
+                                 ? "korvane-cli: " + std::string(command->syntax.name) + ": "
                                  : std::string("korvane-cli: ");
   const std::string help = command != nullptr
-                               ? "korvane-cli " + std::string(command->spec.name) + " --help"
+                               ? "korvane-cli " + std::string(command->syntax.name) + " --help"
                                : std::string("korvane-cli --help");
   std::fprintf(stderr, "%s%s\n%sTry '%s' for more information.\n", prefix.c_str(), error.c_str(),
                UsageLines(command).c_str(), help.c_str());
@@ -126,16 +126,16 @@ int Run(const std::vector<std::string>& args, const CommandContext& context) {
     return kExitOk;
   }
   const auto command =
-      std::ranges::find(kCommands, first, [](const Command& c) { return c.spec.name; });
+      std::ranges::find(kCommands, first, [](const Command& c) { return c.syntax.name; });
   if (command == std::end(kCommands)) {
     return UsageError(
         nullptr, (first.starts_with('-') ? "unknown option '" : "unknown command '") + first + "'");
   }
   const ParseResult parsed =
-      ParseCommand(command->spec, std::vector<std::string>(args.begin() + 1, args.end()));
+      ParseCommand(command->syntax, std::vector<std::string>(args.begin() + 1, args.end()));
   switch (parsed.ask) {
     case Ask::kHelp:
-      context.out.Write(CommandHelp(command->spec));
+      context.out.Write(CommandHelp(command->syntax));
       return kExitOk;
     case Ask::kVersion:
       context.out.Write(kVersionLine);

@@ -40,7 +40,7 @@ std::string ParsedCommand::Value(std::string_view option, std::string_view fallb
   return std::string(found == options.end() ? fallback : std::string_view(found->second));
 }
 
-ParseResult ParseCommand(const CommandSpec& spec, const std::vector<std::string>& args) {
+ParseResult ParseCommand(const CommandSyntax& syntax, const std::vector<std::string>& args) {
   const auto end_of_options = std::ranges::find(args, "--");
   for (auto arg = args.begin(); arg != end_of_options; ++arg) {
     if (*arg == "-h" || *arg == "--help") return {Ask::kHelp, {}, {}};
@@ -51,19 +51,19 @@ ParseResult ParseCommand(const CommandSpec& spec, const std::vector<std::string>
 
   ParseResult result;
   ParsedCommand& parsed = result.command;
-  const std::string operand(spec.operand);
+  const std::string operand(syntax.operand);
   for (auto arg = args.begin(); arg != args.end(); ++arg) {
     if (arg == end_of_options) continue;
     if (arg > end_of_options || *arg == "-" || !arg->starts_with('-')) {
       if (arg->empty()) return UsageError("empty " + operand + " argument");
-      if (!parsed.operands.empty() && !spec.many_operands) {
+      if (!parsed.operands.empty() && !syntax.many_operands) {
         return UsageError("unexpected argument '" + *arg + "' (one " + operand + " only)");
       }
       parsed.operands.push_back(*arg);
       continue;
     }
-    const auto option = std::ranges::find(spec.options, *arg, &OptionSpec::name);
-    if (option == spec.options.end()) return UsageError("unknown option '" + *arg + "'");
+    const auto option = std::ranges::find(syntax.options, *arg, &OptionSpec::name);
+    if (option == syntax.options.end()) return UsageError("unknown option '" + *arg + "'");
     if (option->value.empty()) {
       parsed.options[*arg] = "";
     } else if (arg + 1 != args.end()) {
@@ -77,29 +77,29 @@ ParseResult ParseCommand(const CommandSpec& spec, const std::vector<std::string>
   return result;
 }
 
-std::string Synopsis(const CommandSpec& spec) {
-  std::string text = "korvane-cli " + std::string(spec.name);
-  for (const OptionSpec& option : spec.options) {
+std::string Synopsis(const CommandSyntax& syntax) {
+  std::string text = "korvane-cli " + std::string(syntax.name);
+  for (const OptionSpec& option : syntax.options) {
     text += " [" + std::string(option.name);
     if (!option.value.empty()) text += " " + std::string(option.value);
     text += "]";
   }
-  text += " " + std::string(spec.operand);
-  if (spec.many_operands) text += "...";
+  text += " " + std::string(syntax.operand);
+  if (syntax.many_operands) text += "...";
   return text;
 }
 
-std::string CommandHelp(const CommandSpec& spec) {
+std::string CommandHelp(const CommandSyntax& syntax) {
   std::string examples;
-  std::string_view lines = spec.examples;
+  std::string_view lines = syntax.examples;
   while (!lines.empty()) {
     const std::size_t end = std::min(lines.find('\n'), lines.size());
     examples +=
-        "  korvane-cli " + std::string(spec.name) + " " + std::string(lines.substr(0, end)) + "\n";
+        "  korvane-cli " + std::string(syntax.name) + " " + std::string(lines.substr(0, end)) + "\n";
     lines.remove_prefix(std::min(end + 1, lines.size()));
   }
-  return "usage: " + Synopsis(spec) + "\n\n" + std::string(spec.details) + "\n\nOptions:\n" +
-         OptionLines(spec.options) + "\nExamples:\n" + examples;
+  return "usage: " + Synopsis(syntax) + "\n\n" + std::string(syntax.details) + "\n\nOptions:\n" +
+         OptionLines(syntax.options) + "\nExamples:\n" + examples;
 }
 
 }  // namespace korvane::cli

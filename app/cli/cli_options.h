@@ -17,7 +17,7 @@ struct OptionSpec {
 
 // What a command accepts and how it is explained; the parser, the usage lines and the help
 // all read it.
-struct CommandSpec {
+struct CommandSyntax {
   std::string_view name;
   std::span<const OptionSpec> options;
   std::string_view operand;   // "PACKAGE"
@@ -47,12 +47,12 @@ struct ParseResult {
 // always one. -h, --help and --version are understood by every command and win over any
 // mistake elsewhere, so that asking for help always gets it. An empty operand is refused: it
 // is a variable the caller forgot to set, never a path.
-ParseResult ParseCommand(const CommandSpec& spec, const std::vector<std::string>& args);
+ParseResult ParseCommand(const CommandSyntax& syntax, const std::vector<std::string>& args);
 
 // "korvane-cli info [--json] PACKAGE..."
-std::string Synopsis(const CommandSpec& spec);
+std::string Synopsis(const CommandSyntax& syntax);
 
 // The command's help: synopsis, what it does, its options, examples.
-std::string CommandHelp(const CommandSpec& spec);
+std::string CommandHelp(const CommandSyntax& syntax);
 
 }  // namespace korvane::cli

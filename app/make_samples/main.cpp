@@ -81,11 +81,11 @@ std::vector<std::uint8_t> Build(const Sample& sample, int first_number) {
   std::vector<std::int32_t> shots;
   std::size_t gap = 3000;
   for (int i = 0; i < sample.screenshots; ++i) {
-    korvane::fixtures::TextureSpec spec;
-    spec.format = TextureFormat(sample.kind);
+    korvane::fixtures::TextureLayout texture_layout;
+    texture_layout.format = TextureFormat(sample.kind);
     const QSize size = korvane::fixtures::ScreenshotSize(sample.kind);
-    spec.mips = {{size.width(), size.height(), {}}};
-    const std::vector<std::uint8_t> tags = tables.TextureProperties(spec);
+    texture_layout.mips = {{size.width(), size.height(), {}}};
+    const std::vector<std::uint8_t> tags = tables.TextureProperties(texture_layout);
     builder.Filler(gap - tags.size());
     const std::size_t start = builder.bytes().size();
     builder.Bytes(tags);

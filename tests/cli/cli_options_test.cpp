@@ -12,13 +12,13 @@ namespace {
 using Ask = ParseResult::Ask;
 
 constexpr OptionSpec kOptions[] = {{"--json", "", ""}, {"--cache", "DIR", ""}};
-constexpr CommandSpec kMany{"export", kOptions, "PACKAGE", true, "", "", ""};
-constexpr CommandSpec kOne{"list", kOptions, "FOLDER", false, "", "", ""};
+constexpr CommandSyntax kMany{"export", kOptions, "PACKAGE", true, "", "", ""};
+constexpr CommandSyntax kOne{"list", kOptions, "FOLDER", false, "", "", ""};
 
 TEST(CliOptionsTest, ParsesOptionsAndOperandsAlike) {
   struct Case {
     const char* name;
-    const CommandSpec& spec;
+    const CommandSyntax& syntax;
     std::vector<std::string> args;
     Ask ask;
     std::map<std::string, std::string, std::less<>> options = {};
@@ -77,7 +77,7 @@ TEST(CliOptionsTest, ParsesOptionsAndOperandsAlike) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ParseResult result = ParseCommand(c.spec, c.args);
+    const ParseResult result = ParseCommand(c.syntax, c.args);
     EXPECT_EQ(result.ask, c.ask);
     EXPECT_EQ(result.error, c.error);
     if (c.ask != Ask::kRun) continue;
@@ -88,10 +88,10 @@ TEST(CliOptionsTest, ParsesOptionsAndOperandsAlike) {
 
 TEST(CliOptionsTest, UsageAndHelpComeFromTheSameTable) {
   const OptionSpec options[] = {{"--filter", "PREFIX", "only these"}, {"--json", "", "JSON"}};
-  const CommandSpec spec{"list", options,         "FOLDER",           false,
+  const CommandSyntax syntax{"list", options,         "FOLDER",           false,
                          "rows", "Lists FOLDER.", "Maps\n--json Maps"};
-  EXPECT_EQ(Synopsis(spec), "korvane-cli list [--filter PREFIX] [--json] FOLDER");
-  EXPECT_EQ(CommandHelp(spec),
+  EXPECT_EQ(Synopsis(syntax), "korvane-cli list [--filter PREFIX] [--json] FOLDER");
+  EXPECT_EQ(CommandHelp(syntax),
             "usage: korvane-cli list [--filter PREFIX] [--json] FOLDER\n\n"
             "Lists FOLDER.\n\n"
             "Options:\n"

@@ -37,22 +37,22 @@ std::vector<std::uint8_t> SummaryWith(
   return package.Build();
 }
 
-// A package showing one texture of `spec` (a first mip of 4 x 4 RGBA8 unless changed).
-std::vector<std::uint8_t> TextureWith(const std::function<void(TextureSpec&)>& change) {
+// A package showing one texture of `texture_layout` (a first mip of 4 x 4 RGBA8 unless changed).
+std::vector<std::uint8_t> TextureWith(const std::function<void(TextureLayout&)>& change) {
   TablePackageBuilder package;
-  TextureSpec spec = SmallRgba8();
-  change(spec);
-  return LevelPackage(package, package.Texture("Shot", 0, spec));
+  TextureLayout texture_layout = SmallRgba8();
+  change(texture_layout);
+  return LevelPackage(package, package.Texture("Shot", 0, texture_layout));
 }
 
 // A package showing a 2 x 2 P8 texture whose palette reference comes from `palette`.
 std::vector<std::uint8_t> P8With(const std::function<std::int32_t(TablePackageBuilder&)>& palette) {
   TablePackageBuilder package;
-  TextureSpec spec;
-  spec.format = 0;
-  spec.mips = {MipLevel{2, 2, {0, 0, 0, 0}}};
-  spec.palette = palette(package);
-  return LevelPackage(package, package.Texture("Shot", 0, spec));
+  TextureLayout texture_layout;
+  texture_layout.format = 0;
+  texture_layout.mips = {MipLevel{2, 2, {0, 0, 0, 0}}};
+  texture_layout.palette = palette(package);
+  return LevelPackage(package, package.Texture("Shot", 0, texture_layout));
 }
 
 struct Case {
@@ -200,32 +200,32 @@ TEST(DamagedPackageTest, EachDamageGivesItsErrorAndKeepsTheRest) {
          });
        },
        "LevelSummary: more than 4096 properties", true, "Kept"},
-      {"mip count zero", [] { return TextureWith([](TextureSpec& s) { s.mip_count = 0; }); },
+      {"mip count zero", [] { return TextureWith([](TextureLayout& s) { s.mip_count = 0; }); },
        "Screenshot Shot: mip count 0", true, "Glass Harbor"},
-      {"mip count huge", [] { return TextureWith([](TextureSpec& s) { s.mip_count = 100000; }); },
+      {"mip count huge", [] { return TextureWith([](TextureLayout& s) { s.mip_count = 100000; }); },
        "Screenshot Shot: mip count 100000", true, "Glass Harbor"},
       {"mip data size past the object",
-       [] { return TextureWith([](TextureSpec& s) { s.first_data_size = 1 << 20; }); },
+       [] { return TextureWith([](TextureLayout& s) { s.first_data_size = 1 << 20; }); },
        "Screenshot Shot: first mip (1048576 bytes) runs past the object's end", true,
        "Glass Harbor"},
       {"negative mip data size",
-       [] { return TextureWith([](TextureSpec& s) { s.first_data_size = -4; }); },
+       [] { return TextureWith([](TextureLayout& s) { s.first_data_size = -4; }); },
        "Screenshot Shot: negative mip size -4", true, "Glass Harbor"},
       {"skip offset that lies",
-       [] { return TextureWith([](TextureSpec& s) { s.first_skip_offset = 12; }); },
+       [] { return TextureWith([](TextureLayout& s) { s.first_skip_offset = 12; }); },
        "Screenshot Shot: first mip ends at", true, "Glass Harbor"},
       {"mip smaller than its size needs",
-       [] { return TextureWith([](TextureSpec& s) {
+       [] { return TextureWith([](TextureLayout& s) {
               s.mips = {MipLevel{4, 4, {1, 2, 3}}};
             }); },
        "Screenshot Shot: first mip holds 3 bytes, RGBA8 4 x 4 needs 64", true, "Glass Harbor"},
       {"mip too wide",
-       [] { return TextureWith([](TextureSpec& s) {
+       [] { return TextureWith([](TextureLayout& s) {
               s.mips = {MipLevel{5000, 1, {}}};
             }); },
        "Screenshot Shot: first mip size 5000 x 1 is out of range", true, "Glass Harbor"},
       {"mip of no size",
-       [] { return TextureWith([](TextureSpec& s) {
+       [] { return TextureWith([](TextureLayout& s) {
               s.mips = {MipLevel{0, 4, {}}};
             }); },
        "Screenshot Shot: first mip size 0 x 4 is out of range", true, "Glass Harbor"},

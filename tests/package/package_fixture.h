@@ -12,7 +12,7 @@ namespace korvane::package {
 
 using fixtures::MipLevel;
 using fixtures::TablePackageBuilder;
-using fixtures::TextureSpec;
+using fixtures::TextureLayout;
 
 namespace testing {
 
@@ -22,18 +22,18 @@ inline PackageSummary ReadBytes(const std::vector<std::uint8_t>& bytes) {
 }
 
 // A 4 x 4 RGBA8 texture (stored B, G, R, A): pixel i is (i, 2i, 3i, 255).
-inline TextureSpec SmallRgba8() {
-  TextureSpec spec;
-  spec.format = 5;
+inline TextureLayout SmallRgba8() {
+  TextureLayout texture_layout;
+  texture_layout.format = 5;
   MipLevel level{4, 4, {}};
   for (int i = 0; i < 16; ++i) {
     const auto v = static_cast<std::uint8_t>(i);
     level.data.insert(level.data.end(),
                       {static_cast<std::uint8_t>(3 * v), static_cast<std::uint8_t>(2 * v), v, 255});
   }
-  spec.mips = {level, MipLevel{2, 2, std::vector<std::uint8_t>(16, 7)},
+  texture_layout.mips = {level, MipLevel{2, 2, std::vector<std::uint8_t>(16, 7)},
                MipLevel{1, 1, std::vector<std::uint8_t>(4, 9)}};
-  return spec;
+  return texture_layout;
 }
 
 // A map whose LevelSummary names `screenshot` (0: none), with LevelInfo for the game type

@@ -196,11 +196,11 @@ TEST(PackageSummaryTest, SequencesNestAFewLevelsAndPicturesAreCapped) {
 TEST(PackageSummaryTest, FileIsReadRangeByRange) {
   TablePackageBuilder package;
   fixtures::MipLevel big{256, 256, std::vector<std::uint8_t>(256 * 256 * 4, 0x55)};
-  TextureSpec spec;
-  spec.format = 5;
-  spec.mips = {big};
-  const std::int32_t shown = package.Texture("Shown", 0, spec);
-  for (int i = 0; i < 20; ++i) package.Texture("Unused" + std::to_string(i), 0, spec);
+  TextureLayout texture_layout;
+  texture_layout.format = 5;
+  texture_layout.mips = {big};
+  const std::int32_t shown = package.Texture("Shown", 0, texture_layout);
+  for (int i = 0; i < 20; ++i) package.Texture("Unused" + std::to_string(i), 0, texture_layout);
   const std::vector<std::uint8_t> bytes = LevelPackage(package, shown);
 
   korvane::testing::TempFolder folder;

@@ -11,11 +11,11 @@ namespace {
 using testing::LevelPackage;
 using testing::ReadBytes;
 
-// The picture a package with one texture of `spec` shows, read the whole way.
-SummaryScreenshot Shown(TextureSpec spec, const std::vector<std::uint8_t>& palette = {}) {
+// The picture a package with one texture of `texture_layout` shows, read the whole way.
+SummaryScreenshot Shown(TextureLayout texture_layout, const std::vector<std::uint8_t>& palette = {}) {
   TablePackageBuilder package;
-  if (!palette.empty()) spec.palette = package.Palette("Pal", palette);
-  const std::int32_t texture = package.Texture("Shot", 0, spec);
+  if (!palette.empty()) texture_layout.palette = package.Palette("Pal", palette);
+  const std::int32_t texture = package.Texture("Shot", 0, texture_layout);
   PackageSummary summary = ReadBytes(LevelPackage(package, texture));
   EXPECT_EQ(summary.errors, std::vector<std::string>{});
   if (summary.screenshots.size() != 1) return {};
@@ -65,11 +65,11 @@ TEST(TextureDecodeTest, UncompressedFormatsGiveTheirKnownPixels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TextureSpec spec;
-    spec.format = c.format;
-    spec.write_format = c.write_format;
-    spec.mips = {MipLevel{2, 2, c.data}};
-    const SummaryScreenshot shot = Shown(spec, c.palette);
+    TextureLayout texture_layout;
+    texture_layout.format = c.format;
+    texture_layout.write_format = c.write_format;
+    texture_layout.mips = {MipLevel{2, 2, c.data}};
+    const SummaryScreenshot shot = Shown(texture_layout, c.palette);
     ASSERT_TRUE(shot.picture.has_value());
     EXPECT_EQ(shot.picture->width, 2);
     EXPECT_EQ(shot.picture->height, 2);
@@ -111,10 +111,10 @@ TEST(TextureDecodeTest, BlockFormatsMatchTheReferenceCodec) {
     std::vector<std::uint8_t> reference(source.size());
     squish::DecompressImage(reference.data(), kWidth, kHeight, blocks.data(), c.flags);
 
-    TextureSpec spec;
-    spec.format = c.format;
-    spec.mips = {MipLevel{kWidth, kHeight, blocks}};
-    const SummaryScreenshot shot = Shown(spec);
+    TextureLayout texture_layout;
+    texture_layout.format = c.format;
+    texture_layout.mips = {MipLevel{kWidth, kHeight, blocks}};
+    const SummaryScreenshot shot = Shown(texture_layout);
     EXPECT_EQ(shot.format, c.format_text);
     ASSERT_TRUE(shot.picture.has_value());
     EXPECT_EQ(shot.picture->width, kWidth);
@@ -129,10 +129,10 @@ TEST(TextureDecodeTest, SolidBlocksGiveTheirColour) {
   // DXT5: alpha end points 200 and 100, code 1 everywhere (0x49 0x92 0x24 repeats 001).
   const std::vector<std::uint8_t> dxt5 = {200,  100,  0x49, 0x92, 0x24, 0x49, 0x92, 0x24,
                                           0x1F, 0x00, 0x00, 0x00, 0,    0,    0,    0};
-  TextureSpec red;
+  TextureLayout red;
   red.format = 3;
   red.mips = {MipLevel{4, 4, dxt1}};
-  TextureSpec blue;
+  TextureLayout blue;
   blue.format = 8;
   blue.mips = {MipLevel{4, 4, dxt5}};
   const SummaryScreenshot red_shot = Shown(red);
@@ -143,10 +143,10 @@ TEST(TextureDecodeTest, SolidBlocksGiveTheirColour) {
 }
 
 TEST(TextureDecodeTest, OtherFormatsAreNamedWithoutAPicture) {
-  TextureSpec spec;
-  spec.format = 4;
-  spec.mips = {MipLevel{8, 4, std::vector<std::uint8_t>(96, 1)}};
-  const SummaryScreenshot shot = Shown(spec);
+  TextureLayout texture_layout;
+  texture_layout.format = 4;
+  texture_layout.mips = {MipLevel{8, 4, std::vector<std::uint8_t>(96, 1)}};
+  const SummaryScreenshot shot = Shown(texture_layout);
   EXPECT_EQ(shot.format, "format 4");
   EXPECT_EQ(shot.width, 8);
   EXPECT_EQ(shot.height, 4);

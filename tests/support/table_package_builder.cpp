@@ -251,12 +251,12 @@ std::int32_t TablePackageBuilder::Group(std::string_view name, std::int32_t oute
   return Export(PackageClass(), outer, name, 0x00070004, 0, 0);
 }
 
-std::vector<std::uint8_t> TablePackageBuilder::TextureProperties(const TextureSpec& spec) {
+std::vector<std::uint8_t> TablePackageBuilder::TextureProperties(const TextureLayout& texture_layout) {
   PropertyWriter properties = Properties();
-  if (spec.write_format) properties.Byte("Format", spec.format);
-  if (spec.palette != 0) properties.Object("Palette", spec.palette);
-  if (!spec.mips.empty()) {
-    const MipLevel& top = spec.mips.front();
+  if (texture_layout.write_format) properties.Byte("Format", texture_layout.format);
+  if (texture_layout.palette != 0) properties.Object("Palette", texture_layout.palette);
+  if (!texture_layout.mips.empty()) {
+    const MipLevel& top = texture_layout.mips.front();
     properties.Int("USize", top.width)
         .Int("VSize", top.height)
         .Byte("UBits", Bits(top.width))
@@ -269,20 +269,20 @@ std::vector<std::uint8_t> TablePackageBuilder::TextureProperties(const TextureSp
 }
 
 std::int32_t TablePackageBuilder::Texture(std::string_view name, std::int32_t outer,
-                                          const TextureSpec& spec) {
+                                          const TextureLayout& texture_layout) {
   const std::uint64_t offset = bytes_.size();
-  std::vector<std::uint8_t> data = TextureProperties(spec);
-  Append(data, CompactIndex(spec.mip_count.value_or(static_cast<std::int32_t>(spec.mips.size()))));
-  for (std::size_t i = 0; i < spec.mips.size(); ++i) {
-    const MipLevel& mip = spec.mips[i];
+  std::vector<std::uint8_t> data = TextureProperties(texture_layout);
+  Append(data, CompactIndex(texture_layout.mip_count.value_or(static_cast<std::int32_t>(texture_layout.mips.size()))));
+  for (std::size_t i = 0; i < texture_layout.mips.size(); ++i) {
+    const MipLevel& mip = texture_layout.mips[i];
     const bool first = i == 0;
-    const std::int32_t data_size = first && spec.first_data_size
-                                       ? *spec.first_data_size
+    const std::int32_t data_size = first && texture_layout.first_data_size
+                                       ? *texture_layout.first_data_size
                                        : static_cast<std::int32_t>(mip.data.size());
     const std::vector<std::uint8_t> size = CompactIndex(data_size);
     const std::uint64_t data_end = offset + data.size() + 4 + size.size() + mip.data.size();
-    AppendI32(data, static_cast<std::int32_t>(first && spec.first_skip_offset
-                                                  ? *spec.first_skip_offset
+    AppendI32(data, static_cast<std::int32_t>(first && texture_layout.first_skip_offset
+                                                  ? *texture_layout.first_skip_offset
                                                   : static_cast<std::int64_t>(data_end)));
     Append(data, size);
     Append(data, mip.data);

@@ -87,7 +87,7 @@ struct MipLevel {
   std::vector<std::uint8_t> data;
 };
 
-struct TextureSpec {
+struct TextureLayout {
   std::uint8_t format = 3;
   bool write_format = true;  // false: no Format tag (the format is then P8)
   std::vector<MipLevel> mips;
@@ -123,10 +123,10 @@ class TablePackageBuilder {
   std::int32_t Group(std::string_view name, std::int32_t outer = 0);
 
   PropertyWriter Properties() { return PropertyWriter(*this); }
-  // The tags a texture of `spec` carries (format, sizes, palette), ending in "None".
-  std::vector<std::uint8_t> TextureProperties(const TextureSpec& spec);
+  // The tags a texture of `texture_layout` carries (format, sizes, palette), ending in "None".
+  std::vector<std::uint8_t> TextureProperties(const TextureLayout& texture_layout);
   // A texture: its tags, then the mips, with skip offsets where the data will land.
-  std::int32_t Texture(std::string_view name, std::int32_t outer, const TextureSpec& spec);
+  std::int32_t Texture(std::string_view name, std::int32_t outer, const TextureLayout& texture_layout);
   // A Palette export of the given R, G, B, A entries.
   std::int32_t Palette(std::string_view name, const std::vector<std::uint8_t>& rgba);
 
