@@ -54,7 +54,7 @@ std::string JsonLine(const std::string& path, const char* version, const MapScan
     if (!offsets.empty()) offsets += ',';
     offsets += std::to_string(offset);
   }
-  return "{\"file\":" + JsonString(PathToUtf8(path)) + ",\"version\":" + JsonString(version) +
+  return "{\"file\":" + JsonPathString(path) + ",\"version\":" + JsonString(version) +
          ",\"title\":" + JsonString(Latin1ToUtf8(scan.title)) +
          ",\"author\":" + JsonString(Latin1ToUtf8(scan.author)) +
          ",\"game\":" + JsonString(Latin1ToUtf8(scan.game)) +

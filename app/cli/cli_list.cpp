@@ -28,7 +28,7 @@ std::string Padded(const std::string& text, std::size_t width, bool right) {
 std::string JsonLines(const std::vector<ListingRow>& rows) {
   std::string text;
   for (const ListingRow& row : rows) {
-    text += "{\"name\":" + JsonString(PathToUtf8(row.Name)) + ",\"size\":" + JsonString(row.Size) +
+    text += "{\"name\":" + JsonPathString(row.Name) + ",\"size\":" + JsonString(row.Size) +
             ",\"type\":" + JsonString(row.Type) + ",\"date\":" + JsonString(row.Date) +
             ",\"icon\":" + std::to_string(row.Icon) + "}\n";
   }
@@ -36,7 +36,9 @@ std::string JsonLines(const std::vector<ListingRow>& rows) {
 }
 
 // The list's report view: name, size (right-aligned), game version, date.
-std::string Columns(const std::vector<ListingRow>& rows) {
+std::string Columns(std::vector<ListingRow> rows) {
+  // A name may hold any byte but "/": none may reach the terminal as a control or split a row.
+  for (ListingRow& row : rows) row.Name = TerminalName(row.Name);
   ListingRow widths{"Name", "Game Version", "Size", "Date", 0};
   std::size_t name_width = DisplayWidth(widths.Name);
   std::size_t size_width = DisplayWidth(widths.Size);

@@ -18,27 +18,6 @@ namespace {
 using package::PackageSummary;
 using package::SummaryScreenshot;
 
-// UTF-8 for a terminal; control characters (C0, DEL and the C1 ones, U+0080 to U+009F) shown
-// as \xNN so that they cannot stir it.
-std::string Printable(const std::string& utf8) {
-  std::string shown;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(utf8[i]);
-    const bool c1 = byte == 0xC2 && i + 1 < utf8.size() &&
-                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(utf8[i + 1]) < 0xA0;
-    if (byte < 0x20 || byte == 0x7F || c1) {
-      const unsigned code = c1 ? static_cast<unsigned char>(utf8[++i]) : byte;
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
-      shown += escaped;
-    } else {
-      shown += utf8[i];
-    }
-  }
-  return shown;
-}
-
 std::string JsonLine(const std::string& path, const PackageSummary& summary) {
   std::string screenshots;
   for (const SummaryScreenshot& shot : summary.screenshots) {
@@ -52,7 +31,7 @@ std::string JsonLine(const std::string& path, const PackageSummary& summary) {
     if (!errors.empty()) errors += ',';
     errors += JsonString(error);
   }
-  return "{\"file\":" + JsonString(PathToUtf8(path)) +
+  return "{\"file\":" + JsonPathString(path) +
          ",\"package_version\":" + std::to_string(summary.package_version) +
          ",\"licensee_version\":" + std::to_string(summary.licensee_version) +
          ",\"title\":" + JsonString(summary.title) + ",\"author\":" + JsonString(summary.author) +
@@ -73,21 +52,21 @@ std::string Line(std::string_view label, const std::string& value) {
 
 std::string PlainText(const std::string& path, const PackageSummary& summary) {
   std::string text =
-      Printable(PathToUtf8(path)) + "\n" +
+      TerminalText(PathToUtf8(path)) + "\n" +
       Line("version", std::to_string(summary.package_version) + " (licensee " +
                           std::to_string(summary.licensee_version) + ")") +
-      Line("title", Printable(summary.title)) + Line("author", Printable(summary.author)) +
-      Line("description", Printable(summary.description)) +
+      Line("title", TerminalText(summary.title)) + Line("author", TerminalText(summary.author)) +
+      Line("description", TerminalText(summary.description)) +
       Line("players",
            std::to_string(summary.players_min) + " to " + std::to_string(summary.players_max)) +
-      Line("game type", Printable(summary.game_type)) + Line("music", Printable(summary.music));
+      Line("game type", TerminalText(summary.game_type)) + Line("music", TerminalText(summary.music));
   for (const SummaryScreenshot& shot : summary.screenshots) {
     const std::string format =
-        shot.format.empty() ? std::string("(in another package)") : Printable(shot.format);
-    text += Line("screenshot", Printable(shot.name) + " " + format + " " +
+        shot.format.empty() ? std::string("(in another package)") : TerminalText(shot.format);
+    text += Line("screenshot", TerminalText(shot.name) + " " + format + " " +
                                    std::to_string(shot.width) + "x" + std::to_string(shot.height));
   }
-  for (const std::string& error : summary.errors) text += Line("error", Printable(error));
+  for (const std::string& error : summary.errors) text += Line("error", TerminalText(error));
   return text;
 }
 

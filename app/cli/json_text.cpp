@@ -48,22 +48,76 @@ std::string PathToUtf8(std::string_view path) {
   return IsUtf8(path) ? std::string(path) : Latin1ToUtf8(path);
 }
 
+namespace {
+
+std::string Escaped(const char* format, unsigned code) {
+  char escaped[8];
+  std::snprintf(escaped, sizeof escaped, format, code);
+  return escaped;
+}
+
+void AppendJsonCharacter(std::string& json, char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (c == '"' || c == '\\') {
+    json += '\\';
+    json += c;
+  } else if (byte < 0x20 || byte == 0x7F) {
+    json += Escaped("\\u%04x", byte);
+  } else {
+    json += c;
+  }
+}
+
+}  // namespace
+
 std::string JsonString(std::string_view utf8) {
   std::string json = "\"";
-  for (const char c : utf8) {
+  for (const char c : utf8) AppendJsonCharacter(json, c);
+  return json + "\"";
+}
+
+std::string JsonPathString(std::string_view path) {
+  if (IsUtf8(path)) return JsonString(path);
+  std::string json = "\"";
+  for (const char c : path) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      json += escaped;
+    if (byte >= 0x80) {
+      json += Escaped("\\udc%02x", byte);
     } else {
-      json += c;
+      AppendJsonCharacter(json, c);
     }
   }
   return json + "\"";
+}
+
+std::string TerminalText(std::string_view utf8) {
+  std::string shown;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < utf8.size() &&
+                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(utf8[i + 1]) < 0xA0;
+    if (byte < 0x20 || byte == 0x7F || c1) {
+      shown += Escaped("\\x%02X", c1 ? static_cast<unsigned char>(utf8[++i]) : byte);
+    } else {
+      shown += utf8[i];
+    }
+  }
+  return shown;
+}
+
+std::string TerminalName(std::string_view name) {
+  if (IsUtf8(name)) return TerminalText(name);
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F) {
+      shown += Escaped("\\x%02X", byte);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
 }
 
 }  // namespace korvane::cli

@@ -43,5 +43,24 @@ TEST(JsonTextTest, PathsStayWhenUtf8AndAreReadAsLatin1Otherwise) {
   }
 }
 
+TEST(JsonPathString, KeepsUtf8AndEscapesOtherBytesApart) {
+  const struct {
+    std::string path;
+    std::string json;
+    std::string terminal;
+  } cases[] = {
+      {"maps/DM-A.ut2", "\"maps/DM-A.ut2\"", "maps/DM-A.ut2"},
+      {"\xC3\xA9t\xC3\xA9", "\"\xC3\xA9t\xC3\xA9\"", "\xC3\xA9t\xC3\xA9"},
+      {"\xE9t\xE9", "\"\\udce9t\\udce9\"", "\\xE9t\\xE9"},
+      {"a\"b\\\x01\xFF", "\"a\\\"b\\\\\\u0001\\udcff\"", "a\"b\\\\x01\\xFF"},
+      {"tab\there\xC2\x85", "\"tab\\u0009here\xC2\x85\"", "tab\\x09here\\x85"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.path));
+    EXPECT_EQ(JsonPathString(c.path), c.json);
+    EXPECT_EQ(TerminalName(c.path), c.terminal);
+  }
+}
+
 }  // namespace
 }  // namespace korvane::cli
