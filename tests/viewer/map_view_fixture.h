@@ -117,6 +117,15 @@ class MapViewFixture : public ViewerFixture {
   }
   QString Counter() const { return form_->Label6->text(); }
 
+  // One critical box saying the cache could not be written, naming `cause`.
+  void ExpectOneCacheError(const QString& cause) const {
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].icon, QMessageBox::Critical);
+    const QString& text = messages_[0].text;
+    EXPECT_TRUE(text.startsWith("Cannot write to the map cache: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains(cause)) << text.toStdString();
+  }
+
   QString maps_;
 };
 

@@ -268,11 +268,7 @@ TEST_F(MapViewTest, CacheThatCannotBeWrittenShowsOneErrorAndExportsOnce) {
   Open("DM-Ro.ut2");
 
   EXPECT_EQ(form.exports, 1);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].icon, QMessageBox::Critical);
-  EXPECT_TRUE(messages_[0].text.startsWith("Cannot write to the map cache: "))
-      << messages_[0].text.toStdString();
-  EXPECT_TRUE(messages_[0].text.contains("blocker")) << messages_[0].text.toStdString();
+  ExpectOneCacheError("blocker");
   EXPECT_EQ(Counter(), "No Picture");
   EXPECT_FALSE(form.TimerSlideShow.isActive());
   EXPECT_TRUE(form.AcceptsInput());
@@ -312,11 +308,7 @@ TEST_F(MapViewTest, AScreenshotThatCannotBeWrittenIsReportedAfterTheExport) {
   Open("DM-Part.ut2");
 
   EXPECT_EQ(form.exports, 1);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].icon, QMessageBox::Critical);
-  EXPECT_TRUE(messages_[0].text.startsWith("Cannot write to the map cache: "))
-      << messages_[0].text.toStdString();
-  EXPECT_TRUE(messages_[0].text.contains("DM-Part_1.dds")) << messages_[0].text.toStdString();
+  ExpectOneCacheError("DM-Part_1.dds");
   EXPECT_EQ(Counter(), "1 of 1");
   EXPECT_EQ(form.Label4[0]->text(), "Title DM-Part.ut2");
   EXPECT_TRUE(form.AcceptsInput());
