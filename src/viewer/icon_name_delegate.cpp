@@ -18,16 +18,24 @@ QRect TextArea(const QStyleOptionViewItem& option) {
 
 }  // namespace
 
+namespace {
+
+// An item's height with room for `lines` lines of name.
+int ItemHeight(const QStyleOptionViewItem& option, int lines) {
+  return option.decorationSize.height() + 3 * IconNameDelegate::kGap +
+         lines * option.fontMetrics.lineSpacing();
+}
+
+}  // namespace
+
 int IconNameDelegate::WholeHeight(const QStyleOptionViewItem& option, const QString& name) {
-  const QRect area = TextArea(option);
-  const int lines = static_cast<int>(WrapName(name, option.font, area.width()).size());
-  return option.decorationSize.height() + 3 * kGap + lines * option.fontMetrics.lineSpacing();
+  return ItemHeight(option,
+                    static_cast<int>(WrapName(name, option.font, TextArea(option).width()).size()));
 }
 
 QSize IconNameDelegate::sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& /*index*/) const {
-  return {width_,
-          option.decorationSize.height() + 3 * kGap + lines_ * option.fontMetrics.lineSpacing()};
+  return {width_, ItemHeight(option, lines_)};
 }
 
 void IconNameDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

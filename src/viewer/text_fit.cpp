@@ -34,14 +34,23 @@ QString FitToLines(const QString& text, const QFont& font, int width, int lines)
   lines = std::max(1, lines);
   QStringList wrapped = WrapName(text, font, width);
   if (wrapped.size() <= lines) return Joined(wrapped);
-  // Drop one more character at a time from the middle, keeping slightly more of the end.
-  for (qsizetype kept = text.size() - 1; kept > 0; --kept) {
+  // The most characters that still fit, kept around a "…" in the middle with slightly more of
+  // the end, found by halving: each try lays out the whole text again.
+  const auto shortened = [&](qsizetype kept) {
     const qsizetype head = kept / 2;
-    const QString candidate = text.left(head) + QChar(0x2026) + text.right(kept - head);
-    wrapped = WrapName(candidate, font, width);
-    if (wrapped.size() <= lines) return Joined(wrapped);
+    return text.left(head) + QChar(0x2026) + text.right(kept - head);
+  };
+  qsizetype fits = 0;                 // "…" alone
+  qsizetype too_many = text.size();  // the whole text did not fit
+  while (too_many - fits > 1) {
+    const qsizetype kept = fits + (too_many - fits) / 2;
+    if (WrapName(shortened(kept), font, width).size() <= lines) {
+      fits = kept;
+    } else {
+      too_many = kept;
+    }
   }
-  return QString(QChar(0x2026));
+  return Joined(WrapName(shortened(fits), font, width));
 }
 
 }  // namespace korvane
