@@ -9,7 +9,6 @@
 
 #include "cache/cache_names.h"
 #include "cache/export_map.h"
-#include "cache/map_cache.h"
 #include "cli/cli_commands.h"
 #include "cli/package_check.h"
 #include "convert/canvas.h"
@@ -107,9 +106,8 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
         continue;
       }
       const FolderAndName split = SplitPath(package);
-      // As Reload does: a package that now holds fewer screenshots must not keep its old ones.
-      RemoveMapFromCache(cache_folder, MapBaseName(split.name));
-      const ExportResult result = ExportMap(split.name, split.folder, canvas, context);
+      const ExportResult result =
+          ExportMap(split.name, split.folder, canvas, context, EarlierFiles::kRemove);
       observer.SetStatusText("");
       for (const std::string& file : result.files) run.out.Write(cache_folder + file + "\n");
       run.out.Flush();

@@ -87,7 +87,13 @@ int RunInfo(const ParsedCommand& command, const CommandContext& context) {
       continue;
     }
     // One read serves both the version and the scan.
-    PackageBuffer buffer = PackageBuffer::Load(path);
+    std::string load_error;
+    PackageBuffer buffer = PackageBuffer::Load(path, &load_error);
+    if (!load_error.empty()) {
+      std::fprintf(stderr, "korvane-cli: %s: %s\n", path.c_str(), load_error.c_str());
+      status = kExitFailed;
+      continue;
+    }
     const char* version = ProbeVersion(FifthByte(buffer.bytes())).text;
     const MapScan scan = ScanMapPackage(std::move(buffer), SplitPath(path).name, SilentObserver());
     context.out.Write(json ? JsonLine(path, version, scan) : PlainText(path, version, scan));

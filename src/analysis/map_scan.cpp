@@ -1,7 +1,6 @@
 #include "analysis/map_scan.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "analysis/game_label.h"
 #include "analysis/info_scan.h"
@@ -11,10 +10,6 @@
 namespace korvane {
 
 namespace {
-
-// Positions are 32-bit; the scan looks at no more of a package than they can reach, with room
-// for the few bytes a step may add to a position.
-constexpr std::size_t kMaxScanned = std::numeric_limits<std::int32_t>::max() - 16;
 
 void BeginScan(ProgressObserver& observer) {
   observer.ScanStarted();
@@ -26,7 +21,7 @@ MapScan ScanLoaded(PackageBuffer buffer, const std::string& map_file_name,
   MapScan scan;
   scan.package_buffer = std::move(buffer);
   const ByteView bytes =
-      scan.package_buffer.bytes().first(std::min(scan.package_buffer.size(), kMaxScanned));
+      scan.package_buffer.bytes().first(std::min(scan.package_buffer.size(), kMaxPackageBytes));
 
   MapInfo info = ScanMapInfo(bytes, observer);
   scan.title = std::move(info.title);
@@ -47,8 +42,12 @@ MapScan ScanLoaded(PackageBuffer buffer, const std::string& map_file_name,
 MapScan ScanMapPackage(const std::string& path, const std::string& map_file_name,
                        ProgressObserver& observer) {
   BeginScan(observer);
-  PackageBuffer buffer = FileExists(path) ? PackageBuffer::Load(path) : PackageBuffer();
-  return ScanLoaded(std::move(buffer), map_file_name, observer);
+  std::string load_error;
+  PackageBuffer buffer =
+      FileExists(path) ? PackageBuffer::Load(path, &load_error) : PackageBuffer();
+  MapScan scan = ScanLoaded(std::move(buffer), map_file_name, observer);
+  scan.load_error = std::move(load_error);
+  return scan;
 }
 
 MapScan ScanMapPackage(PackageBuffer buffer, const std::string& map_file_name,

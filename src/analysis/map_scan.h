@@ -21,6 +21,9 @@ struct MapScan {
   std::int32_t search_start = 1;  // 1-based; 0 when no screenshot pass may look
   ScreenshotKind screenshot_kind = ScreenshotKind::kNone;
   std::vector<std::int32_t> screenshot_offsets;  // 1-based positions, ascending
+  // Set when the package could not be loaded (too large for the memory at hand): the scan
+  // then found nothing, which says nothing about the package.
+  std::string load_error;
 
   bool HasScreenshots() const { return !screenshot_offsets.empty(); }
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -39,15 +40,16 @@ PackageBuffer& PackageBuffer::operator=(PackageBuffer&& other) noexcept {
   return *this;
 }
 
-void PackageBuffer::Allocate(std::size_t capacity) {
+bool PackageBuffer::Allocate(std::size_t capacity) {
   Release();
-  if (capacity == 0) return;
+  if (capacity == 0) return true;
   const std::size_t rounded = RoundUp(capacity, kHugePage);
   void* p = ::mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
+  if (p == MAP_FAILED) return false;
   ::madvise(p, rounded, MADV_HUGEPAGE);
   data_ = static_cast<std::uint8_t*>(p);
   capacity_ = rounded;
+  return true;
 }
 
 void PackageBuffer::Release() {
@@ -57,14 +59,19 @@ void PackageBuffer::Release() {
   capacity_ = 0;
 }
 
-PackageBuffer PackageBuffer::Load(const std::string& path) {
+PackageBuffer PackageBuffer::Load(const std::string& path, std::string* error, std::size_t limit) {
   PackageBuffer buffer;
   const UniqueFd fd = OpenForReading(path);
   if (!fd) return buffer;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return buffer;
-  const auto length = static_cast<std::size_t>(st.st_size);
-  buffer.Allocate(length);
+  const std::size_t length = std::min(static_cast<std::size_t>(st.st_size), limit);
+  if (!buffer.Allocate(length)) {
+    if (error != nullptr) {
+      *error = "not enough memory to load its " + std::to_string(length >> 20) + " MiB";
+    }
+    return buffer;
+  }
   // Read no more than the length taken at the start, however the file changes meanwhile.
   std::size_t done = 0;
   while (done < length) {
@@ -79,7 +86,7 @@ PackageBuffer PackageBuffer::Load(const std::string& path) {
 
 PackageBuffer PackageBuffer::FromBytes(std::span<const std::uint8_t> bytes) {
   PackageBuffer buffer;
-  buffer.Allocate(bytes.size());
+  if (!buffer.Allocate(bytes.size())) throw std::bad_alloc();
   if (!bytes.empty()) std::memcpy(buffer.data_, bytes.data(), bytes.size());
   buffer.size_ = bytes.size();
   return buffer;

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 
 namespace korvane {
+
+// Positions are 32-bit: the scan can use no more of a package than they reach, with room for
+// the few bytes a step may add to a position. A larger package is loaded only that far.
+inline constexpr std::size_t kMaxPackageBytes = std::numeric_limits<std::int32_t>::max() - 16;
 
 // The whole map package held as bytes. The scan counts positions from 1; bytes() is indexed
 // from 0. Move-only; the memory is released with the buffer.
@@ -19,9 +24,11 @@ class PackageBuffer {
   PackageBuffer(const PackageBuffer&) = delete;
   PackageBuffer& operator=(const PackageBuffer&) = delete;
 
-  // Reads the whole file. A missing or unreadable file gives an empty buffer; a file that
-  // shrinks while it is read gives the bytes that were there.
-  static PackageBuffer Load(const std::string& path);
+  // Reads the file, up to `limit` bytes. A missing or unreadable file gives an empty buffer; a
+  // file that shrinks while it is read gives the bytes that were there. When the memory for it
+  // cannot be had, the buffer is empty and `error` (when given) says why.
+  static PackageBuffer Load(const std::string& path, std::string* error = nullptr,
+                            std::size_t limit = kMaxPackageBytes);
   // A copy of the given bytes (tests and benchmarks).
   static PackageBuffer FromBytes(std::span<const std::uint8_t> bytes);
 
@@ -31,7 +38,7 @@ class PackageBuffer {
   std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
 
  private:
-  void Allocate(std::size_t capacity);
+  bool Allocate(std::size_t capacity);
   void Release();
 
   std::uint8_t* data_ = nullptr;

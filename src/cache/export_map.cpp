@@ -7,11 +7,13 @@
 #include "analysis/scan_status.h"
 #include "cache/cache_names.h"
 #include "cache/info_file.h"
+#include "cache/map_cache.h"
 #include "convert/canvas.h"
 #include "convert/dxt_screenshot.h"
 #include "convert/raw_screenshot.h"
 #include "platform/case_insensitive_files.h"
 #include "platform/file_exists.h"
+#include "platform/folder_lock.h"
 #include "platform/folder_path.h"
 
 namespace korvane {
@@ -65,6 +67,17 @@ class Export {
     }
   }
 
+  void Fail(const std::string& error) {
+    if (!result_.ok) return;  // the first failure names the cause; later ones repeat it
+    result_.ok = false;
+    result_.message = "Cannot write to the map cache: " + error;
+  }
+
+  void FailToLoad(const std::string& path, const std::string& error) {
+    result_.ok = false;
+    result_.message = "Cannot load the map package " + path + ": " + error;
+  }
+
   void WriteInfo(const MapScan& scan) {
     const std::string name = InfoFileName(base_);
     std::string error;
@@ -77,12 +90,6 @@ class Export {
   }
 
  private:
-  void Fail(const std::string& error) {
-    if (!result_.ok) return;  // the first failure names the cause; later ones repeat it
-    result_.ok = false;
-    result_.message = "Cannot write to the map cache: " + error;
-  }
-
   std::string base_;
   QImage& canvas_;
   const ConvertContext& context_;
@@ -92,14 +99,19 @@ class Export {
 }  // namespace
 
 ExportResult ExportMap(const std::string& name, const std::string& current_folder, QImage& canvas,
-                       const ConvertContext& context) {
+                       const ConvertContext& context, EarlierFiles earlier) {
   ExportObserver& observer = context.observer;
   observer.SetStatusText("");
   observer.ClearInfoLabels();
   observer.ProcessEvents();
 
   Export export_map(name, canvas, context);
+  const FailedWriteWatch written;
+  // Two exports of one map at once would remove each other's files.
+  const FolderLock lock =
+      FolderLock::Acquire(context.cache_folder, [&observer] { observer.ProcessEvents(); });
   RemoveLeftoverTemporaries(context.cache_folder, export_map.base());
+  if (earlier == EarlierFiles::kRemove) RemoveMapFromCache(context.cache_folder, export_map.base());
   // A fresh canvas: the widening keeps two columns of whatever it held, and the viewer and
   // the command line must write the same files.
   canvas.fill(kCanvasBackground);
@@ -108,6 +120,12 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
   observer.DisableWindow();
 
   const MapScan scan = ScanMapPackage(folder + name, name, observer);
+  if (!scan.load_error.empty()) {
+    // An info file now would mark as cached a map whose contents were never seen.
+    observer.SetStatusText("");
+    export_map.FailToLoad(folder + name, scan.load_error);
+    return std::move(export_map.result());
+  }
   observer.ShowMapInfo(scan.title, scan.author, scan.game, scan.music);
   const ScreenshotKind kind = scan.HasScreenshots() ? scan.screenshot_kind : ScreenshotKind::kNone;
   for (std::size_t i = 0; i < scan.screenshot_offsets.size(); ++i) {
@@ -125,6 +143,8 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
 
   observer.SetStatusText("");
   export_map.WriteInfo(scan);
+  // A conversion whose file could not be written carries on as if it had not been asked for.
+  if (!written.first_error().empty()) export_map.Fail(written.first_error());
   return std::move(export_map.result());
 }
 

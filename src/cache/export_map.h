@@ -19,12 +19,20 @@ struct ExportResult {
   std::vector<std::string> files;
 };
 
+// What becomes of the map's files already in the cache before it is exported again.
+enum class EarlierFiles {
+  kKeep,    // the window's flows: they removed what they redo themselves
+  kRemove,  // as Reload removes them, so a package that now holds fewer screenshots drops the rest
+};
+
 // Fills the cache for the map file `name` in `current_folder` (a "/" is added when missing):
 // scans the package, writes each screenshot through the writer of its kind (drawing raw ones
 // on `canvas`), deletes the temporary files as it goes and always writes the info file from
-// the scanned texts. Status texts, the labels and the canvas go through context.observer. The
-// window stays disabled afterwards; the caller enables it again.
+// the scanned texts. Exports into one cache folder take turns (each holds a lock on the
+// folder). A package that cannot be loaded writes nothing and fails. Status texts, the labels and
+// the canvas go through context.observer. The window stays disabled afterwards; the caller enables
+// it again.
 ExportResult ExportMap(const std::string& name, const std::string& current_folder, QImage& canvas,
-                       const ConvertContext& context);
+                       const ConvertContext& context, EarlierFiles earlier = EarlierFiles::kKeep);
 
 }  // namespace korvane

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/file_exists.h"
 #include "platform/folder_name_index.h"
@@ -83,7 +84,27 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+WriteInterruption& Interruption() {
+  static WriteInterruption interruption;
+  return interruption;
+}
+
 }  // namespace
+
+thread_local FailedWriteWatch* FailedWriteWatch::current = nullptr;
+
+FailedWriteWatch::FailedWriteWatch() : outer_(std::exchange(current, this)) {}
+
+FailedWriteWatch::~FailedWriteWatch() { current = outer_; }
+
+void FailedWriteWatch::Note(const std::string& reason) {
+  if (first_error_.empty()) first_error_ = reason;
+  if (outer_ != nullptr) outer_->Note(reason);
+}
+
+void InterruptWritesForTesting(WriteInterruption interruption) {
+  Interruption() = std::move(interruption);
+}
 
 bool ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8_t> bytes,
                              std::string* error) {
@@ -94,16 +115,20 @@ bool ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8
   const std::string temporary = TemporaryPath(split);
   const auto fail = [&](int error_number) {
     ::unlink(temporary.c_str());
-    if (error != nullptr) *error = Describe(path, error_number);
+    const std::string reason = Describe(path, error_number);
+    if (error != nullptr) *error = reason;
+    if (FailedWriteWatch::current != nullptr) FailedWriteWatch::current->Note(reason);
     return false;
   };
   UniqueFd fd(
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-  if (!fd) {
-    if (error != nullptr) *error = Describe(path, errno);
-    return false;
+  if (!fd) return fail(errno);
+  const std::size_t half = bytes.size() / 2;
+  if (!WriteAll(fd.get(), bytes.first(half))) return fail(errno);
+  if (const WriteInterruption& interruption = Interruption(); interruption) {
+    if (const int error_number = interruption(path); error_number != 0) return fail(error_number);
   }
-  if (!WriteAll(fd.get(), bytes)) return fail(errno);
+  if (!WriteAll(fd.get(), bytes.subspan(half))) return fail(errno);
   if (!fd.Close()) return fail(errno);
   RemoveIgnoringCase(path, ExactName::kKeep);
   if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +39,36 @@ std::optional<std::vector<std::uint8_t>> ReadFileIgnoringCase(const std::string&
 // failure the name keeps what it held, and `error` (when given) gets the reason, with the path.
 bool ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8_t> bytes,
                              std::string* error = nullptr);
+
+// Notes the first write of this thread that fails while the watch lives. The conversions of an
+// export run through several steps that each carry on after a failed write; the export must
+// still learn that one failed, and why.
+class FailedWriteWatch {
+ public:
+  FailedWriteWatch();
+  ~FailedWriteWatch();
+  FailedWriteWatch(const FailedWriteWatch&) = delete;
+  FailedWriteWatch& operator=(const FailedWriteWatch&) = delete;
+
+  // The reason, with the path, as ReplaceFileIgnoringCase gives it; empty when none failed.
+  const std::string& first_error() const { return first_error_; }
+
+ private:
+  friend bool ReplaceFileIgnoringCase(const std::string&, std::span<const std::uint8_t>,
+                                      std::string*);
+  void Note(const std::string& reason);
+
+  static thread_local FailedWriteWatch* current;
+  FailedWriteWatch* outer_;
+  std::string first_error_;
+};
+
+// Tests stop a write part-way to see what a disk filling up or a run killed there leaves
+// behind: called with the path once half of its bytes are in the temporary file; answers 0 to
+// go on, or the error number the write then fails with (or throws, as a kill would, leaving the
+// temporary). Unset in the programs.
+using WriteInterruption = std::function<int(const std::string& path)>;
+void InterruptWritesForTesting(WriteInterruption interruption);
 
 // The temporary names of ReplaceFileIgnoringCase: "." + name + kTemporaryMark + process and
 // count + kTemporaryEnd. One left by a run that was killed is never a cache file.

@@ -101,5 +101,25 @@ TEST_F(MapScanFileTest, ScansAPackageFileAndLeavesItUnchanged) {
   EXPECT_EQ(ReadAll(path), builder.bytes());
 }
 
+// Only as much of a package is loaded as the scan can reach; a file larger than that gives its
+// first bytes and no error.
+TEST_F(MapScanFileTest, LoadsNoMoreThanTheLimit) {
+  ASSERT_TRUE(folder_.isValid());
+  const std::vector<std::uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  std::ofstream(Path("DM-Long.ut2"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  for (std::size_t limit : {std::size_t{4}, bytes.size(), bytes.size() + 1}) {
+    SCOPED_TRACE(limit);
+    std::string error;
+    const PackageBuffer buffer = PackageBuffer::Load(Path("DM-Long.ut2"), &error, limit);
+    const std::size_t expected = std::min(limit, bytes.size());
+    ASSERT_EQ(buffer.size(), expected);
+    EXPECT_TRUE(
+        std::equal(bytes.begin(), bytes.begin() + static_cast<long>(expected), buffer.data()));
+    EXPECT_EQ(error, "");
+  }
+}
+
 }  // namespace
 }  // namespace korvane

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <algorithm>
-
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <optional>
 
 #include "cache/export_map.h"
 #include "convert/cache_fixture.h"
 #include "convert/canvas.h"
+#include "platform/folder_lock.h"
 #include "support/cli_runner.h"
 #include "support/package_builder.h"
 
@@ -116,6 +124,96 @@ TEST_F(CliExportTest, FailuresAreNamedAndSetTheStatus) {
     SCOPED_TRACE(args.join(' ').toStdString());
     EXPECT_EQ(RunCli(args).status, 2);
   }
+}
+
+// Exports into one cache take turns, so two of the same maps at once both leave every file.
+TEST_F(CliExportTest, ExportsOfTheSameMapsAtOnceLoseNothing) {
+  const QStringList args = QStringList{"export", "--cache", dir_.path()} + packages_list_;
+  ASSERT_EQ(RunCli(args).status, 0);
+  std::map<std::string, std::vector<std::uint8_t>> whole;
+  for (const std::string& name : Files()) whole[name] = Read(name);
+
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    QProcess first;
+    QProcess second;
+    first.start(CliPath(), args);
+    second.start(CliPath(), args);
+    ASSERT_TRUE(first.waitForFinished(60000));
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    std::map<std::string, std::vector<std::uint8_t>> now;
+    for (const std::string& name : Files()) now[name] = Read(name);
+    EXPECT_TRUE(now == whole);
+  }
+}
+
+TEST_F(CliExportTest, AnExportWaitsWhileAnotherHoldsTheCache) {
+  std::optional<FolderLock> other = FolderLock::Acquire(folder_);
+  ASSERT_TRUE(other->locked());
+  QProcess run;
+  run.start(CliPath(), {"export", "--cache", dir_.path(), packages_list_.back()});
+  EXPECT_FALSE(run.waitForFinished(700));
+  EXPECT_TRUE(Files().empty());
+  other.reset();
+  ASSERT_TRUE(run.waitForFinished(60000));
+  EXPECT_EQ(run.exitCode(), 0);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Wide.inf", "DM-Wide_0.dds", "DM-Wide_1.dds"}));
+}
+
+// A disk that fills up part-way: what is listed was written whole, nothing is cut or left
+// under a temporary name, and the run fails naming the cause.
+TEST_F(CliExportTest, AFullDiskListsOnlyWholeFilesAndFails) {
+  const std::string disk = folder_ + "disk";
+  ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+  }
+  const CliRun run =
+      RunCli({"export", "--cache", QString::fromStdString(disk), packages_list_.back()});
+  std::vector<std::string> left;
+  for (const QFileInfo& file :
+       QDir(QString::fromStdString(disk)).entryInfoList(QDir::Files | QDir::Hidden)) {
+    if (file.size() > 0) left.push_back(file.fileName().toStdString());
+  }
+  ::umount(disk.c_str());
+
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+  // An 87,528-byte screenshot cannot fit in 64 KiB: the first one already fails, and the
+  // small info file after it is written whole.
+  EXPECT_EQ(left, std::vector<std::string>{"DM-Wide.inf"});
+  EXPECT_EQ(run.out, disk + "/DM-Wide.inf\n");
+}
+
+// A package larger than the memory the run may use is named and skipped; the next is reported.
+TEST_F(CliExportTest, APackageTooLargeForMemoryIsNamedAndTheRunGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit allows";
+#else
+  const std::string big = packages_.path().toStdString() + "/DM-Big.ut2";
+  testing::WriteBytes(big, {0xC1, 0x83, 0x2A, 0x9E});
+  ASSERT_EQ(::truncate(big.c_str(), 3LL << 30), 0);  // sparse: costs no disk
+  const QString small = packages_list_.back();
+  const QStringList limited{"--as=1500000000", "--", CliPath()};
+  for (const QStringList& command :
+       {QStringList{"info"}, QStringList{"export", "--cache", dir_.path()}}) {
+    SCOPED_TRACE(command.front().toStdString());
+    QProcess run;
+    run.start("prlimit", limited + command + QStringList{QString::fromStdString(big), small});
+    if (!run.waitForStarted()) GTEST_SKIP() << "prlimit is not installed";
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const std::string err = run.readAllStandardError().toStdString();
+    const std::string out = run.readAllStandardOutput().toStdString();
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 1) << err;
+    EXPECT_NE(err.find(big + ": "), std::string::npos) << err;
+    EXPECT_NE(err.find("not enough memory"), std::string::npos) << err;
+    EXPECT_NE(out.find("DM-Wide"), std::string::npos) << "the next package is still reported";
+    EXPECT_EQ(out.find("DM-Big"), std::string::npos) << out;
+  }
+#endif
 }
 
 }  // namespace

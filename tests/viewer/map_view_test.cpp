@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <cerrno>
 #include <utility>
 
 #include "map_view_fixture.h"
@@ -311,6 +312,20 @@ TEST_F(MapViewTest, AScreenshotThatCannotBeWrittenIsReportedAfterTheExport) {
   ExpectOneCacheError("DM-Part_1.dds");
   EXPECT_EQ(Counter(), "1 of 1");
   EXPECT_EQ(form.Label4[0]->text(), "Title DM-Part.ut2");
+  EXPECT_TRUE(form.AcceptsInput());
+}
+
+TEST_F(MapViewTest, AFullDiskShowsTheExportsErrorAndNoPicture) {
+  WriteMap("DM-Full.ut2", 2);
+  WatchedForm& form = StartWithMaps();
+  InterruptWritesForTesting([](const std::string&) { return ENOSPC; });
+  Open("DM-Full.ut2");
+  InterruptWritesForTesting({});
+
+  EXPECT_EQ(form.exports, 1);
+  ExpectOneCacheError("No space left on device");
+  EXPECT_EQ(Counter(), "No Picture");
+  EXPECT_FALSE(FileExistsIgnoringCase(Cache() + "DM-Full.inf"));
   EXPECT_TRUE(form.AcceptsInput());
 }
 
