@@ -27,6 +27,10 @@ constexpr OptionSpec kListOptions[] = {
 constexpr OptionSpec kSummaryOptions[] = {
     {"--json", "", "one JSON object per package, one a line"},
     {"--png", "DIR", "also write each screenshot as DIR/<name>_<i>.png; DIR must exist"}};
+constexpr OptionSpec kCatalogOptions[] = {
+    {"--out", "DIR", "the catalogue's folder (default: ./korvane-catalog)"},
+    {"--jobs", "N", "packages read at once (default: one per usable processor)"},
+    {"--force", "", "read every package again instead of reusing the last run's entries"}};
 
 struct Command {
   CommandSyntax syntax;
@@ -60,6 +64,18 @@ const Command kCommands[] = {
       "and what in it is damaged; a damaged package fails the run but is still shown.",
       "Maps/DM-Sample.ut2\n--json --png /tmp/shots Maps/*.ut2"},
      RunSummary},
+    {{"catalog", kCatalogOptions, "FOLDER", true,
+      "a browsable catalogue of a whole collection: PNGs, catalog.json and a web page",
+      "Finds every *.ut2 package under each FOLDER (subfolders too, links followed once),\n"
+      "reads its tables and writes into DIR: each screenshot as shots/<id>_<i>.png, a\n"
+      "256x128 thumbnail of the first as thumbs/<id>.png, catalog.json (one entry per\n"
+      "package: path, size, time, XXH64 hash of its bytes, the fields of summary --json,\n"
+      "its pictures and errors), catalog.js (the same data for the page) and index.html,\n"
+      "a page to search, filter, sort and view them that works opened from the disk.\n"
+      "A second run reads only new and changed packages and drops the removed ones.\n"
+      "A package that cannot be read is listed with its errors and fails the run.",
+      "Maps\n--out /tmp/catalog --jobs 2 ~/.ut2004/Maps /usr/local/games/ut2004/Maps"},
+     RunCatalog},
 };
 
 constexpr char kProgramOptions[] =
@@ -114,6 +130,12 @@ int UsageError(const Command* command, const std::string& error) {
   return kExitUsage;
 }
 
+const Command* FindCommand(std::string_view name) {
+  const auto command =
+      std::ranges::find(kCommands, name, [](const Command& c) { return c.syntax.name; });
+  return command == std::end(kCommands) ? nullptr : &*command;
+}
+
 int Run(const std::vector<std::string>& args, const CommandContext& context) {
   if (args.empty()) return UsageError(nullptr, "missing command");
   const std::string& first = args.front();
@@ -125,9 +147,8 @@ int Run(const std::vector<std::string>& args, const CommandContext& context) {
     context.out.Write(kVersionLine);
     return kExitOk;
   }
-  const auto command =
-      std::ranges::find(kCommands, first, [](const Command& c) { return c.syntax.name; });
-  if (command == std::end(kCommands)) {
+  const Command* command = FindCommand(first);
+  if (command == nullptr) {
     return UsageError(
         nullptr, (first.starts_with('-') ? "unknown option '" : "unknown command '") + first + "'");
   }
@@ -149,6 +170,10 @@ int Run(const std::vector<std::string>& args, const CommandContext& context) {
 }
 
 }  // namespace
+
+int CommandUsageError(std::string_view command, const std::string& error) {
+  return UsageError(FindCommand(command), error);
+}
 
 int RunCommandLine(int argc, const char* const* argv) {
   Output out(stdout);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli_options.h"
@@ -26,5 +27,10 @@ int RunInfo(const ParsedCommand& command, const CommandContext& context);
 int RunExport(const ParsedCommand& command, const CommandContext& context);
 int RunList(const ParsedCommand& command, const CommandContext& context);
 int RunSummary(const ParsedCommand& command, const CommandContext& context);
+int RunCatalog(const ParsedCommand& command, const CommandContext& context);
+
+// For a command that finds a mistake in its options' values: names it as a usage error of
+// that command on stderr and gives the usage exit status.
+int CommandUsageError(std::string_view command, const std::string& error);
 
 }  // namespace korvane::cli

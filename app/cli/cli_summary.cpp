@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/catalog_json.h"
 #include "cli/cli_commands.h"
 #include "cli/json_text.h"
 #include "cli/package_check.h"
@@ -19,28 +20,8 @@ using package::PackageSummary;
 using package::SummaryScreenshot;
 
 std::string JsonLine(const std::string& path, const PackageSummary& summary) {
-  std::string screenshots;
-  for (const SummaryScreenshot& shot : summary.screenshots) {
-    if (!screenshots.empty()) screenshots += ',';
-    screenshots += "{\"name\":" + JsonString(shot.name) + ",\"format\":" + JsonString(shot.format) +
-                   ",\"width\":" + std::to_string(shot.width) +
-                   ",\"height\":" + std::to_string(shot.height) + "}";
-  }
-  std::string errors;
-  for (const std::string& error : summary.errors) {
-    if (!errors.empty()) errors += ',';
-    errors += JsonString(error);
-  }
-  return "{\"file\":" + JsonPathString(path) +
-         ",\"package_version\":" + std::to_string(summary.package_version) +
-         ",\"licensee_version\":" + std::to_string(summary.licensee_version) +
-         ",\"title\":" + JsonString(summary.title) + ",\"author\":" + JsonString(summary.author) +
-         ",\"description\":" + JsonString(summary.description) +
-         ",\"players_min\":" + std::to_string(summary.players_min) +
-         ",\"players_max\":" + std::to_string(summary.players_max) +
-         ",\"game_type\":" + JsonString(summary.game_type) +
-         ",\"music\":" + JsonString(summary.music) + ",\"screenshots\":[" + screenshots +
-         "],\"errors\":[" + errors + "]}\n";
+  return "{\"file\":" + JsonPathString(path) + "," + catalog::SummaryJsonMembers(summary) +
+         ",\"errors\":" + catalog::JsonStringArray(summary.errors) + "}\n";
 }
 
 // "  label       value", the values lined up; no trailing blank for an empty value.

@@ -1,8 +1,8 @@
-#include "cli/json_text.h"
+#include "platform/json_text.h"
 
 #include <cstdio>
 
-namespace korvane::cli {
+namespace korvane {
 
 std::string Latin1ToUtf8(std::string_view bytes) {
   std::string utf8;
@@ -120,4 +120,4 @@ std::string TerminalName(std::string_view name) {
   return shown;
 }
 
-}  // namespace korvane::cli
+}  // namespace korvane

@@ -1,0 +1,428 @@
+#include "catalog/catalog_build.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <span>
+
+#include "catalog/catalog_json.h"
+#include "catalog/content_hash.h"
+#include "catalog/package_ids.h"
+#include "catalog/package_walk.h"
+#include "catalog/png_file.h"
+#include "catalog/web_page.h"
+#include "package/byte_source.h"
+#include "package/package_summary.h"
+#include "platform/json_text.h"
+#include "platform/parallel_for.h"
+#include "platform/unique_fd.h"
+
+namespace korvane::catalog {
+
+const char* const kCatalogFiles[5] = {"catalog.json", "catalog.js", "index.html", "page.css",
+                                      "page.js"};
+
+namespace {
+
+constexpr int kThumbWidth = 256;
+constexpr int kThumbHeight = 128;
+constexpr char kTempPrefix[] = ".korvane-tmp-";
+// Every file the catalogue writes at its top names its writer near its start, which is how
+// a later run tells them from a user's files of the same name.
+constexpr char kWriterMark[] = "korvane-cli catalog";
+
+std::string SystemError(int error) { return std::strerror(error); }
+
+std::optional<std::string> ReadText(const std::string& path) {
+  const UniqueFd fd = OpenForReading(path);
+  if (!fd) return std::nullopt;
+  std::string text;
+  char chunk[65536];
+  for (ssize_t n; (n = ::read(fd.get(), chunk, sizeof chunk)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    text.append(chunk, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+// Writes under a temporary name beside the file and renames it over, so that the file is
+// either the old one or the whole new one. The temporary name starts with kTempPrefix, which
+// the next run clears away if this one was stopped in between.
+bool WriteWhole(const std::string& folder, const std::string& name,
+                const std::function<bool(const std::string&)>& write) {
+  static std::atomic<unsigned> counter{0};
+  const std::string temp = folder + kTempPrefix + std::to_string(::getpid()) + "-" +
+                           std::to_string(counter++) + "-" + name;
+  if (write(temp) && ::rename(temp.c_str(), (folder + name).c_str()) == 0) return true;
+  ::unlink(temp.c_str());
+  return false;
+}
+
+bool WriteText(const std::string& folder, const std::string& name, std::string_view text) {
+  return WriteWhole(folder, name, [&](const std::string& path) {
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd) return false;
+    for (std::size_t done = 0; done < text.size();) {
+      const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return fd.Close();
+  });
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// A picture name of an entry, as this catalogue writes them: shots/x.png or thumbs/x.png,
+// nothing above or beside those folders.
+bool IsOwnPicture(const std::string& name) {
+  const std::size_t slash = name.find('/');
+  if (slash == std::string::npos) return false;
+  const std::string folder = name.substr(0, slash);
+  const std::string file = name.substr(slash + 1);
+  return (folder == "shots" || folder == "thumbs") && file.ends_with(".png") &&
+         file.find('/') == std::string::npos && !file.starts_with('.') && file.size() > 4;
+}
+
+std::vector<std::string> PicturesOf(const JsonObject& entry) {
+  std::vector<std::string> pictures;
+  if (const std::string* shots = entry.Find("shots")) pictures = JsonStringList(*shots);
+  if (const std::string* thumb = entry.Find("thumb")) {
+    if (std::optional<std::string> name = JsonStringText(*thumb)) pictures.push_back(*name);
+  }
+  std::erase_if(pictures, [](const std::string& name) { return !IsOwnPicture(name); });
+  return pictures;
+}
+
+// The whole file in one buffer per thread that only grows, so that its pages are touched
+// once per run instead of once per package.
+class FileBytes {
+ public:
+  // False with errno set when the file could not be read.
+  bool Read(int fd, std::uint64_t size) {
+    if (size > capacity_) {
+      buffer_.reset(new std::uint8_t[size]);
+      capacity_ = size;
+    }
+    size_ = 0;
+    while (size_ < size) {
+      const ssize_t n = ::read(fd, buffer_.get() + size_, size - size_);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) break;  // shrank meanwhile: the reader sees the bytes that are there
+      size_ += static_cast<std::uint64_t>(n);
+    }
+    return true;
+  }
+  std::span<const std::uint8_t> bytes() const { return {buffer_.get(), size_}; }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::uint64_t capacity_ = 0;
+  std::uint64_t size_ = 0;
+};
+
+struct Job {
+  const FoundPackage* package;
+  std::string id;
+  std::string folder_json;  // the folder argument as JSON text
+  std::string path_json;    // the relative path as JSON text
+  const JsonObject* previous = nullptr;
+  JsonObject entry;
+  bool read = false;
+  bool failed = false;
+};
+
+class Builder {
+ public:
+  Builder(const CatalogOptions& options, CatalogObserver& observer)
+      : options_(options), observer_(observer), out_(options.out) {
+    if (!out_.ends_with('/')) out_ += '/';
+  }
+
+  CatalogReport Run();
+
+ private:
+  bool Prepare();
+  void ClearTemporaries(const std::string& folder);
+  void Catalogue(Job& job);
+  bool Reusable(const Job& job) const;
+  // Reads the package from `bytes` (unless it `failure` says why there are none) and writes
+  // its pictures and its entry.
+  void ReadAndWrite(Job& job, std::span<const std::uint8_t> bytes, const std::string& failure);
+  std::string CatalogText(const std::vector<Job>& jobs) const;
+  void Report(const std::string& text) {
+    const std::lock_guard lock(lock_);
+    observer_.Problem(text);
+  }
+
+  const CatalogOptions& options_;
+  CatalogObserver& observer_;
+  std::string out_;
+  std::vector<JsonObject> previous_;
+  CatalogReport report_;
+  std::mutex lock_;
+};
+
+bool Builder::Prepare() {
+  std::error_code error;
+  std::filesystem::create_directories(out_, error);
+  if (error) {
+    report_.fatal = "cannot create " + out_ + ": " + error.message();
+    return false;
+  }
+  const std::optional<std::string> json = ReadText(out_ + "catalog.json");
+  if (json) {
+    std::optional<std::vector<JsonObject>> maps = ParseCatalogMaps(*json);
+    if (!maps) {
+      report_.fatal = out_ + "catalog.json is not a catalogue; choose another output folder";
+      return false;
+    }
+    previous_ = std::move(*maps);
+  } else if (Exists(out_ + "catalog.json")) {
+    report_.fatal = "cannot read " + out_ + "catalog.json: " + SystemError(errno);
+    return false;
+  }
+  for (const char* name : kCatalogFiles) {
+    const std::string path = out_ + name;
+    if (!Exists(path) || std::string_view(name) == "catalog.json") continue;
+    const std::optional<std::string> text = ReadText(path);
+    if (!text || text->substr(0, 512).find(kWriterMark) == std::string::npos) {
+      report_.fatal = path + " was not written by a catalogue; choose another output folder";
+      return false;
+    }
+  }
+  for (const char* folder : {"shots", "thumbs"}) {
+    std::filesystem::create_directory(out_ + folder, error);
+    if (error) {
+      report_.fatal = "cannot create " + out_ + folder + ": " + error.message();
+      return false;
+    }
+    ClearTemporaries(out_ + folder + "/");
+  }
+  ClearTemporaries(out_);
+  return true;
+}
+
+void Builder::ClearTemporaries(const std::string& folder) {
+  const UniqueDir dir = OpenFolder(folder);
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (std::string_view(entry->d_name).starts_with(kTempPrefix)) stale.push_back(entry->d_name);
+  }
+  for (const std::string& name : stale) ::unlink((folder + name).c_str());
+}
+
+bool Builder::Reusable(const Job& job) const {
+  if (options_.force || job.previous == nullptr) return false;
+  for (const std::string& picture : PicturesOf(*job.previous)) {
+    if (!Exists(out_ + picture)) return false;
+  }
+  return true;
+}
+
+void Builder::Catalogue(Job& job) {
+  const std::string& path = job.package->path;
+  struct stat info {};
+  const UniqueFd fd = OpenForReading(path);
+  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    ReadAndWrite(job, {}, "cannot read the package: " + SystemError(errno));
+    return;
+  }
+  const std::string size = std::to_string(info.st_size);
+  const std::string mtime = JsonString(IsoUtcTime(info.st_mtim));
+  const bool reusable = Reusable(job);
+  if (reusable && *job.previous->Find("size") == size && *job.previous->Find("mtime") == mtime) {
+    job.entry = *job.previous;
+    return;
+  }
+  thread_local FileBytes file;
+  if (!file.Read(fd.get(), static_cast<std::uint64_t>(info.st_size))) {
+    ReadAndWrite(job, {}, "cannot read the package: " + SystemError(errno));
+    return;
+  }
+  const std::string hash = JsonString(HashText(ContentHash(file.bytes())));
+  if (reusable && *job.previous->Find("hash") == hash) {
+    job.entry = *job.previous;
+  } else {
+    ReadAndWrite(job, file.bytes(), "");
+  }
+  job.entry.Set("size", size);
+  job.entry.Set("mtime", mtime);
+  job.entry.Set("hash", hash);
+}
+
+void Builder::ReadAndWrite(Job& job, std::span<const std::uint8_t> bytes,
+                           const std::string& failure) {
+  job.read = true;
+  package::PackageSummary summary;
+  if (failure.empty()) {
+    package::MemoryByteSource source(bytes);
+    summary = package::ReadPackageSummary(source);
+  } else {
+    summary.errors.push_back(failure);
+  }
+  std::vector<std::string> errors = summary.errors;
+  std::vector<std::string> shots;
+  for (std::size_t i = 0; i < summary.screenshots.size(); ++i) {
+    const std::optional<package::Picture>& picture = summary.screenshots[i].picture;
+    if (!picture) continue;
+    const std::string name = job.id + "_" + std::to_string(i) + ".png";
+    if (WriteWhole(out_ + "shots/", name,
+                   [&](const std::string& file) { return WritePng(file, *picture); })) {
+      shots.push_back("shots/" + name);
+    } else {
+      errors.push_back("cannot write shots/" + name + ": " + SystemError(errno));
+    }
+  }
+  std::string thumb = "null";
+  const auto first = std::ranges::find_if(summary.screenshots,
+                                          [](const auto& shot) { return shot.picture.has_value(); });
+  if (first != summary.screenshots.end()) {
+    const package::Picture small = FitInside(*first->picture, kThumbWidth, kThumbHeight);
+    const std::string name = job.id + ".png";
+    if (WriteWhole(out_ + "thumbs/", name,
+                   [&](const std::string& file) { return WritePng(file, small); })) {
+      thumb = JsonString("thumbs/" + name);
+    } else {
+      errors.push_back("cannot write thumbs/" + name + ": " + SystemError(errno));
+    }
+  }
+  JsonObject& entry = job.entry;
+  entry.members.clear();
+  entry.Set("id", JsonString(job.id));
+  entry.Set("folder", job.folder_json);
+  entry.Set("path", job.path_json);
+  entry.Set("file", JsonPathString(job.package->path));
+  entry.Set("size", "0");
+  entry.Set("mtime", "null");
+  entry.Set("hash", "null");
+  // The summary's members in its own order, each one as a member of the entry.
+  const std::optional<JsonObject> members = ParseJsonObject("{" + SummaryJsonMembers(summary) + "}");
+  for (const auto& [key, value] : members.value().members) entry.Set(key, value);
+  entry.Set("shots", JsonStringArray(shots));
+  entry.Set("thumb", thumb);
+  entry.Set("errors", JsonStringArray(errors));
+}
+
+std::string Builder::CatalogText(const std::vector<Job>& jobs) const {
+  std::string text = "{\"generated\":" + JsonString(IsoUtcTime(std::time(nullptr))) +
+                     ",\"maps\":[";
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    text += (i == 0 ? "\n" : ",\n") + jobs[i].entry.Text();
+  }
+  return text + "\n]}\n";
+}
+
+CatalogReport Builder::Run() {
+  if (!Prepare()) return report_;
+  const PackageWalk walk = FindPackages(options_.folders);
+  for (const std::string& problem : walk.problems) observer_.Problem(problem);
+  const std::vector<std::string> ids = PackageIds(walk.packages, options_.folders);
+
+  std::map<std::string, const JsonObject*, std::less<>> previous_by_id;
+  for (const JsonObject& entry : previous_) {
+    const std::string* id = entry.Find("id");
+    if (id != nullptr && entry.Find("size") && entry.Find("mtime") && entry.Find("hash")) {
+      previous_by_id.emplace(*id, &entry);
+    }
+  }
+  std::vector<Job> jobs(walk.packages.size());
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    Job& job = jobs[i];
+    job.package = &walk.packages[i];
+    job.id = ids[i];
+    job.folder_json = JsonPathString(options_.folders[job.package->folder_index]);
+    job.path_json = JsonPathString(job.package->relative);
+    const auto found = previous_by_id.find(JsonString(job.id));
+    if (found != previous_by_id.end()) {
+      const std::string* folder = found->second->Find("folder");
+      const std::string* path = found->second->Find("path");
+      if (folder && path && *folder == job.folder_json && *path == job.path_json) {
+        job.previous = found->second;
+      }
+    }
+  }
+
+  std::size_t done = 0;
+  observer_.Progress(0, jobs.size());
+  ParallelFor(jobs.size(), options_.jobs, [&](std::size_t i) {
+    Catalogue(jobs[i]);
+    const std::lock_guard lock(lock_);
+    observer_.Progress(++done, jobs.size());
+  });
+
+  std::set<std::string> kept_pictures;
+  for (Job& job : jobs) {
+    for (std::string& picture : PicturesOf(job.entry)) kept_pictures.insert(std::move(picture));
+    if (job.read) {
+      ++report_.read;
+    } else {
+      ++report_.reused;
+    }
+    const std::vector<std::string> errors = JsonStringList(*job.entry.Find("errors"));
+    if (!errors.empty()) report_.failed.push_back({job.package->path, errors});
+  }
+  report_.maps = jobs.size();
+
+  const std::string json = CatalogText(jobs);
+  const std::string script = "// " + std::string(kWriterMark) +
+                             ": the catalogue for index.html opened from the file system\n"
+                             "window.KORVANE_CATALOG = " + json + ";\n";
+  for (const WebFile& file : WebPageFiles()) {
+    if (ReadText(out_ + file.name) == file.text) continue;
+    if (!WriteText(out_, file.name, file.text)) {
+      report_.fatal = "cannot write " + out_ + file.name + ": " + SystemError(errno);
+      return report_;
+    }
+  }
+  // catalog.json last: it is what the next run trusts.
+  if (!WriteText(out_, "catalog.js", script) || !WriteText(out_, "catalog.json", json)) {
+    report_.fatal = "cannot write the catalogue in " + out_ + ": " + SystemError(errno);
+    return report_;
+  }
+
+  std::set<std::string> current_ids;
+  for (const Job& job : jobs) current_ids.insert(JsonString(job.id));
+  for (const JsonObject& entry : previous_) {
+    const std::string* id = entry.Find("id");
+    if (id == nullptr || !current_ids.contains(*id)) ++report_.removed;
+    for (const std::string& picture : PicturesOf(entry)) {
+      if (kept_pictures.contains(picture)) continue;
+      if (::unlink((out_ + picture).c_str()) != 0 && errno != ENOENT) {
+        observer_.Problem(out_ + picture + ": cannot remove: " + SystemError(errno));
+      }
+    }
+  }
+  return report_;
+}
+
+}  // namespace
+
+CatalogReport BuildCatalog(const CatalogOptions& options, CatalogObserver& observer) {
+  return Builder(options, observer).Run();
+}
+
+}  // namespace korvane::catalog

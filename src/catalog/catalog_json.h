@@ -1,0 +1,49 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "package/package_summary.h"
+
+namespace korvane::catalog {
+
+// The members `summary --json` writes after "file", up to the screenshots (the errors are
+// the caller's, who may have more): "package_version":127,...,"screenshots":[...]
+std::string SummaryJsonMembers(const package::PackageSummary& summary);
+
+// ["a","b"] of UTF-8 texts.
+std::string JsonStringArray(const std::vector<std::string>& texts);
+
+// "2026-12-13T17:09:44Z", or with nine digits of the second's fraction.
+std::string IsoUtcTime(std::time_t seconds);
+std::string IsoUtcTime(const timespec& time);
+
+// One object of the catalogue's "maps", as its members' JSON texts in their order, so that an
+// entry taken over from the last run is written again byte for byte.
+struct JsonObject {
+  std::vector<std::pair<std::string, std::string>> members;  // key, JSON value text
+
+  const std::string* Find(std::string_view key) const;
+  void Set(std::string_view key, std::string value);  // replaces, or appends a new key
+  std::string Text() const;
+};
+
+// A JSON object's members; nothing when the text is not one object.
+std::optional<JsonObject> ParseJsonObject(std::string_view json);
+
+// The "maps" of a catalog.json; nothing when the text is not such a catalogue (not JSON, no
+// "maps" array of objects).
+std::optional<std::vector<JsonObject>> ParseCatalogMaps(std::string_view json);
+
+// The text of a JSON string value; nothing for any other value. Escapes other than \uXXXX for
+// U+0000 to U+007F keep their escaped form, which is all the catalogue's own names use.
+std::optional<std::string> JsonStringText(std::string_view value);
+
+// The strings of a JSON array value; the elements that are not strings are left out.
+std::vector<std::string> JsonStringList(std::string_view value);
+
+}  // namespace korvane::catalog

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "catalog/package_walk.h"
+
+namespace korvane::catalog {
+
+// A file name's base (".ut2" dropped) made safe for a file name and a URL: ASCII letters,
+// digits, "-", "_" and "." kept (a leading "." becomes "_"), every other byte "_", at most 48
+// bytes; "map" when nothing is left.
+std::string SafeBaseName(const std::string& relative);
+
+// One id per package, in the order given: its safe base name, "-" and eight hex digits of a
+// hash of its relative path (and of its folder argument when there are several), so that a
+// package keeps its id from run to run and two maps of one name in different folders differ.
+// Should two ids still meet, the later ones take all sixteen digits and then a counter.
+std::vector<std::string> PackageIds(const std::vector<FoundPackage>& packages,
+                                    const std::vector<std::string>& folders);
+
+}  // namespace korvane::catalog
