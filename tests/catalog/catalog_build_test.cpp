@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <QProcess>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_build.h"
+#include "catalog/catalog_json.h"
+#include "catalog/content_hash.h"
+#include "package/package_summary.h"
+#include "support/program_folder.h"
+#include "support/temp_folder.h"
+
+namespace korvane::catalog {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingObserver : public CatalogObserver {
+ public:
+  void Problem(const std::string& text) override { problems.push_back(text); }
+  void Progress(std::size_t done, std::size_t total) override { last = {done, total}; }
+  std::vector<std::string> problems;
+  std::pair<std::size_t, std::size_t> last{};
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The sample maps, copies of some of them in a second folder (one under the same name one
+// level down), a file that is no package, a package cut short and a link back up.
+class CatalogBuildTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp_.IsValid());
+    maps_ = temp_.path() + "maps";
+    more_ = temp_.path() + "more";
+    out_ = temp_.path() + "out/";
+    QProcess samples;
+    samples.start(fixtures::ProgramFolder() + "/make_samples", {QString::fromStdString(maps_)});
+    ASSERT_TRUE(samples.waitForFinished(60000));
+    ASSERT_EQ(samples.exitCode(), 0) << samples.readAllStandardError().toStdString();
+    fs::create_directories(more_ + "/deep");
+    fs::copy_file(maps_ + "/DM-OldTimer.ut2", more_ + "/deep/DM-OldTimer.ut2");
+    fs::copy_file(maps_ + "/CTF-GlassHarbor.ut2", more_ + "/Glass Harbor (v2).UT2");
+    temp_.WriteFile("more/notes.ut2", "not a map\n");
+    temp_.WriteFile("more/DM-Cut.ut2", ReadAll(maps_ + "/AS-Stormgate.ut2").substr(0, 300));
+    fs::create_directory_symlink("..", more_ + "/deep/up");
+  }
+
+  CatalogReport Build(bool force = false) {
+    observer_ = {};
+    return BuildCatalog({{maps_, more_}, out_, 2, force}, observer_);
+  }
+
+  // The entries of catalog.json by their "file".
+  std::map<std::string, JsonObject> Entries() const {
+    const std::optional<std::vector<JsonObject>> maps =
+        ParseCatalogMaps(ReadAll(out_ + "catalog.json"));
+    std::map<std::string, JsonObject> entries;
+    if (!maps) return entries;
+    for (const JsonObject& entry : *maps) entries[*JsonStringText(*entry.Find("file"))] = entry;
+    return entries;
+  }
+
+  // Every PNG of the catalogue with its modification time.
+  std::map<std::string, std::int64_t> Pictures() const {
+    std::map<std::string, std::int64_t> pictures;
+    for (const char* folder : {"shots", "thumbs"}) {
+      for (const auto& file : fs::directory_iterator(out_ + folder)) {
+        struct stat info;
+        ::stat(file.path().c_str(), &info);
+        pictures[std::string(folder) + "/" + file.path().filename().string()] =
+            info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
+      }
+    }
+    return pictures;
+  }
+
+  testing::TempFolder temp_;
+  std::string maps_, more_, out_;
+  RecordingObserver observer_;
+};
+
+TEST_F(CatalogBuildTest, EntriesHoldTheSummaryFileFactsAndTheReadersPictures) {
+  const CatalogReport report = Build();
+  ASSERT_EQ(report.fatal, "");
+  EXPECT_EQ(report.maps, 11u);
+  EXPECT_EQ(report.read, 11u);
+  EXPECT_EQ(observer_.last, std::make_pair(std::size_t{11}, std::size_t{11}));
+  EXPECT_EQ(observer_.problems, std::vector<std::string>{more_ + "/deep/up/: link loop, skipped"});
+
+  const std::map<std::string, JsonObject> entries = Entries();
+  ASSERT_EQ(entries.size(), 11u);
+  std::set<std::string> ids;
+  for (const auto& [file, entry] : entries) {
+    SCOPED_TRACE(file);
+    const std::string id = *JsonStringText(*entry.Find("id"));
+    ids.insert(id);
+    const std::string bytes = ReadAll(file);
+    EXPECT_EQ(*entry.Find("size"), std::to_string(bytes.size()));
+    EXPECT_EQ(*JsonStringText(*entry.Find("hash")), HashText(ContentHash(bytes)));
+    const std::string folder = *JsonStringText(*entry.Find("folder"));
+    EXPECT_EQ(folder + "/" + *JsonStringText(*entry.Find("path")), file);
+
+    package::PackageSummary summary = package::ReadPackageSummary(file);
+    const JsonObject members = ParseJsonObject("{" + SummaryJsonMembers(summary) + "}").value();
+    for (const auto& [key, value] : members.members) EXPECT_EQ(*entry.Find(key), value) << key;
+    EXPECT_EQ(JsonStringList(*entry.Find("errors")), summary.errors);
+
+    std::vector<std::string> expected_shots;
+    for (std::size_t i = 0; i < summary.screenshots.size(); ++i) {
+      expected_shots.push_back("shots/" + id + "_" + std::to_string(i) + ".png");
+      const package::Picture& picture = summary.screenshots[i].picture.value();
+      const QImage png = QImage(QString::fromStdString(out_ + expected_shots.back()))
+                             .convertToFormat(QImage::Format_RGBA8888);
+      ASSERT_EQ(png.size(), QSize(picture.width, picture.height));
+      for (int y = 0; y < png.height(); ++y) {
+        ASSERT_EQ(0, std::memcmp(png.constScanLine(y), picture.rgba.data() + y * picture.width * 4,
+                                 static_cast<std::size_t>(picture.width) * 4))
+            << "row " << y << " of " << expected_shots.back();
+      }
+    }
+    EXPECT_EQ(JsonStringList(*entry.Find("shots")), expected_shots);
+    if (summary.screenshots.empty()) {
+      EXPECT_EQ(*entry.Find("thumb"), "null");
+    } else {
+      const QImage thumb(QString::fromStdString(out_ + "thumbs/" + id + ".png"));
+      const int width = summary.screenshots[0].width;
+      const int height = summary.screenshots[0].height;
+      EXPECT_EQ(thumb.size(), width == height ? QSize(128, 128) : QSize(256, 128));
+      EXPECT_EQ(*JsonStringText(*entry.Find("thumb")), "thumbs/" + id + ".png");
+    }
+  }
+  EXPECT_EQ(ids.size(), entries.size()) << "ids are unique, same-named maps too";
+
+  EXPECT_EQ(report.failed.size(), 2u);
+  EXPECT_EQ(JsonStringList(*entries.at(more_ + "/notes.ut2").Find("errors")).size(), 1u);
+  EXPECT_FALSE(JsonStringList(*entries.at(more_ + "/DM-Cut.ut2").Find("errors")).empty());
+  for (const char* name : kCatalogFiles) EXPECT_TRUE(fs::exists(out_ + name)) << name;
+  const std::string script = ReadAll(out_ + "catalog.js");
+  EXPECT_NE(script.find("window.KORVANE_CATALOG = " + ReadAll(out_ + "catalog.json")),
+            std::string::npos);
+}
+
+TEST_F(CatalogBuildTest, LaterRunsRedoOnlyWhatChanged) {
+  ASSERT_EQ(Build().fatal, "");
+  const std::map<std::string, std::int64_t> pictures = Pictures();
+  const std::string json = ReadAll(out_ + "catalog.json");
+
+  CatalogReport again = Build();
+  EXPECT_EQ(again.read, 0u);
+  EXPECT_EQ(again.reused, 11u);
+  EXPECT_EQ(again.failed.size(), 2u) << "an unchanged broken package still fails the run";
+  EXPECT_EQ(Pictures(), pictures);
+  const auto maps_only = [](const std::string& text) { return text.substr(text.find("\"maps\"")); };
+  EXPECT_EQ(maps_only(ReadAll(out_ + "catalog.json")), maps_only(json));
+
+  // Touched but the same bytes: reused, with its new time.
+  const std::string touched = maps_ + "/DM-KorvaneSunrise.ut2";
+  const timespec times[2] = {{0, UTIME_NOW}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, touched.c_str(), times, 0), 0);
+  again = Build();
+  EXPECT_EQ(again.read, 0u);
+  EXPECT_EQ(*Entries().at(touched).Find("mtime"), "\"2001-09-09T01:46:40.000000000Z\"");
+
+  // Other bytes under the old name: read again, pictures of the new contents, none left over.
+  const std::string changed = maps_ + "/AS-Stormgate.ut2";
+  fs::copy_file(maps_ + "/DM-OldTimer.ut2", changed, fs::copy_options::overwrite_existing);
+  again = Build();
+  EXPECT_EQ(again.read, 1u);
+  const JsonObject stormgate = Entries().at(changed);
+  EXPECT_EQ(*JsonStringText(*stormgate.Find("title")), "Old Timer");
+  const std::string id = *JsonStringText(*stormgate.Find("id"));
+  EXPECT_TRUE(fs::exists(out_ + "shots/" + id + "_0.png"));
+  EXPECT_FALSE(fs::exists(out_ + "shots/" + id + "_1.png")) << "the old second shot is gone";
+
+  // Removed: out of the catalogue with its pictures; the rest untouched.
+  const std::string removed = maps_ + "/DM-KorvaneSunrise.ut2";
+  const std::string removed_id = *JsonStringText(*Entries().at(removed).Find("id"));
+  fs::remove(removed);
+  const std::map<std::string, std::int64_t> before = Pictures();
+  again = Build();
+  EXPECT_EQ(again.read, 0u);
+  EXPECT_EQ(again.removed, 1u);
+  EXPECT_EQ(Entries().count(removed), 0u);
+  std::map<std::string, std::int64_t> expected = before;
+  std::erase_if(expected, [&](const auto& item) { return item.first.find(removed_id) != std::string::npos; });
+  EXPECT_EQ(expected.size(), before.size() - 5) << "four shots and a thumbnail";
+  EXPECT_EQ(Pictures(), expected);
+
+  // A picture deleted by hand is written again; --force reads everything.
+  fs::remove(out_ + "thumbs/" + id + ".png");
+  EXPECT_EQ(Build().read, 1u);
+  EXPECT_TRUE(fs::exists(out_ + "thumbs/" + id + ".png"));
+  EXPECT_EQ(Build(true).read, 10u);
+}
+
+TEST_F(CatalogBuildTest, OthersFilesAreLeftAlone) {
+  struct Case {
+    const char* name;
+    const char* file;     // written in the output folder first
+    const char* content;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a page of someone else's", "index.html", "<html>mine</html>", true},
+      {"a stylesheet of someone else's", "page.css", "body {}", true},
+      {"a catalog.json that is no catalogue", "catalog.json", "{\"mine\":1}", true},
+      {"unrelated files", "notes.txt", "keep me", false},
+      {"an unrelated picture", "shots/holiday.png", "png", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out_);
+    temp_.WriteFile(std::string("out/") + c.file, c.content);
+    const CatalogReport report = Build();
+    EXPECT_EQ(!report.fatal.empty(), c.refused) << report.fatal;
+    EXPECT_EQ(ReadAll(out_ + c.file), c.content);
+    EXPECT_EQ(fs::exists(out_ + "catalog.js"), !c.refused);
+    if (c.refused) continue;
+    // Even once the maps are gone from the collection.
+    fs::remove_all(maps_);
+    fs::remove_all(more_);
+    EXPECT_EQ(Build().removed, 11u);
+    EXPECT_EQ(ReadAll(out_ + c.file), c.content);
+    SetUp();
+  }
+}
+
+}  // namespace
+}  // namespace korvane::catalog
