@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <string>
+
+#include "support/cli_runner.h"
+#include "support/program_folder.h"
+
+namespace korvane {
+namespace {
+
+using fixtures::CliPath;
+using fixtures::CliRun;
+using fixtures::RunCli;
+
+class CliCatalogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QFileInfo(CliPath()).isExecutable()) GTEST_SKIP() << "korvane-cli is not built";
+    ASSERT_TRUE(dir_.isValid());
+    QProcess samples;
+    samples.start(fixtures::ProgramFolder() + "/make_samples", {Maps()});
+    ASSERT_TRUE(samples.waitForFinished(60000));
+    ASSERT_EQ(samples.exitCode(), 0) << samples.readAllStandardError().toStdString();
+  }
+  QString Maps() const { return dir_.filePath("maps"); }
+  QString Out() const { return dir_.filePath("out"); }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(CliCatalogTest, ExitStatusSaysWhetherEveryPackageWasRead) {
+  CliRun run = RunCli({"catalog", "--out", Out(), "--jobs", "2", Maps()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "") << "no progress when stderr is no terminal";
+  EXPECT_EQ(run.out, "7 maps in " + Out().toStdString() + ": 7 read, 0 unchanged, 0 removed, 0 failed\n");
+  EXPECT_TRUE(QFileInfo::exists(Out() + "/index.html"));
+
+  QFile broken(Maps() + "/sub/Broken.UT2");
+  ASSERT_TRUE(QDir().mkpath(Maps() + "/sub"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("not a map");
+  broken.close();
+  run = RunCli({"catalog", Maps(), "--out", Out()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "korvane-cli: " + broken.fileName().toStdString() + ": not an Unreal package\n");
+  EXPECT_EQ(run.out, "8 maps in " + Out().toStdString() + ": 1 read, 7 unchanged, 0 removed, 1 failed\n");
+}
+
+TEST_F(CliCatalogTest, UsageErrorsAndRefusals) {
+  ASSERT_TRUE(QDir().mkpath(Out()));
+  QFile page(Out() + "/index.html");
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.write("<html>my own page</html>");
+  page.close();
+  struct Case {
+    const char* name;
+    QStringList args;
+    int status;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"no folder", {"catalog"}, 2, "korvane-cli: catalog: missing FOLDER\n"},
+      {"jobs zero", {"catalog", "--jobs", "0", Maps()}, 2, "--jobs needs a number of at least 1"},
+      {"jobs not a number", {"catalog", "--jobs", "2x", Maps()}, 2, "not '2x'"},
+      {"a page that is not ours", {"catalog", "--out", Out(), Maps()}, 1,
+       Out().toStdString() + "/index.html was not written by a catalogue"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_EQ(page.readAll(), "<html>my own page</html>");
+}
+
+}  // namespace
+}  // namespace korvane

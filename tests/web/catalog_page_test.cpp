@@ -1,0 +1,200 @@
+// The catalogue's page in a real browser: headless Chromium loads a copy of index.html that
+// also runs a script of actions (search, filter, sort, open the viewer, keys, slideshow) and
+// writes what it saw into the page, which the browser then prints.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_build.h"
+#include "support/program_folder.h"
+#include "support/table_package_builder.h"
+#include "support/temp_folder.h"
+
+namespace korvane::catalog {
+namespace {
+
+constexpr char kMarkupTitle[] = "<b>Bold</b> <script>document.body.dataset.pwned = 'title'</script>";
+constexpr char kMarkupAuthor[] = "<img src=x onerror=\"document.body.dataset.pwned = 'author'\">";
+
+// Runs once the page has built its cards. Results go out as "key=value" lines.
+constexpr char kActions[] = R"js(
+(function () {
+  const results = [];
+  const put = (key, value) => results.push(key + "=" + value);
+  const $ = (id) => document.getElementById(id);
+  const cards = () => [...document.querySelectorAll("#grid .card")];
+  const titles = () => cards().map((card) => card.querySelector(".title").textContent).join("|");
+  const set = (id, value, type) => { $(id).value = value; $(id).dispatchEvent(new Event(type)); };
+  const key = (name) => document.dispatchEvent(new KeyboardEvent("keydown", { key: name, bubbles: true }));
+
+  put("cards", cards().length);
+  put("count", $("count").textContent);
+  set("search", "MARROW", "input");
+  put("search", titles());
+  put("search_count", $("count").textContent);
+  set("search", "glass harbor.ut2", "input");
+  put("search_file", titles());
+  set("search", "no such map", "input");
+  put("search_none", cards().length + " " + !$("empty").hidden);
+  set("search", "", "input");
+  set("game", "XGame.xDeathMatch", "change");
+  put("filter", titles());
+  set("game", "", "change");
+  set("sort", "size", "change");
+  put("largest", cards()[0].querySelector(".title").textContent);
+  set("sort", "name", "change");
+
+  const markup = cards().find((card) => card.querySelector(".title").textContent === TITLE);
+  put("markup_title", !!markup);
+  put("markup_author", !!markup && markup.querySelector(".author").textContent === "by " + AUTHOR);
+  put("markup_elements", document.querySelectorAll("#grid b, #grid script, #grid img[src='x']").length);
+  put("plain_card", !!markup && markup.querySelector(".thumb.plain") !== null && !markup.querySelector("img"));
+
+  cards().find((card) => card.querySelector(".title").textContent === "Korvane Sunrise").click();
+  put("viewer", !$("viewer").hidden);
+  put("viewer_title", $("viewer-title").textContent);
+  put("shot", $("shot").getAttribute("src").replace(/^.*\//, "").replace(/-[0-9a-f]{8}/, ""));
+  key("ArrowRight");
+  put("right", $("shot-index").textContent);
+  key("ArrowLeft");
+  key("ArrowLeft");
+  put("left_twice", $("shot-index").textContent);
+  $("next").click();
+  put("next_button", $("shot-index").textContent);
+  key("Escape");
+  put("escape", $("viewer").hidden);
+
+  cards().find((card) => card.querySelector(".title").textContent === "Copper Field").click();
+  $("play").click();
+  setTimeout(() => {
+    put("slideshow", $("shot-index").textContent);
+    put("shot_loaded", $("shot").naturalWidth + "x" + $("shot").naturalHeight);
+    put("pwned", document.body.dataset.pwned || "no");
+    const pre = document.createElement("pre");
+    pre.id = "results";
+    pre.textContent = "\n" + results.join("\n") + "\n";
+    document.body.appendChild(pre);
+  }, 3500);
+})();
+)js";
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string JsString(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// What the browser printed between <pre id="results"> and </pre>, as key and value; the
+// page's text comes back HTML-escaped.
+std::map<std::string, std::string> Results(const std::string& dom) {
+  const std::string start = "<pre id=\"results\">";
+  const std::size_t from = dom.find(start);
+  const std::size_t to = dom.find("</pre>", from);
+  std::map<std::string, std::string> results;
+  if (from == std::string::npos || to == std::string::npos) return results;
+  std::string text = dom.substr(from + start.size(), to - from - start.size());
+  for (const auto& [escaped, plain] : std::vector<std::pair<std::string, std::string>>{
+           {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}}) {
+    for (std::size_t at; (at = text.find(escaped)) != std::string::npos;) text.replace(at, escaped.size(), plain);
+  }
+  std::size_t line = 0;
+  while (line < text.size()) {
+    const std::size_t end = std::min(text.find('\n', line), text.size());
+    const std::string row = text.substr(line, end - line);
+    const std::size_t equals = row.find('=');
+    if (equals != std::string::npos) results[row.substr(0, equals)] = row.substr(equals + 1);
+    line = end + 1;
+  }
+  return results;
+}
+
+TEST(CatalogPageTest, SearchFilterSortViewerAndTextsAsText) {
+  const QString browser = QStandardPaths::findExecutable("chromium");
+  if (browser.isEmpty()) GTEST_SKIP() << "chromium is not installed";
+  testing::TempFolder temp;
+  ASSERT_TRUE(temp.IsValid());
+  const std::string maps = temp.path() + "maps";
+  QProcess samples;
+  samples.start(fixtures::ProgramFolder() + "/make_samples", {QString::fromStdString(maps)});
+  ASSERT_TRUE(samples.waitForFinished(60000));
+  ASSERT_EQ(samples.exitCode(), 0);
+  fixtures::TablePackageBuilder tables;
+  tables.LevelSummary(tables.Properties().Str("Title", kMarkupTitle).Str("Author", kMarkupAuthor).Finish());
+  tables.LevelInfo(tables.Properties().Str("DefaultGameType", "XGame.xCTFGame").Finish());
+  const std::vector<std::uint8_t> bytes = tables.Build();
+  temp.WriteFile("maps/CTF-Markup.ut2", std::string(bytes.begin(), bytes.end()));
+
+  const std::string out = temp.path() + "catalog/";
+  CatalogObserver quiet;
+  const CatalogReport report = BuildCatalog({{maps}, out, 2, false}, quiet);
+  ASSERT_EQ(report.fatal, "");
+  ASSERT_EQ(report.maps, 8u);
+
+  std::string page = ReadAll(out + "index.html");
+  const std::size_t body_end = page.rfind("</body>");
+  ASSERT_NE(body_end, std::string::npos);
+  page.insert(body_end, "<script src=\"actions.js\"></script>\n");
+  temp.WriteFile("catalog/test.html", page);
+  temp.WriteFile("catalog/actions.js", "const TITLE = " + JsString(kMarkupTitle) +
+                                           ";\nconst AUTHOR = " + JsString(kMarkupAuthor) +
+                                           ";\n" + kActions);
+
+  QProcess chromium;
+  chromium.start(browser, {"--headless", "--no-sandbox", "--disable-gpu",
+                           "--user-data-dir=" + QString::fromStdString(temp.path() + "profile"),
+                           "--virtual-time-budget=15000", "--dump-dom",
+                           "file://" + QString::fromStdString(out + "test.html")});
+  ASSERT_TRUE(chromium.waitForFinished(240000)) << "chromium did not finish";
+  const std::string dom = chromium.readAllStandardOutput().toStdString();
+  const std::map<std::string, std::string> results = Results(dom);
+  ASSERT_FALSE(results.empty()) << chromium.readAllStandardError().toStdString() << dom;
+
+  const std::map<std::string, std::string> expected = {
+      {"cards", "8"},
+      {"count", "8 maps"},
+      {"search", "Korvane Sunrise|Old Timer"},
+      {"search_count", "2 of 8 maps"},
+      {"search_file", "Glass Harbor"},
+      {"search_none", "0 true"},
+      {"filter", "Korvane Sunrise|Old Timer"},
+      {"largest", "Copper Field"},
+      {"markup_title", "true"},
+      {"markup_author", "true"},
+      {"markup_elements", "0"},
+      {"plain_card", "true"},
+      {"viewer", "true"},
+      {"viewer_title", "Korvane Sunrise"},
+      {"shot", "DM-KorvaneSunrise_0.png"},
+      {"right", "2 / 4"},
+      {"left_twice", "4 / 4"},
+      {"next_button", "1 / 4"},
+      {"escape", "true"},
+      {"slideshow", "2 / 2"},
+      {"shot_loaded", "512x256"},
+      {"pwned", "no"},
+  };
+  for (const auto& [key, value] : expected) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(results.contains(key));
+    EXPECT_EQ(results.at(key), value);
+  }
+}
+
+}  // namespace
+}  // namespace korvane::catalog
