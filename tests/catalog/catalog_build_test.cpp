@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QImage>
-#include <QProcess>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,7 +15,7 @@
 #include "catalog/catalog_json.h"
 #include "catalog/content_hash.h"
 #include "package/package_summary.h"
-#include "support/program_folder.h"
+#include "support/sample_maps.h"
 #include "support/temp_folder.h"
 
 namespace korvane::catalog {
@@ -46,10 +45,7 @@ class CatalogBuildTest : public ::testing::Test {
     maps_ = temp_.path() + "maps";
     more_ = temp_.path() + "more";
     out_ = temp_.path() + "out/";
-    QProcess samples;
-    samples.start(fixtures::ProgramFolder() + "/make_samples", {QString::fromStdString(maps_)});
-    ASSERT_TRUE(samples.waitForFinished(60000));
-    ASSERT_EQ(samples.exitCode(), 0) << samples.readAllStandardError().toStdString();
+    ASSERT_EQ(fixtures::WriteSampleMaps(QString::fromStdString(maps_)), "");
     fs::create_directories(more_ + "/deep");
     fs::copy_file(maps_ + "/DM-OldTimer.ut2", more_ + "/deep/DM-OldTimer.ut2");
     fs::copy_file(maps_ + "/CTF-GlassHarbor.ut2", more_ + "/Glass Harbor (v2).UT2");

@@ -3,34 +3,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <string>
 
 #include "support/cli_runner.h"
-#include "support/program_folder.h"
+#include "support/sample_maps.h"
 
 namespace korvane {
 namespace {
 
-using fixtures::CliPath;
 using fixtures::CliRun;
 using fixtures::RunCli;
 
-class CliCatalogTest : public ::testing::Test {
+class CliCatalogTest : public fixtures::SampleMapsCliTest {
  protected:
-  void SetUp() override {
-    if (!QFileInfo(CliPath()).isExecutable()) GTEST_SKIP() << "korvane-cli is not built";
-    ASSERT_TRUE(dir_.isValid());
-    QProcess samples;
-    samples.start(fixtures::ProgramFolder() + "/make_samples", {Maps()});
-    ASSERT_TRUE(samples.waitForFinished(60000));
-    ASSERT_EQ(samples.exitCode(), 0) << samples.readAllStandardError().toStdString();
-  }
-  QString Maps() const { return dir_.filePath("maps"); }
   QString Out() const { return dir_.filePath("out"); }
-
-  QTemporaryDir dir_;
 };
 
 TEST_F(CliCatalogTest, ExitStatusSaysWhetherEveryPackageWasRead) {

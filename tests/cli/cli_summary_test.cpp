@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <string>
@@ -12,7 +11,7 @@
 
 #include "package/package_summary.h"
 #include "support/cli_runner.h"
-#include "support/program_folder.h"
+#include "support/sample_maps.h"
 
 namespace korvane {
 namespace {
@@ -22,21 +21,9 @@ using fixtures::CliRun;
 using fixtures::RunCli;
 
 // The sample maps carry real tables, so the summary has a whole level to show.
-class CliSummaryTest : public ::testing::Test {
+class CliSummaryTest : public fixtures::SampleMapsCliTest {
  protected:
-  void SetUp() override {
-    if (!QFileInfo(CliPath()).isExecutable()) GTEST_SKIP() << "korvane-cli is not built";
-    ASSERT_TRUE(dir_.isValid());
-    QProcess samples;
-    samples.start(fixtures::ProgramFolder() + "/make_samples", {Maps()});
-    ASSERT_TRUE(samples.waitForFinished(60000));
-    ASSERT_EQ(samples.exitCode(), 0) << samples.readAllStandardError().toStdString();
-  }
-  QString Maps() const { return dir_.filePath("maps"); }
-  QString Map(const QString& name) const { return Maps() + "/" + name; }
   std::string MapText(const QString& name) const { return Map(name).toStdString(); }
-
-  QTemporaryDir dir_;
 };
 
 TEST_F(CliSummaryTest, JsonLinesOfTheSamples) {

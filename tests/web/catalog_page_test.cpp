@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "catalog/catalog_build.h"
-#include "support/program_folder.h"
+#include "support/sample_maps.h"
 #include "support/table_package_builder.h"
 #include "support/temp_folder.h"
 
@@ -130,10 +130,7 @@ TEST(CatalogPageTest, SearchFilterSortViewerAndTextsAsText) {
   testing::TempFolder temp;
   ASSERT_TRUE(temp.IsValid());
   const std::string maps = temp.path() + "maps";
-  QProcess samples;
-  samples.start(fixtures::ProgramFolder() + "/make_samples", {QString::fromStdString(maps)});
-  ASSERT_TRUE(samples.waitForFinished(60000));
-  ASSERT_EQ(samples.exitCode(), 0);
+  ASSERT_EQ(fixtures::WriteSampleMaps(QString::fromStdString(maps)), "");
   fixtures::TablePackageBuilder tables;
   tables.LevelSummary(tables.Properties().Str("Title", kMarkupTitle).Str("Author", kMarkupAuthor).Finish());
   tables.LevelInfo(tables.Properties().Str("DefaultGameType", "XGame.xCTFGame").Finish());
