@@ -86,9 +86,15 @@ void BM_FirstRun(benchmark::State& state) {
     out.remove();
     state.ResumeTiming();
   }
-  state.counters["maps/s"] = benchmark::Counter(kPackages, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["maps/s"] =
+      benchmark::Counter(kPackages, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_FirstRun)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_FirstRun)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_SecondRun(benchmark::State& state) {
   QTemporaryDir out;
@@ -150,7 +156,8 @@ BENCHMARK(BM_PartEncodePngs)->Unit(benchmark::kMillisecond)->UseRealTime();
 // mapping) and at its default. Same pixels in, same pixels out; the counter gives the bytes.
 std::vector<Picture> DistinctPictures() {
   std::vector<Picture> pictures;
-  for (const auto& shots : TheCollection().sample_shots) pictures.insert(pictures.end(), shots.begin(), shots.end());
+  for (const auto& shots : TheCollection().sample_shots)
+    pictures.insert(pictures.end(), shots.begin(), shots.end());
   return pictures;
 }
 

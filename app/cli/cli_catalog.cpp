@@ -80,7 +80,8 @@ int RunCatalog(const ParsedCommand& command, const CommandContext& context) {
       end = 0;
     }
     if (end != jobs.size() || value < 1) {
-      return CommandUsageError("catalog", "--jobs needs a number of at least 1, not '" + jobs + "'");
+      return CommandUsageError("catalog",
+                               "--jobs needs a number of at least 1, not '" + jobs + "'");
     }
     options.jobs = value;
   }

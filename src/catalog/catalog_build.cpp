@@ -299,8 +299,8 @@ void Builder::ReadAndWrite(Job& job, std::span<const std::uint8_t> bytes,
     }
   }
   std::string thumb = "null";
-  const auto first = std::ranges::find_if(summary.screenshots,
-                                          [](const auto& shot) { return shot.picture.has_value(); });
+  const auto first = std::ranges::find_if(
+      summary.screenshots, [](const auto& shot) { return shot.picture.has_value(); });
   if (first != summary.screenshots.end()) {
     const package::Picture small = FitInside(*first->picture, kThumbWidth, kThumbHeight);
     const std::string name = job.id + ".png";
@@ -321,7 +321,8 @@ void Builder::ReadAndWrite(Job& job, std::span<const std::uint8_t> bytes,
   entry.Set("mtime", "null");
   entry.Set("hash", "null");
   // The summary's members in its own order, each one as a member of the entry.
-  const std::optional<JsonObject> members = ParseJsonObject("{" + SummaryJsonMembers(summary) + "}");
+  const std::optional<JsonObject> members =
+      ParseJsonObject("{" + SummaryJsonMembers(summary) + "}");
   for (const auto& [key, value] : members.value().members) entry.Set(key, value);
   entry.Set("shots", JsonStringArray(shots));
   entry.Set("thumb", thumb);
@@ -329,8 +330,7 @@ void Builder::ReadAndWrite(Job& job, std::span<const std::uint8_t> bytes,
 }
 
 std::string Builder::CatalogText(const std::vector<Job>& jobs) const {
-  std::string text = "{\"generated\":" + JsonString(IsoUtcTime(std::time(nullptr))) +
-                     ",\"maps\":[";
+  std::string text = "{\"generated\":" + JsonString(IsoUtcTime(std::time(nullptr))) + ",\"maps\":[";
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     text += (i == 0 ? "\n" : ",\n") + jobs[i].entry.Text();
   }
@@ -391,7 +391,8 @@ CatalogReport Builder::Run() {
   const std::string json = CatalogText(jobs);
   const std::string script = "// " + std::string(kWriterMark) +
                              ": the catalogue for index.html opened from the file system\n"
-                             "window.KORVANE_CATALOG = " + json + ";\n";
+                             "window.KORVANE_CATALOG = " +
+                             json + ";\n";
   for (const WebFile& file : WebPageFiles()) {
     if (ReadText(out_ + file.name) == file.text) continue;
     if (!WriteText(out_, file.name, file.text)) {

@@ -61,9 +61,7 @@ struct Walker {
 
 }  // namespace
 
-bool HasPackageExtension(const std::string& name) {
-  return EndsWithIgnoringCase(name, ".ut2");
-}
+bool HasPackageExtension(const std::string& name) { return EndsWithIgnoringCase(name, ".ut2"); }
 
 PackageWalk FindPackages(const std::vector<std::string>& folders) {
   PackageWalk walk;

@@ -42,8 +42,8 @@ bool EncodePng(std::FILE* file, const package::Picture& picture) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
-  const bool ok = info != nullptr &&
-                  EncodeRows(png, info, file, picture.width, picture.height, rows.data());
+  const bool ok =
+      info != nullptr && EncodeRows(png, info, file, picture.width, picture.height, rows.data());
   png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
   return ok;
 }
@@ -63,7 +63,8 @@ std::vector<Tap> Taps(int source, int target) {
     Tap& tap = taps[static_cast<std::size_t>(d)];
     tap.first = static_cast<int>(std::floor(from));
     for (int s = tap.first; s < source && s < to; ++s) {
-      tap.weights.push_back(static_cast<float>((std::min<double>(s + 1, to) - std::max<double>(s, from)) / scale));
+      tap.weights.push_back(
+          static_cast<float>((std::min<double>(s + 1, to) - std::max<double>(s, from)) / scale));
     }
   }
   return taps;
@@ -108,7 +109,9 @@ package::Picture FitInside(const package::Picture& picture, int width, int heigh
         }
       }
       for (int c = 0; c < 3; ++c) {
-        out[c] = sum[3] > 0 ? static_cast<std::uint8_t>(std::clamp(sum[c] / sum[3] + 0.5f, 0.f, 255.f)) : 0;
+        out[c] = sum[3] > 0
+                     ? static_cast<std::uint8_t>(std::clamp(sum[c] / sum[3] + 0.5f, 0.f, 255.f))
+                     : 0;
       }
       out[3] = static_cast<std::uint8_t>(std::clamp(sum[3] + 0.5f, 0.f, 255.f));
       out += 4;

@@ -1,3 +1,5 @@
+#include "catalog/catalog_build.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog/catalog_build.h"
 #include "catalog/catalog_json.h"
 #include "catalog/content_hash.h"
 #include "package/package_summary.h"
@@ -191,7 +192,8 @@ TEST_F(CatalogBuildTest, LaterRunsRedoOnlyWhatChanged) {
   EXPECT_EQ(again.removed, 1u);
   EXPECT_EQ(Entries().count(removed), 0u);
   std::map<std::string, std::int64_t> expected = before;
-  std::erase_if(expected, [&](const auto& item) { return item.first.find(removed_id) != std::string::npos; });
+  std::erase_if(expected,
+                [&](const auto& item) { return item.first.find(removed_id) != std::string::npos; });
   EXPECT_EQ(expected.size(), before.size() - 5) << "four shots and a thumbnail";
   EXPECT_EQ(Pictures(), expected);
 
@@ -205,7 +207,7 @@ TEST_F(CatalogBuildTest, LaterRunsRedoOnlyWhatChanged) {
 TEST_F(CatalogBuildTest, OthersFilesAreLeftAlone) {
   struct Case {
     const char* name;
-    const char* file;     // written in the output folder first
+    const char* file;  // written in the output folder first
     const char* content;
     bool refused;
   };

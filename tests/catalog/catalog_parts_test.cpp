@@ -62,7 +62,8 @@ TEST(PackageIdsTest, SameNamesDifferAndIdsStayFromRunToRun) {
   ASSERT_EQ(ids.size(), 3u);
   EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 3u);
   for (const std::string& id : ids) EXPECT_TRUE(id.starts_with("DM-A-")) << id;
-  EXPECT_EQ(PackageIds(packages, {"maps/", "more///"}), ids) << "a trailing slash is the same folder";
+  EXPECT_EQ(PackageIds(packages, {"maps/", "more///"}), ids)
+      << "a trailing slash is the same folder";
   // Alone, a folder's packages do not depend on its name.
   EXPECT_EQ(PackageIds({packages[0]}, {"maps"}), PackageIds({packages[0]}, {"/elsewhere/maps"}));
 }
@@ -72,9 +73,9 @@ TEST(PackageWalkTest, ExtensionInAnyCase) {
     const char* name;
     bool package;
   };
-  const Case cases[] = {{"DM-A.ut2", true},  {"DM-A.UT2", true},   {"x.Ut2", true},
-                        {".ut2", true},      {"DM-A.ut2.bak", false}, {"DM-A.ut", false},
-                        {"ut2", false},      {"DM-Aut2", false}};
+  const Case cases[] = {{"DM-A.ut2", true}, {"DM-A.UT2", true},      {"x.Ut2", true},
+                        {".ut2", true},     {"DM-A.ut2.bak", false}, {"DM-A.ut", false},
+                        {"ut2", false},     {"DM-Aut2", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(HasPackageExtension(c.name), c.package);
@@ -121,8 +122,9 @@ TEST(FitInsideTest, KeepsTheAspectInsideTheBox) {
                         {64, 32, 256, 128},   {100, 300, 43, 128},  {4096, 1, 256, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    package::Picture picture{c.width, c.height,
-                             std::vector<std::uint8_t>(static_cast<std::size_t>(c.width) * c.height * 4, 200)};
+    package::Picture picture{
+        c.width, c.height,
+        std::vector<std::uint8_t>(static_cast<std::size_t>(c.width) * c.height * 4, 200)};
     const package::Picture fitted = FitInside(picture, 256, 128);
     EXPECT_EQ(fitted.width, c.fit_width);
     EXPECT_EQ(fitted.height, c.fit_height);

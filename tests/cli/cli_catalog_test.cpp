@@ -24,7 +24,8 @@ TEST_F(CliCatalogTest, ExitStatusSaysWhetherEveryPackageWasRead) {
   CliRun run = RunCli({"catalog", "--out", Out(), "--jobs", "2", Maps()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "") << "no progress when stderr is no terminal";
-  EXPECT_EQ(run.out, "7 maps in " + Out().toStdString() + ": 7 read, 0 unchanged, 0 removed, 0 failed\n");
+  EXPECT_EQ(run.out,
+            "7 maps in " + Out().toStdString() + ": 7 read, 0 unchanged, 0 removed, 0 failed\n");
   EXPECT_TRUE(QFileInfo::exists(Out() + "/index.html"));
 
   QFile broken(Maps() + "/sub/Broken.UT2");
@@ -34,8 +35,10 @@ TEST_F(CliCatalogTest, ExitStatusSaysWhetherEveryPackageWasRead) {
   broken.close();
   run = RunCli({"catalog", Maps(), "--out", Out()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "korvane-cli: " + broken.fileName().toStdString() + ": not an Unreal package\n");
-  EXPECT_EQ(run.out, "8 maps in " + Out().toStdString() + ": 1 read, 7 unchanged, 0 removed, 1 failed\n");
+  EXPECT_EQ(run.err,
+            "korvane-cli: " + broken.fileName().toStdString() + ": not an Unreal package\n");
+  EXPECT_EQ(run.out,
+            "8 maps in " + Out().toStdString() + ": 1 read, 7 unchanged, 0 removed, 1 failed\n");
 }
 
 TEST_F(CliCatalogTest, UsageErrorsAndRefusals) {
@@ -54,7 +57,9 @@ TEST_F(CliCatalogTest, UsageErrorsAndRefusals) {
       {"no folder", {"catalog"}, 2, "korvane-cli: catalog: missing FOLDER\n"},
       {"jobs zero", {"catalog", "--jobs", "0", Maps()}, 2, "--jobs needs a number of at least 1"},
       {"jobs not a number", {"catalog", "--jobs", "2x", Maps()}, 2, "not '2x'"},
-      {"a page that is not ours", {"catalog", "--out", Out(), Maps()}, 1,
+      {"a page that is not ours",
+       {"catalog", "--out", Out(), Maps()},
+       1,
        Out().toStdString() + "/index.html was not written by a catalogue"},
   };
   for (const Case& c : cases) {

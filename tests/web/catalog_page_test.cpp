@@ -21,7 +21,8 @@
 namespace korvane::catalog {
 namespace {
 
-constexpr char kMarkupTitle[] = "<b>Bold</b> <script>document.body.dataset.pwned = 'title'</script>";
+constexpr char kMarkupTitle[] =
+    "<b>Bold</b> <script>document.body.dataset.pwned = 'title'</script>";
 constexpr char kMarkupAuthor[] = "<img src=x onerror=\"document.body.dataset.pwned = 'author'\">";
 
 // Runs once the page has built its cards. Results go out as "key=value" lines.
@@ -111,7 +112,8 @@ std::map<std::string, std::string> Results(const std::string& dom) {
   std::string text = dom.substr(from + start.size(), to - from - start.size());
   for (const auto& [escaped, plain] : std::vector<std::pair<std::string, std::string>>{
            {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}}) {
-    for (std::size_t at; (at = text.find(escaped)) != std::string::npos;) text.replace(at, escaped.size(), plain);
+    for (std::size_t at; (at = text.find(escaped)) != std::string::npos;)
+      text.replace(at, escaped.size(), plain);
   }
   std::size_t line = 0;
   while (line < text.size()) {
@@ -132,7 +134,8 @@ TEST(CatalogPageTest, SearchFilterSortViewerAndTextsAsText) {
   const std::string maps = temp.path() + "maps";
   ASSERT_EQ(fixtures::WriteSampleMaps(QString::fromStdString(maps)), "");
   fixtures::TablePackageBuilder tables;
-  tables.LevelSummary(tables.Properties().Str("Title", kMarkupTitle).Str("Author", kMarkupAuthor).Finish());
+  tables.LevelSummary(
+      tables.Properties().Str("Title", kMarkupTitle).Str("Author", kMarkupAuthor).Finish());
   tables.LevelInfo(tables.Properties().Str("DefaultGameType", "XGame.xCTFGame").Finish());
   const std::vector<std::uint8_t> bytes = tables.Build();
   temp.WriteFile("maps/CTF-Markup.ut2", std::string(bytes.begin(), bytes.end()));
@@ -149,8 +152,8 @@ TEST(CatalogPageTest, SearchFilterSortViewerAndTextsAsText) {
   page.insert(body_end, "<script src=\"actions.js\"></script>\n");
   temp.WriteFile("catalog/test.html", page);
   temp.WriteFile("catalog/actions.js", "const TITLE = " + JsString(kMarkupTitle) +
-                                           ";\nconst AUTHOR = " + JsString(kMarkupAuthor) +
-                                           ";\n" + kActions);
+                                           ";\nconst AUTHOR = " + JsString(kMarkupAuthor) + ";\n" +
+                                           kActions);
 
   QProcess chromium;
   chromium.start(browser, {"--headless", "--no-sandbox", "--disable-gpu",
