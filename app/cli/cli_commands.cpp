@@ -103,8 +103,8 @@ std::string ProgramHelp() {
   std::string examples;
   for (const Command& command : kCommands) {
     const std::string name(command.syntax.name);
-    commands += "  " + name + std::string(9 - name.size(), ' ') +
-                std::string(command.syntax.summary) + "\n";
+    commands +=
+        "  " + name + std::string(9 - name.size(), ' ') + std::string(command.syntax.summary) + "\n";
     const std::string_view first =
         command.syntax.examples.substr(0, command.syntax.examples.find('\n'));
     examples += "  korvane-cli " + name + " " + std::string(first) + "\n";

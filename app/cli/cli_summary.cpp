@@ -40,8 +40,7 @@ std::string PlainText(const std::string& path, const PackageSummary& summary) {
       Line("description", TerminalText(summary.description)) +
       Line("players",
            std::to_string(summary.players_min) + " to " + std::to_string(summary.players_max)) +
-      Line("game type", TerminalText(summary.game_type)) +
-      Line("music", TerminalText(summary.music));
+      Line("game type", TerminalText(summary.game_type)) + Line("music", TerminalText(summary.music));
   for (const SummaryScreenshot& shot : summary.screenshots) {
     const std::string format =
         shot.format.empty() ? std::string("(in another package)") : TerminalText(shot.format);
