@@ -173,10 +173,6 @@ class Builder {
   // its pictures and its entry.
   void ReadAndWrite(Job& job, std::span<const std::uint8_t> bytes, const std::string& failure);
   std::string CatalogText(const std::vector<Job>& jobs) const;
-  void Report(const std::string& text) {
-    const std::lock_guard lock(lock_);
-    observer_.Problem(text);
-  }
 
   const CatalogOptions& options_;
   CatalogObserver& observer_;

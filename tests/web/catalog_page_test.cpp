@@ -156,7 +156,7 @@ TEST(CatalogPageTest, SearchFilterSortViewerAndTextsAsText) {
                                            kActions);
 
   QProcess chromium;
-  chromium.start(browser, {"--headless", "--no-sandbox", "--disable-gpu",
+  chromium.start(browser, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                            "--user-data-dir=" + QString::fromStdString(temp.path() + "profile"),
                            "--virtual-time-budget=15000", "--dump-dom",
                            "file://" + QString::fromStdString(out + "test.html")});
