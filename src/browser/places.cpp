@@ -1,6 +1,11 @@
 #include "browser/places.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
 #include "browser/path_text.h"
+#include "platform/case_insensitive_files.h"
 #include "platform/folder_path.h"
 #include "platform/shell_folders.h"
 #include "platform/wine_registry.h"
@@ -21,6 +26,66 @@ constexpr std::array<GameKey, 3> kGameKeys = {{
      TilePicture::kGame2004},
     {"Software\\Unreal Technology\\Installed Apps\\UT2004", "UT 2004", TilePicture::kGame2004},
 }};
+
+enum class Under { kHome, kRoot };
+
+struct NativeGame {
+  Under under;
+  const char* folder;
+  const char* caption;
+  TilePicture picture;
+};
+
+// The per-user folders hold the maps a user adds; their captions tell them from the install.
+constexpr std::array<NativeGame, 5> kNativeGames = {{
+    {Under::kHome, ".ut2004", "My UT 2004", TilePicture::kGame2004},
+    {Under::kRoot, "usr/local/games/ut2004", "UT 2004", TilePicture::kGame2004},
+    {Under::kRoot, "opt/ut2004", "UT 2004", TilePicture::kGame2004},
+    {Under::kHome, ".ut2003", "My UT 2003", TilePicture::kGameOther},
+    {Under::kRoot, "usr/local/games/ut2003", "UT 2003", TilePicture::kGameOther},
+}};
+
+// Fills game tiles from tile 2 downwards and remembers the folders they open.
+class GameTiles {
+ public:
+  explicit GameTiles(PlacesPanel& panel) : panel_(panel) {}
+
+  bool Full() const { return next_ < 0; }
+
+  // True when a tile opens `folder`, through this path or another (a link, say).
+  bool Opens(const std::string& folder) const {
+    return std::find(opened_.begin(), opened_.end(), SameFolder(folder)) != opened_.end();
+  }
+
+  void Add(const std::string& folder, const char* caption, TilePicture picture) {
+    opened_.push_back(SameFolder(folder));
+    PlaceTile& tile = panel_.tiles[next_];
+    tile.caption = caption;
+    tile.path = FolderPath(folder);
+    tile.picture = picture;
+    next_ -= 1;
+  }
+
+ private:
+  static std::string SameFolder(const std::string& folder) {
+    std::error_code error;
+    return std::filesystem::weakly_canonical(folder, error).string();
+  }
+
+  PlacesPanel& panel_;
+  int next_ = kFirstDriveTile - 1;
+  std::vector<std::string> opened_;
+};
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+bool HoldsMapsFolder(const std::string& folder) {
+  const std::optional<std::string> maps = FindNameIgnoringCase(folder, "Maps");
+  return maps && IsFolder(FolderPath(folder) + *maps);
+}
 
 void SetShellTile(PlaceTile& tile, const std::string& folder, const char* fallback_caption,
                   const std::string& fallback_folder) {
@@ -53,19 +118,27 @@ void LoadShellPlaces(PlacesPanel& panel, const ShellPlaces& places) {
   SetShellTile(panel.tiles[1], places.personal, "Moje dokumenty", places.fallback_folder);
 }
 
-void LoadGamePlaces(PlacesPanel& panel, const std::string& wine_prefix) {
+NativeGameRoots CurrentNativeGameRoots() { return {HomeFolder(), "/"}; }
+
+void LoadGamePlaces(PlacesPanel& panel, const std::string& wine_prefix,
+                    const NativeGameRoots& native) {
+  GameTiles tiles(panel);
   const RegistryHive machine(kHkeyLocalMachine, wine_prefix);
-  int t = 2;
   for (const GameKey& game : kGameKeys) {
     const std::string folder = machine.ReadString(game.key, "Folder");
     if (folder.empty()) continue;
-    const std::string native = WindowsPathToNative(folder, wine_prefix);
-    if (native.empty()) continue;
-    PlaceTile& tile = panel.tiles[t];
-    tile.caption = game.caption;
-    tile.path = FolderPath(native);
-    tile.picture = game.picture;
-    t -= 1;
+    const std::string native_folder = WindowsPathToNative(folder, wine_prefix);
+    if (native_folder.empty()) continue;
+    tiles.Add(native_folder, game.caption, game.picture);
+  }
+  for (const NativeGame& game : kNativeGames) {
+    if (tiles.Full()) return;
+    const std::string& base = game.under == Under::kHome ? native.home : native.root;
+    if (base.empty()) continue;
+    const std::string folder = FolderPath(base) + game.folder;
+    if (HoldsMapsFolder(folder) && !tiles.Opens(folder)) {
+      tiles.Add(folder, game.caption, game.picture);
+    }
   }
 }
 

@@ -57,9 +57,24 @@ ShellPlaces CurrentShellPlaces();
 // "Moje dokumenty" when the folder is missing or ends with "/".
 void LoadShellPlaces(PlacesPanel& panel, const ShellPlaces& places);
 
-// One tile per game installed in the Wine prefix, counting down from tile 2, in the order
-// UT2003, UT2004 Demo, UT2004. A game whose folder has no native path fills no tile.
-void LoadGamePlaces(PlacesPanel& panel, const std::string& wine_prefix);
+// Where games installed without Wine are looked for. Either may be empty: nothing is looked
+// for there.
+struct NativeGameRoots {
+  std::string home;  // holds the per-user folders .ut2004 and .ut2003
+  std::string root;  // holds usr/local/games/ut2004, opt/ut2004 and usr/local/games/ut2003
+};
+
+// The user's home folder and the file system's root.
+NativeGameRoots CurrentNativeGameRoots();
+
+// One tile per game folder, counting down from tile 2 while tiles last: first the games
+// installed in the Wine prefix, in the order UT2003, UT2004 Demo, UT2004 (a game whose folder
+// has no native path fills no tile); then the native folders ~/.ut2004, /usr/local/games/ut2004,
+// /opt/ut2004, ~/.ut2003 and /usr/local/games/ut2003, each when it holds a Maps folder (any
+// letter case) and no earlier tile opens it. A tile opens the game's folder, as for a game
+// in the prefix.
+void LoadGamePlaces(PlacesPanel& panel, const std::string& wine_prefix,
+                    const NativeGameRoots& native = {});
 
 // Tiles 3 to 10 for the drives in order (later drives get no tile); the last one filled
 // becomes the last tile in use.

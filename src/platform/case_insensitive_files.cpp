@@ -1,5 +1,6 @@
 #include "platform/case_insensitive_files.h"
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ascii_case.h"
 #include "platform/file_exists.h"
 #include "platform/folder_name_index.h"
 #include "platform/folder_path.h"
@@ -42,6 +44,19 @@ std::string ResolveIgnoringCase(const std::string& path) {
     if (IsRegularFile(split.folder + name)) return split.folder + name;
   }
   return path;
+}
+
+std::optional<std::string> FindNameIgnoringCase(const std::string& folder,
+                                                const std::string& name) {
+  const std::string prefix = FolderPath(folder);
+  struct stat st {};
+  if (::stat((prefix + name).c_str(), &st) == 0) return name;
+  const UniqueDir dir = OpenFolder(prefix);
+  if (!dir) return std::nullopt;
+  while (const dirent* item = ::readdir(dir.get())) {
+    if (AsciiEqualIgnoringCase(item->d_name, name)) return item->d_name;
+  }
+  return std::nullopt;
 }
 
 bool FileExistsIgnoringCase(const std::string& path) {

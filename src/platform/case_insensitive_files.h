@@ -20,6 +20,10 @@ bool IsRegularFile(const std::string& path);
 // the path itself when there is none.
 std::string ResolveIgnoringCase(const std::string& path);
 
+// The name of the entry of `folder` (any kind, links followed) called `name`: that name when it
+// exists, otherwise the first one equal to it ignoring ASCII case; nothing when there is none.
+std::optional<std::string> FindNameIgnoringCase(const std::string& folder, const std::string& name);
+
 // True when a file whose name matches the path's name ignoring case exists and can be read.
 bool FileExistsIgnoringCase(const std::string& path);
 

@@ -1,11 +1,9 @@
-#include <dirent.h>
 #include <limits.h>
 
 #include <filesystem>
 #include <optional>
 
-#include "platform/ascii_case.h"
-#include "platform/unique_fd.h"
+#include "platform/case_insensitive_files.h"
 #include "platform/wine_registry.h"
 
 namespace korvane {
@@ -15,19 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// The entry of `folder` named `component`: the exact name when it exists, otherwise the
-// first one equal to it ignoring ASCII case; nothing when there is none.
-std::optional<std::string> ResolveComponent(const fs::path& folder, const std::string& component) {
-  std::error_code error;
-  if (fs::exists(folder / component, error)) return component;
-  const UniqueDir dir = OpenFolder(folder.string());
-  if (!dir) return std::nullopt;
-  while (const dirent* item = ::readdir(dir.get())) {
-    if (AsciiEqualIgnoringCase(item->d_name, component)) return item->d_name;
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -50,7 +35,7 @@ std::string WindowsPathToNative(std::string_view windows_path, const std::string
     if (end > pos) {
       const std::string component(windows_path.substr(pos, end - pos));
       const std::optional<std::string> found =
-          exists ? ResolveComponent(native, component) : std::nullopt;
+          exists ? FindNameIgnoringCase(native.string(), component) : std::nullopt;
       exists = found.has_value();
       native /= found.value_or(component);
     }

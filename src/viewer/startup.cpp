@@ -22,7 +22,9 @@ void CentreOnScreen(QWidget& window) {
 
 }  // namespace
 
-PlacesSource SystemPlaces() { return {CurrentShellPlaces(), DefaultWinePrefix(), DriveList()}; }
+PlacesSource SystemPlaces() {
+  return {CurrentShellPlaces(), DefaultWinePrefix(), CurrentNativeGameRoots(), DriveList()};
+}
 
 void StartUp(Form1& form, const StartupOptions& options) {
   if (options.start_conversion && !options.start_conversion()) {
@@ -43,7 +45,7 @@ void StartUp(Form1& form, const StartupOptions& options) {
   form.ClearInfoLabels();
   PlacesPanel panel = InitialPlacesPanel();
   LoadShellPlaces(panel, places.shell);
-  LoadGamePlaces(panel, places.wine_prefix);
+  LoadGamePlaces(panel, places.wine_prefix, places.native_games);
   LoadDrivePlaces(panel, places.drives);
   form.ShowPlaces(panel);
   form.SetupColumns();

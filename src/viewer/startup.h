@@ -17,10 +17,11 @@ namespace korvane {
 struct PlacesSource {
   ShellPlaces shell;
   std::string wine_prefix;
+  NativeGameRoots native_games;  // none looked for unless given
   std::vector<DriveEntry> drives;
 };
 
-// This machine's desktop and documents folders, Wine prefix and drives.
+// This machine's desktop and documents folders, Wine prefix, native game folders and drives.
 PlacesSource SystemPlaces();
 
 struct StartupOptions {

@@ -85,6 +85,112 @@ TEST_F(GamePlacesTest, NoGameLeavesTileTwoAsItStarted) {
   EXPECT_EQ(panel.tiles[2].picture, TilePicture::kGame2004);
 }
 
+// The games installed without Wine, in a fake home and a fake root: which tiles they take
+// (from tile 2 down) and the folder each opens.
+TEST_F(GamePlacesTest, NativeGameFoldersFollowTheRegistryGames) {
+  struct Tile {
+    std::string caption;
+    std::string path;  // below the temporary folder; "" for none
+    TilePicture picture;
+  };
+  const Tile desktop = {"Desktop", "/home/user/Desktop/", TilePicture::kDesktop};
+  const Tile documents = {"Documents", "/home/user/Documents/", TilePicture::kDocuments};
+  const Tile no_game = {"UT 2004", "", TilePicture::kGame2004};
+  const Tile wine_2004 = {"UT 2004", "prefix/drive_c/UT2004/", TilePicture::kGame2004};
+  const Tile user_2004 = {"My UT 2004", "home/.ut2004/", TilePicture::kGame2004};
+  const Tile local_2004 = {"UT 2004", "root/usr/local/games/ut2004/", TilePicture::kGame2004};
+  const Tile opt_2004 = {"UT 2004", "root/opt/ut2004/", TilePicture::kGame2004};
+  const Tile user_2003 = {"My UT 2003", "home/.ut2003/", TilePicture::kGameOther};
+  const Tile local_2003 = {"UT 2003", "root/usr/local/games/ut2003/", TilePicture::kGameOther};
+  const struct Case {
+    const char* name;
+    std::vector<std::string> folders;  // made below the temporary folder
+    bool registry;                     // UT2004 in the prefix, at C:\UT2004
+    std::array<Tile, 3> tiles;         // tiles 0, 1 and 2
+    std::vector<std::string> files = {};
+  } cases[] = {
+      {"none", {}, false, {desktop, documents, no_game}},
+      {"per-user only", {"home/.ut2004/Maps"}, false, {desktop, documents, user_2004}},
+      {"native only",
+       {"root/usr/local/games/ut2004/Maps"},
+       false,
+       {desktop, documents, local_2004}},
+      {"in /opt, maps in lower case",
+       {"root/opt/ut2004/maps"},
+       false,
+       {desktop, documents, opt_2004}},
+      {"both",
+       {"home/.ut2004/Maps", "root/usr/local/games/ut2004/Maps"},
+       false,
+       {desktop, local_2004, user_2004}},
+      {"folders without Maps",
+       {"home/.ut2004/System", "root/opt/ut2004/Maps.old", "home/.ut2003"},
+       false,
+       {desktop, documents, no_game},
+       {"root/usr/local/games/ut2004/Maps"}},
+      {"registry + native", {"home/.ut2004/Maps"}, true, {desktop, user_2004, wine_2004}},
+      {"both games per user",
+       {"home/.ut2003/Maps", "home/.ut2004/Maps"},
+       false,
+       {desktop, user_2003, user_2004}},
+      {"more folders than tiles",
+       {"home/.ut2004/Maps", "root/usr/local/games/ut2004/Maps", "root/opt/ut2004/Maps",
+        "home/.ut2003/Maps", "root/usr/local/games/ut2003/Maps"},
+       true,
+       {local_2004, user_2004, wine_2004}},
+      {"the UT 2003 install",
+       {"root/usr/local/games/ut2003/MAPS"},
+       false,
+       {desktop, documents, local_2003}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder temp;
+    for (const std::string& folder : c.folders) temp.MakeFolder(folder);
+    for (const std::string& file : c.files) temp.WriteFile(file, "");
+    if (c.registry) {
+      WriteSystemReg({{"UT2004", "C:\\\\UT2004"}});
+    } else {
+      WriteSystemReg({});
+    }
+    PlacesPanel panel = InitialPlacesPanel();
+    LoadShellPlaces(panel, {"/home/user/Desktop", "/home/user/Documents", "/home/user/"});
+    LoadGamePlaces(panel, temp_.path() + "prefix", {temp.path() + "home", temp.path() + "root"});
+    for (int t = 0; t < 3; ++t) {
+      SCOPED_TRACE("tile " + std::to_string(t));
+      const Tile& want = c.tiles[t];
+      std::string path = want.path;
+      if (path.starts_with("prefix/")) {
+        path = drive_c_ + path.substr(std::string("prefix/drive_c").size());
+      } else if (!path.empty() && !path.starts_with('/')) {
+        path = temp.path() + path;
+      }
+      EXPECT_EQ(panel.tiles[t].caption, want.caption);
+      EXPECT_EQ(panel.tiles[t].path, path);
+      EXPECT_EQ(panel.tiles[t].picture, want.picture);
+    }
+  }
+}
+
+// A native folder that a registry game or an earlier folder already opens gets no second tile.
+TEST_F(GamePlacesTest, AFolderReachedTwiceTakesOneTile) {
+  temp_.MakeFolder("root/usr/local/games/ut2004/Maps");
+  temp_.MakeFolder("root/opt");
+  std::filesystem::create_symlink("../usr/local/games/ut2004", temp_.path() + "root/opt/ut2004");
+  temp_.MakeFolder("prefix/drive_c/UT2003/Maps");
+  std::filesystem::create_symlink(drive_c_ + "/UT2003",
+                                  temp_.path() + "root/usr/local/games/ut2003");
+  WriteSystemReg({{"UT2003", "C:\\\\UT2003"}});
+  PlacesPanel panel = InitialPlacesPanel();
+  LoadShellPlaces(panel, {"/home/user/Desktop", "/home/user/Documents", "/home/user/"});
+  LoadGamePlaces(panel, temp_.path() + "prefix", {"", temp_.path() + "root"});
+  EXPECT_EQ(panel.tiles[2].caption, "UT 2003");
+  EXPECT_EQ(panel.tiles[2].path, drive_c_ + "/UT2003/");
+  EXPECT_EQ(panel.tiles[1].caption, "UT 2004");
+  EXPECT_EQ(panel.tiles[1].path, temp_.path() + "root/usr/local/games/ut2004/");
+  EXPECT_EQ(panel.tiles[0].caption, "Desktop");
+}
+
 std::vector<DriveEntry> Drives(int count, int type = kDriveFixed) {
   std::vector<DriveEntry> drives;
   for (int k = 0; k < count; ++k) {

@@ -111,6 +111,19 @@ TEST_F(StartupTest, PlacesFillTilesAndMoveTheMainArea) {
   EXPECT_EQ(places.Picture1P->y(), Px(-3424));
 }
 
+// The game's own per-user folder has a dot in its name, so no listing leads there: its tile does.
+TEST_F(StartupTest, PerUserGameFolderHasATileThatListsItsMaps) {
+  StartupOptions options = Options({});
+  const QString home = MakeFolder(QStringLiteral("home"));
+  MakePackage(QStringLiteral("home/.ut2004/Maps/DM-Own.ut2"));
+  options.places->native_games.home = home.toStdString();
+  Start(options);
+  EXPECT_EQ(form_->Picture4P->Label2[2]->text(), "My UT 2004");
+  ClickTile(2);
+  EXPECT_EQ(form_->CurrentFolder(), home + ".ut2004/");
+  EXPECT_EQ(RowNames(), std::vector<std::string>{"Maps"});
+}
+
 TEST_F(StartupTest, FewPlacesKeepThePanelNarrow) {
   Start(Options({MakeFolder("only")}));
   const PlacesView& places = *form_->Picture4P;
