@@ -1,6 +1,6 @@
 #include "browser/folder_browser.h"
 
-#include "browser/navigation.h"
+#include "platform/folder_path.h"
 
 namespace korvane {
 
@@ -27,6 +27,22 @@ bool FolderBrowser::Navigate(const std::string& name, int icon) {
   } else {
     return false;
   }
+  Enter(step);
+  return true;
+}
+
+void FolderBrowser::ListFolder(const std::string& path) {
+  if (path == "/") {
+    NavigationStep root;
+    root.current_folder = path;
+    Enter(root);
+    return;
+  }
+  const FolderAndName split = SplitPath(std::string_view(path).substr(0, path.size() - 1));
+  Enter(GoDown(split.folder, split.name));
+}
+
+void FolderBrowser::Enter(const NavigationStep& step) {
   lister_.ClearListing();
   if (step.HasParentRow()) {
     // The list was just cleared, so the parent row comes first; its size column shows the
@@ -40,7 +56,6 @@ bool FolderBrowser::Navigate(const std::string& name, int icon) {
   current_folder_ = step.current_folder;
   observer_.ProcessEvents();
   ListFoldersAndMaps();
-  return true;
 }
 
 void FolderBrowser::ChooseFilter(const std::string& filter) {

@@ -4,6 +4,7 @@
 
 #include "browser/folder_lister.h"
 #include "browser/game_filters.h"
+#include "browser/navigation.h"
 #include "browser/row_sink.h"
 #include "platform/progress_observer.h"
 
@@ -27,6 +28,10 @@ class FolderBrowser {
   // then lists `path` (ending with "/") without a parent row.
   void ListPlace(const std::string& path);
 
+  // A listing of the folder `path` (ending with "/") as navigation would reach it: with its
+  // parent row unless it is the root.
+  void ListFolder(const std::string& path);
+
   // A double-click on a row with this text and icon: the parent row (icon 1) goes up,
   // a folder row (2 to 5) goes down. False, doing nothing, for any other row.
   bool Navigate(const std::string& name, int icon);
@@ -40,6 +45,7 @@ class FolderBrowser {
 
  private:
   void ListFoldersAndMaps();
+  void Enter(const NavigationStep& step);
 
   RowSink& sink_;
   ProgressObserver& observer_;
