@@ -15,6 +15,7 @@
 
 #include "browser/folder_browser.h"
 #include "browser/places.h"
+#include "browser/start_path.h"
 #include "convert/convert_context.h"
 #include "convert/export_observer.h"
 #include "convert/texture_converter.h"
@@ -122,6 +123,17 @@ class Form1 : public QWidget, public ExportObserver {
   // A click on place tile `index`: the map view is emptied, the tile marked and its folder
   // listed. A tile that stands for no folder leaves the list empty.
   void ClickTile(int index);
+  // Lists `folder` as navigation would reach it, with its first row selected.
+  void ListFolder(const std::string& folder);
+  // Selects the row called `name` and opens it as a click would; nothing when none is.
+  void OpenRow(const std::string& name);
+  // A path given to a later start: the map view is emptied, no tile stays marked, and the
+  // target's folder is listed and its row opened.
+  void OpenTarget(const StartTarget& target);
+  // A path handed over by a later start: the window comes to the front and opens it as soon
+  // as no map is opening and no box waits for an answer; a path that names nothing by then
+  // is passed over.
+  void OpenHandedPath(const std::string& absolute_path);
   // A double-click on the list: the parent row goes up, a folder row goes down; a map row is
   // handed on as MapRowActivated.
   void ListView1DblClick();
@@ -186,11 +198,13 @@ class Form1 : public QWidget, public ExportObserver {
   bool FadeIn();
   // The map row selected, or 0 when none is or it is not a map.
   int SelectedMapRow() const;
+  void OpenPendingPath();
 
   bool busy_ = false;
   InputGate input_gate_{this};
   // Counts the picture lists made, so a fade notices that the view was replaced meanwhile.
   int picture_list_serial_ = 0;
+  std::string handed_path_;  // the last path handed over, until it is opened
 };
 
 }  // namespace korvane

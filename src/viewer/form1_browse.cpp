@@ -1,7 +1,10 @@
+#include <QApplication>
+#include <utility>
+
 #include "browser/drive_error.h"
+#include "viewer/code_page.h"
 #include "viewer/form1.h"
 #include "viewer/identity.h"
-#include "viewer/code_page.h"
 
 namespace korvane {
 
@@ -15,6 +18,54 @@ void Form1::ClickTile(int index) {
   Picture4P->MarkTile(index, state.DriveCount + kFirstDriveTile);
   Picture4P->Picture2[index]->setFocus();
   browser->ListPlace(path);
+}
+
+void Form1::ListFolder(const std::string& folder) {
+  ListView1->SetBusy(true);
+  browser->ListFolder(folder);
+  if (ListView1->RowCount() > 0) {
+    ListView1->SelectRow(1);
+    ListView1->CurrentView()->setFocus();
+  }
+  ListView1->SetBusy(false);
+}
+
+void Form1::OpenRow(const std::string& name) {
+  for (int row = 1; row <= ListView1->RowCount(); ++row) {
+    if (ListView1->RowIcon(row) == kIconParent || ListView1->RowName(row) != name) continue;
+    ListView1->SelectRow(row);
+    ListView1->CurrentView()->setFocus();
+    ListView1Click();
+    return;
+  }
+}
+
+void Form1::OpenTarget(const StartTarget& target) {
+  ResetMapView();
+  Picture4P->MarkTile(-1, state.DriveCount + kFirstDriveTile);
+  setWindowTitle(BaseCaption());
+  ListFolder(target.folder);
+  if (!target.map.empty()) OpenRow(target.map);
+}
+
+void Form1::OpenHandedPath(const std::string& absolute_path) {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  handed_path_ = absolute_path;
+  QTimer::singleShot(0, this, &Form1::OpenPendingPath);
+}
+
+void Form1::OpenPendingPath() {
+  if (handed_path_.empty()) return;
+  // A map that opens lets events run, and so does a box that waits for an answer; the list
+  // must not change under either.
+  if (!AcceptsInput() || QApplication::activeModalWidget() != nullptr) {
+    QTimer::singleShot(100, this, &Form1::OpenPendingPath);
+    return;
+  }
+  const std::optional<StartTarget> target = StartTargetOf(std::exchange(handed_path_, {}));
+  if (target) OpenTarget(*target);
 }
 
 void Form1::ListView1DblClick() {

@@ -3,12 +3,64 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
+#include "browser/start_path.h"
 #include "viewer/form1.h"
 #include "viewer/single_instance.h"
 #include "viewer/startup.h"
 
 namespace korvane {
+namespace {
+
+// The options of QApplication that take the next argument as their value.
+constexpr std::array<std::string_view, 13> kQtOptionsWithValue = {
+    "platform",     "platformpluginpath", "platformtheme", "plugin",     "qwindowgeometry",
+    "qwindowtitle", "qwindowicon",        "style",         "stylesheet", "session",
+    "display",      "geometry",           "title"};
+
+bool TakesValue(std::string_view option) {
+  option.remove_prefix(option.starts_with("--") ? 2 : 1);
+  return std::find(kQtOptionsWithValue.begin(), kQtOptionsWithValue.end(), option) !=
+         kQtOptionsWithValue.end();
+}
+
+std::string CurrentFolder() {
+  std::error_code error;
+  return std::filesystem::current_path(error).string();
+}
+
+}  // namespace
+
+std::string StartPathArgument(int argc, const char* const* argv, std::string_view current_folder,
+                              std::string& error) {
+  error.clear();
+  std::string_view argument;
+  bool options = true;
+  for (int k = 1; k < argc && argument.empty(); ++k) {
+    const std::string_view word = argv[k];
+    if (options && word == "--") {
+      options = false;
+    } else if (options && word.starts_with('-') && word.size() > 1) {
+      if (TakesValue(word)) ++k;
+    } else {
+      argument = word;
+    }
+  }
+  if (argument.empty()) return {};
+  const std::string path = AbsolutePath(argument, current_folder);
+  errno = ENOENT;
+  if (path.empty() || !StartTargetOf(path)) {
+    error = std::string(argument) + ": " + std::strerror(errno);
+    return {};
+  }
+  return path;
+}
 
 int RunViewer(int& argc, char** argv, const ViewerOptions& options) {
   // The lock comes first: a second instance ends before it opens a display connection. The
@@ -16,15 +68,29 @@ int RunViewer(int& argc, char** argv, const ViewerOptions& options) {
   // process that merely reuses a dead owner's number, so the name is set before.
   if (argc > 0)
     QCoreApplication::setApplicationName(QFileInfo(QFile::decodeName(argv[0])).fileName());
-  const SingleInstance instance(options.lock_path);
-  if (!instance.Acquired()) return 0;
+  // A path that names nothing is said on stderr and the start goes on as without one: the
+  // window's folder error would not say which path was wrong.
+  std::string error;
+  const std::string start_path = StartPathArgument(argc, argv, CurrentFolder(), error);
+  if (!error.empty()) std::fprintf(stderr, "korvane: %s\n", error.c_str());
+
+  SingleInstance instance(options.lock_path);
+  if (!instance.Acquired()) {
+    if (start_path.empty()) return 0;
+    const QCoreApplication app(argc, argv);
+    if (HandOff(options.lock_path, start_path)) return 0;
+    std::fprintf(stderr, "korvane: the running window did not take %s\n", start_path.c_str());
+    return 1;
+  }
 
   QApplication app(argc, argv);
   Form1 form;
+  instance.Listen([&form](const std::string& path) { form.OpenHandedPath(path); });
   StartupOptions startup;
   startup.program_folder = options.program_folder.isEmpty() ? QApplication::applicationDirPath()
                                                             : options.program_folder;
   startup.start_conversion = [&form] { return form.converter.Start(); };
+  startup.start_path = start_path;
   StartUp(form, startup);
   return app.exec();
 }

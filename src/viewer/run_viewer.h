@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <string>
+#include <string_view>
 
 namespace korvane {
 
@@ -9,8 +11,17 @@ struct ViewerOptions {
   QString program_folder;  // empty: the folder of the running program
 };
 
-// The viewer's whole life: ends at once with status 0 when another instance holds the lock,
-// otherwise brings the window up and runs until it is closed.
+// The path the viewer was started with: its first argument that is not an option (Qt's own
+// options are passed over with the value they take; "--" ends the options), made absolute
+// against `current_folder`. Empty when there is none, and when it names nothing; `error` then
+// says why, for the user.
+std::string StartPathArgument(int argc, const char* const* argv, std::string_view current_folder,
+                              std::string& error);
+
+// The viewer's whole life. When another instance holds the lock, a start with a path hands the
+// path to it and ends (status 0 once it is taken, 1 when none takes it) and a start without
+// one ends at once with status 0; otherwise it brings the window up, listing the path given,
+// and runs until the window is closed.
 int RunViewer(int& argc, char** argv, const ViewerOptions& options);
 
 }  // namespace korvane

@@ -49,8 +49,14 @@ void StartUp(Form1& form, const StartupOptions& options) {
   LoadDrivePlaces(panel, places.drives);
   form.ShowPlaces(panel);
   form.SetupColumns();
-  // The browser starts at the root with every game listed.
-  form.browser->ListCurrentFolder();
+  const std::optional<StartTarget> target =
+      options.start_path.empty() ? std::nullopt : StartTargetOf(options.start_path);
+  if (target) {
+    form.ListFolder(target->folder);
+  } else {
+    // The browser starts at the root with every game listed.
+    form.browser->ListCurrentFolder();
+  }
 
   // From here on a step that fails is passed over.
   const std::string cache_folder = CacheFolderIn(program_folder);
@@ -65,6 +71,7 @@ void StartUp(Form1& form, const StartupOptions& options) {
   form.show();
   form.Timer1.start();
   form.splash->Load(form.logo.sprite);
+  if (target && !target->map.empty()) form.OpenRow(target->map);
 }
 
 }  // namespace korvane
