@@ -1,10 +1,12 @@
 #include "viewer/single_instance.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -111,9 +113,15 @@ bool HandOff(const QString& lock_path, const std::string& absolute_path, int tim
   const QByteArray path = QByteArray::fromStdString(absolute_path);
   if (!IsHandOffPath(path) || path.size() > kMaxHandOffBytes) return false;
   const QDeadlineTimer deadline(timeout_ms);
+  const QString socket_path = HandOffSocketPath(lock_path);
   QLocalSocket socket;
   for (;;) {
-    socket.connectToServer(HandOffSocketPath(lock_path));
+    // Without a runtime folder the socket lies in the shared temporary folder, where another
+    // user could have put one to read the paths sent to it.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(socket_path).constData(), &st) == 0 && st.st_uid != getuid())
+      return false;
+    socket.connectToServer(socket_path);
     if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) break;
     // Nobody listens yet: the viewer holding the lock may still be starting up.
     if (deadline.hasExpired()) return false;

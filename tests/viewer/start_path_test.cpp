@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QtEndian>
@@ -251,17 +252,19 @@ TEST_F(HandOffTest, ASecondStartWithoutAPathHandsNothing) {
   EXPECT_EQ(form_->CurrentFolder(), before);
 }
 
-// A window that died left its socket file behind: the next window removes it and listens.
-TEST_F(HandOffTest, ASocketLeftBehindIsTakenOver) {
-  const QByteArray socket_path = QFile::encodeName(HandOffSocketPath(lock_path_));
+// A socket file that nobody listens on, as a window that died leaves behind.
+void MakeDeadSocket(const QByteArray& path) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, socket_path.constData(), sizeof(address.sun_path) - 1);
+  std::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
   ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
   ::close(fd);
-  ASSERT_TRUE(QFileInfo::exists(socket_path));
+  ASSERT_TRUE(QFileInfo::exists(path));
+}
 
+TEST_F(HandOffTest, ASocketLeftBehindIsTakenOver) {
+  MakeDeadSocket(QFile::encodeName(HandOffSocketPath(lock_path_)));
   StartListening();
   const Ended ended = SecondStart({"maps"});
   EXPECT_EQ(ended.status, 0);
@@ -306,6 +309,17 @@ TEST_F(HandOffTest, OnlyAWholeAbsolutePathIsTaken) {
     EXPECT_EQ(received_.size(), c.taken ? 1u : 0u);
   }
   EXPECT_TRUE(RunEventsUntil([&] { return form_->CurrentFolder() == maps_; }));
+}
+
+// Another user's socket may be there to read the paths sent to it: nothing connects to it.
+TEST_F(HandOffTest, ASocketOfAnotherUserIsNotSpokenTo) {
+  if (::getuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  const QString path = HandOffSocketPath(lock_path_);
+  QLocalServer other;
+  ASSERT_TRUE(other.listen(path));
+  ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+  EXPECT_FALSE(HandOff(lock_path_, maps_.toStdString(), 300));
+  EXPECT_FALSE(other.waitForNewConnection(100));
 }
 
 TEST_F(HandOffTest, NoWindowTakesAPathWhenNoneListens) {
