@@ -116,8 +116,9 @@ bool BitmapLooksWhole(std::span<const std::uint8_t> file) {
   if (compression != kUncompressed && compression != kBitFields && compression != kAlphaBitFields) {
     return true;  // packed rows: their length is the reader's to check
   }
-  return static_cast<std::int64_t>(pixel_offset) + RowBytes(width, bits) * height <=
-         static_cast<std::int64_t>(file.size());
+  // Divided rather than multiplied: a forged width and height overflow the product.
+  const auto size = static_cast<std::int64_t>(file.size());
+  return pixel_offset <= size && RowBytes(width, bits) <= (size - pixel_offset) / height;
 }
 
 std::optional<QImage> DecodeBitmap(std::span<const std::uint8_t> file) {

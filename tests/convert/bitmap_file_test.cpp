@@ -95,9 +95,9 @@ class BrokenBitmapTest : public testing::CacheFolderTest {};
 
 TEST_F(BrokenBitmapTest, FailsCleanlyOnBitmapsThatLie) {
   const std::vector<std::uint8_t> good = EncodeBitmap(Noise(8, 4, 5));
-  auto with = [&](std::size_t at, std::uint32_t value) {
+  auto with = [&](std::initializer_list<std::pair<std::size_t, std::uint32_t>> fields) {
     auto file = good;
-    WriteLittleEndian(file, at, value, 4);
+    for (const auto& [at, value] : fields) WriteLittleEndian(file, at, value, 4);
     return file;
   };
   struct Case {
@@ -107,14 +107,16 @@ TEST_F(BrokenBitmapTest, FailsCleanlyOnBitmapsThatLie) {
       {"one byte short", {good.begin(), good.end() - 1}},
       {"headers alone", {good.begin(), good.begin() + 54}},
       {"file header alone", {good.begin(), good.begin() + 14}},
-      {"absurd width", with(18, 0x7FFFFFFF)},
-      {"absurd top-down height", with(22, 0x80000000)},
-      {"height past the data", with(22, 5)},
-      {"pixels past the end", with(10, 0xFFFFFFF0)},
-      {"pixels inside the headers", with(10, 20)},
-      {"header larger than the file", with(14, 0xFFFFFFF0)},
-      {"no width", with(18, 0)},
-      {"no height", with(22, 0)},
+      {"absurd width", with({{18, 0x7FFFFFFF}})},
+      {"absurd top-down height", with({{22, 0x80000000}})},
+      {"height past the data", with({{22, 5}})},
+      {"pixels past the end", with({{10, 0xFFFFFFF0}})},
+      {"pixels inside the headers", with({{10, 20}})},
+      {"header larger than the file", with({{14, 0xFFFFFFF0}})},
+      {"no width", with({{18, 0}})},
+      {"no height", with({{22, 0}})},
+      // Bit fields go to Qt, so only the length check stands between these and the product.
+      {"bit fields, absurd width and height", with({{30, 3}, {18, 0x7FFFFFFF}, {22, 0x7FFFFFFF}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
