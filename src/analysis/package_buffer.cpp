@@ -1,5 +1,6 @@
 #include "analysis/package_buffer.h"
 
+#include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,10 +54,20 @@ bool PackageBuffer::Allocate(std::size_t capacity) {
 }
 
 void PackageBuffer::Release() {
-  if (data_ != nullptr) ::munmap(data_, capacity_);
+  if (data_ != nullptr) {
+    ASAN_UNPOISON_MEMORY_REGION(data_, capacity_);
+    ::munmap(data_, capacity_);
+  }
   data_ = nullptr;
   size_ = 0;
   capacity_ = 0;
+}
+
+void PackageBuffer::SetSize(std::size_t size) {
+  size_ = size;
+  // The mapping runs on to a whole huge page: under the address sanitizer a read past the
+  // package's bytes must fail as a read past a heap block would.
+  if (data_ != nullptr) ASAN_POISON_MEMORY_REGION(data_ + size_, capacity_ - size_);
 }
 
 PackageBuffer PackageBuffer::Load(const std::string& path, std::string* error, std::size_t limit) {
@@ -80,7 +91,7 @@ PackageBuffer PackageBuffer::Load(const std::string& path, std::string* error, s
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  buffer.size_ = done;
+  buffer.SetSize(done);
   return buffer;
 }
 
@@ -88,7 +99,7 @@ PackageBuffer PackageBuffer::FromBytes(std::span<const std::uint8_t> bytes) {
   PackageBuffer buffer;
   if (!buffer.Allocate(bytes.size())) throw std::bad_alloc();
   if (!bytes.empty()) std::memcpy(buffer.data_, bytes.data(), bytes.size());
-  buffer.size_ = bytes.size();
+  buffer.SetSize(bytes.size());
   return buffer;
 }
 

@@ -40,6 +40,7 @@ class PackageBuffer {
  private:
   bool Allocate(std::size_t capacity);
   void Release();
+  void SetSize(std::size_t size);
 
   std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
