@@ -13,6 +13,7 @@
 
 #include "analysis/map_scan.h"
 #include "cache/info_file.h"
+#include "catalog/catalog_json.h"
 #include "convert/bitmap_file.h"
 #include "convert/dds_format.h"
 #include "convert/dxt_codec.h"
@@ -212,6 +213,28 @@ void AddTableSeeds(std::vector<Seed>& seeds) {
   }
 }
 
+// A catalog.json as a run writes it, its entries made of what the table seeds read as.
+void AddCatalogSeeds(std::vector<Seed>& seeds) {
+  std::string maps;
+  for (const Seed& seed : seeds) {
+    if (seed.target != "package_summary") continue;
+    if (!maps.empty()) maps += ",";
+    const std::string id = seed.name + "_00112233";
+    maps += "{\"id\":\"" + id + "\",\"folder\":\"/maps\",\"path\":\"sub/" + seed.name +
+            ".ut2\",\"file\":\"" + seed.name + ".ut2\",\"size\":" +
+            std::to_string(seed.bytes.size()) +
+            ",\"mtime\":\"2026-12-13T17:09:44.123456789Z\",\"hash\":\"0123456789abcdef\"," +
+            korvane::catalog::SummaryJsonMembers(korvane::package::testing::ReadBytes(seed.bytes)) +
+            ",\"shots\":[\"shots/" + id + "_1.png\"],\"thumb\":\"thumbs/" + id +
+            ".png\",\"errors\":[]}";
+  }
+  seeds.push_back({"catalog_json", "catalog",
+                   FromText("{\"generated\":\"2026-12-13T17:09:44Z\",\"maps\":[" + maps + "]}\n")});
+  seeds.push_back({"catalog_json", "escapes",
+                   FromText(R"({"maps":[{"id":"a\u0041\"b","shots":["x",1,null,"y\\z"],)"
+                            R"("thumb":"t\u00e9","errors":["\ud83d\ude00"],"n":-1.5e3,"o":{"p":[true,false]}}]})")});
+}
+
 // A seed that misses its reader's deep paths would only look like coverage.
 bool ReadsAsMeant(const Seed& seed) {
   if (seed.target == "map_scan") {
@@ -225,6 +248,11 @@ bool ReadsAsMeant(const Seed& seed) {
     bool pictures = !summary.screenshots.empty();
     for (const auto& shot : summary.screenshots) pictures = pictures && shot.picture.has_value();
     return summary.errors.empty() && pictures && !summary.title.empty();
+  }
+  if (seed.target == "catalog_json") {
+    const auto maps = korvane::catalog::ParseCatalogMaps(
+        std::string_view(reinterpret_cast<const char*>(seed.bytes.data()), seed.bytes.size()));
+    return maps && !maps->empty();
   }
   if (seed.target == "dds") return korvane::ParseDds(seed.bytes).has_value();
   if (seed.target == "bitmap") return korvane::DecodeBitmap(seed.bytes).has_value();
@@ -245,6 +273,7 @@ int main(int argc, char** argv) {
   AddRegistrySeeds(seeds);
   AddWildcardSeeds(seeds);
   AddTableSeeds(seeds);
+  AddCatalogSeeds(seeds);
   for (const Seed& seed : seeds) {
     if (!ReadsAsMeant(seed)) {
       std::fprintf(stderr, "make_fuzz_seeds: %s/%s does not read as meant\n", seed.target.c_str(),
