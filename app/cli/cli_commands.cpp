@@ -20,7 +20,7 @@ using Ask = ParseResult::Ask;
 
 constexpr OptionSpec kInfoOptions[] = {{"--json", "", "one JSON object per package, one a line"}};
 constexpr OptionSpec kExportOptions[] = {
-    {"--cache", "DIR", "the cache folder (default: MapsDDS beside the program)"}};
+    {"--cache", "DIR", "the cache folder (default: the viewer's)"}};
 constexpr OptionSpec kListOptions[] = {
     {"--filter", "PREFIX", "only packages whose names start so, as the viewer's game filter"},
     {"--json", "", "one JSON object per row, one a line"}};
@@ -49,7 +49,9 @@ const Command kCommands[] = {
       "Writes the screenshots and the info file of each PACKAGE into the cache, the same\n"
       "files the viewer writes, and prints the files written. A folder given as PACKAGE\n"
       "stands for its *.ut2 packages (not hidden ones, not those of its subfolders), in\n"
-      "byte order of their names.",
+      "byte order of their names. The viewer's cache is MapsDDS beside the program when\n"
+      "that folder can be written, else $XDG_CACHE_HOME/korvane/MapsDDS (by default\n"
+      "~/.cache/korvane/MapsDDS).",
       "Maps/DM-Sample.ut2\n--cache /tmp/MapsDDS Maps"},
      RunExport},
     {{"list", kListOptions, "FOLDER", false, "the rows the viewer lists for a folder",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cache/cache_location.h"
 #include "cache/cache_names.h"
 #include "cache/export_map.h"
 #include "cli/cli_commands.h"
@@ -74,10 +75,12 @@ std::vector<std::string> PackagesOf(const std::string& argument, std::string* pr
 int RunExport(const ParsedCommand& command, const CommandContext& run) {
   const std::string cache_folder = command.Has("--cache")
                                        ? FolderPath(command.Value("--cache", ""))
-                                       : CacheFolderIn(ProgramFolder(run.program));
+                                       : CacheFolderFor(ProgramFolder(run.program));
   std::string error;
   if (!EnsureCacheFolder(cache_folder, &error)) {
-    std::fprintf(stderr, "korvane-cli: cannot create the cache folder %s\n", error.c_str());
+    // The folder asked for, then the one whose creation failed and why.
+    std::fprintf(stderr, "korvane-cli: cannot create the cache folder %s: %s\n",
+                 cache_folder.c_str(), error.c_str());
     return kExitFailed;
   }
 

@@ -64,13 +64,22 @@ std::vector<std::string> ListMatching(const std::string& cache_folder, const std
 std::string CacheFolderIn(const std::string& program_folder) { return program_folder + "MapsDDS/"; }
 
 bool EnsureCacheFolder(const std::string& cache_folder, std::string* error) {
-  if (::mkdir(cache_folder.c_str(), 0755) == 0) return true;
-  struct stat st {};
-  if (errno == EEXIST && ::stat(cache_folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    return true;
+  // Each missing folder on the way is made in turn, so a failure names the step that failed
+  // and its own cause.
+  for (std::size_t end = cache_folder.find('/', 1); end != std::string::npos;
+       end = cache_folder.find('/', end + 1)) {
+    const std::string folder = cache_folder.substr(0, end + 1);
+    const auto is_folder = [&folder] {
+      struct stat st {};
+      return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    };
+    if (is_folder() || ::mkdir(folder.c_str(), 0755) == 0) continue;
+    const int cause = errno;
+    if (cause == EEXIST && is_folder()) continue;  // made meanwhile by another process
+    if (error != nullptr) *error = folder + ": " + std::strerror(cause == EEXIST ? ENOTDIR : cause);
+    return false;
   }
-  if (error != nullptr) *error = cache_folder + ": " + std::strerror(errno);
-  return false;
+  return true;
 }
 
 std::string MapBaseName(const std::string& map_file_name) {

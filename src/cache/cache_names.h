@@ -8,7 +8,8 @@ namespace korvane {
 // The cache folder of a program folder (both end in "/").
 std::string CacheFolderIn(const std::string& program_folder);
 
-// Creates the cache folder when it is missing; an existing folder is no error.
+// Creates the cache folder, and the folders above it, when missing; an existing folder is no
+// error. A failure names the folder that could not be made and the system's reason.
 bool EnsureCacheFolder(const std::string& cache_folder, std::string* error = nullptr);
 
 // The base name B of a map file: its name without the last four characters ("DM-Abc.ut2" ->

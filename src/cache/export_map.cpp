@@ -106,6 +106,8 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
   observer.ProcessEvents();
 
   Export export_map(name, canvas, context);
+  // A cache folder that could not be made names its own cause, not a missing file's.
+  if (std::string error; !EnsureCacheFolder(context.cache_folder, &error)) export_map.Fail(error);
   const FailedWriteWatch written;
   // Two exports of one map at once would remove each other's files.
   const FolderLock lock =

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "cache/cache_location.h"
 #include "cache/cache_names.h"
 #include "platform/file_exists.h"
 #include "platform/folder_path.h"
@@ -59,7 +60,7 @@ void StartUp(Form1& form, const StartupOptions& options) {
   }
 
   // From here on a step that fails is passed over.
-  const std::string cache_folder = CacheFolderIn(program_folder);
+  const std::string cache_folder = CacheFolderFor(program_folder);
   EnsureCacheFolder(cache_folder);
   form.cache_folder = QFile::decodeName(cache_folder.c_str());
   form.File2 =

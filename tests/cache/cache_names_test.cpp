@@ -1,6 +1,8 @@
 #include "cache/cache_names.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "convert/cache_fixture.h"
 
@@ -59,14 +61,32 @@ TEST_F(CacheListingTest, ListsAMapsScreenshotsInNumberOrder) {
       (std::vector<std::string>{"DM-Abc.inf", "DM-Abc_0.DDS", "DM-Abc_1.bmp", "DM-Abc_2.dds"}));
 }
 
-TEST_F(CacheListingTest, CreatesTheCacheFolderOnceAndSaysWhyWhenItCannot) {
-  const std::string cache = CacheFolderIn(folder_);
-  EXPECT_TRUE(EnsureCacheFolder(cache));
-  EXPECT_TRUE(EnsureCacheFolder(cache));
+TEST_F(CacheListingTest, CreatesTheCacheFolderWithItsParentsAndSaysWhichStepFailed) {
   Write("file", {1});
-  std::string error;
-  EXPECT_FALSE(EnsureCacheFolder(folder_ + "file/", &error));
-  EXPECT_NE(error.find("file/"), std::string::npos) << error;
+  ::mkdir((folder_ + "locked").c_str(), 0555);
+  const bool locked = ::access((folder_ + "locked").c_str(), W_OK) != 0;  // not for root
+  const struct Case {
+    std::string cache;
+    bool made;
+    std::string error;
+  } cases[] = {
+      {CacheFolderIn(folder_), true, ""},
+      {CacheFolderIn(folder_), true, ""},  // already there
+      {folder_ + "a/b/c/MapsDDS/", true, ""},
+      {folder_ + "file/MapsDDS/", false, folder_ + "file/: Not a directory"},
+      {folder_ + "file/", false, folder_ + "file/: Not a directory"},
+      {folder_ + "locked/x/MapsDDS/", !locked,
+       locked ? folder_ + "locked/x/: Permission denied" : ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cache);
+    std::string error;
+    EXPECT_EQ(EnsureCacheFolder(c.cache, &error), c.made);
+    EXPECT_EQ(error, c.error);
+    struct stat st {};
+    EXPECT_EQ(::stat(c.cache.c_str(), &st) == 0 && S_ISDIR(st.st_mode), c.made);
+  }
+  ::chmod((folder_ + "locked").c_str(), 0755);
 }
 
 }  // namespace

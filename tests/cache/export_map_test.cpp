@@ -242,12 +242,22 @@ TEST_F(ExportMapTest, WithoutAStartedConverterWhatWasWrittenStays) {
   }
 }
 
-TEST_F(ExportMapTest, ARemovedCacheFolderIsReported) {
+TEST_F(ExportMapTest, ARemovedCacheFolderIsMadeAgain) {
   folder_ += "gone/";  // the cache folder was removed after start-up
+  const ExportResult result = Export(BuildSamplePackage(Sample(kDxt1Wide, 1)).bytes);
+  EXPECT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(result.files, (std::vector<std::string>{"DM-Abc_0.dds", "DM-Abc.inf"}));
+}
+
+TEST_F(ExportMapTest, ACacheFolderThatCannotBeMadeIsReportedWithItsCause) {
+  Write("blocker", {1});
+  folder_ += "blocker/MapsDDS/";
   const ExportResult result = Export(BuildSamplePackage(Sample(kDxt1Wide, 1)).bytes);
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.files.empty());
-  EXPECT_NE(result.message.find(folder_ + "DM-Abc_0.dds"), std::string::npos) << result.message;
+  // The folder in the way, not the first file that could not be written.
+  EXPECT_EQ(result.message, "Cannot write to the map cache: " + dir_.path().toStdString() +
+                                "/blocker/: Not a directory");
 }
 
 TEST_F(ExportMapTest, AReadOnlyCacheFolderIsReported) {

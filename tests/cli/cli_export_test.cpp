@@ -117,7 +117,9 @@ TEST_F(CliExportTest, FailuresAreNamedAndSetTheStatus) {
   Write("file", {1});
   run = RunCli({"export", "--cache", dir_.path() + "/file/cache", packages_list_.back()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("file/cache"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("file/cache/: " + dir_.path().toStdString() + "/file/: Not a directory"),
+            std::string::npos)
+      << run.err;
 
   for (const QStringList& args : {QStringList{"export"}, QStringList{"export", "--cache"},
                                   QStringList{"export", "--bogus", packages_list_.back()}}) {

@@ -269,7 +269,7 @@ TEST_F(MapViewTest, CacheThatCannotBeWrittenShowsOneErrorAndExportsOnce) {
   Open("DM-Ro.ut2");
 
   EXPECT_EQ(form.exports, 1);
-  ExpectOneCacheError("blocker");
+  ExpectOneCacheError("blocker/: Not a directory");
   EXPECT_EQ(Counter(), "No Picture");
   EXPECT_FALSE(form.TimerSlideShow.isActive());
   EXPECT_TRUE(form.AcceptsInput());

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace korvane {
+
+// The user's cache home, ending with "/": $XDG_CACHE_HOME when it is an absolute path (a
+// relative one is ignored), else $HOME/.cache/; empty when neither names a folder.
+std::string UserCacheHome(const char* xdg_cache_home, const char* home);
+
+// Answers whether a folder (ending with "/") can take new files.
+using WritableTest = std::function<bool(const std::string& folder)>;
+
+// The cache folder of a program in `program_folder`: MapsDDS beside the program when it can
+// be written there (the folder exists and is writable, or the program folder is), so a
+// portable copy keeps its cache with it; otherwise korvane/MapsDDS/ in `user_cache_home`.
+// Without a user cache home it stays beside the program, where its creation reports why not.
+std::string ChooseCacheFolder(const std::string& program_folder, const std::string& user_cache_home,
+                              const WritableTest& writable);
+
+// The cache folder the window and the command line share, decided for this process.
+std::string CacheFolderFor(const std::string& program_folder);
+
+}  // namespace korvane
