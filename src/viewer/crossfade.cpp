@@ -1,10 +1,14 @@
 #include "viewer/crossfade.h"
 
+#include <QFile>
+
 namespace korvane {
 
 bool CrossfadeLibrary::Load(const QString& program_folder) {
   blend_ = nullptr;
-  library_.setFileName(program_folder + QLatin1String(kCrossfadeLibraryName));
+  const std::string path = FindCrossfadeLibrary(QFile::encodeName(program_folder).toStdString());
+  if (path.empty()) return false;
+  library_.setFileName(QFile::decodeName(path.c_str()));
   if (!library_.load()) return false;
   blend_ = reinterpret_cast<AlphaBlendingFunction>(library_.resolve("AlphaBlending"));
   return blend_ != nullptr;

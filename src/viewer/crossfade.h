@@ -5,20 +5,19 @@
 #include <QString>
 
 #include "alphablend/alphablend.h"
+#include "platform/program_files.h"
 
 namespace korvane {
-
-inline constexpr char kCrossfadeLibraryName[] = "libAlphablending.so";
 
 // The blended rectangle of a fade step: the whole picture area.
 inline constexpr int kFadeWidth = 512;
 inline constexpr int kFadeHeight = 256;
 
-// The optional cross-fade library beside the program, loaded at run time.
+// The optional cross-fade library beside the program (or installed), loaded at run time.
 class CrossfadeLibrary {
  public:
-  // Loads the library from `program_folder` (ending in "/"); false when it is missing, does not
-  // load or lacks AlphaBlending.
+  // Loads the library that FindCrossfadeLibrary finds for `program_folder` (ending in "/");
+  // false when it is missing, does not load or lacks AlphaBlending.
   bool Load(const QString& program_folder);
   bool Loaded() const { return blend_ != nullptr; }
 

@@ -7,8 +7,8 @@
 
 #include "cache/cache_location.h"
 #include "cache/cache_names.h"
-#include "platform/file_exists.h"
 #include "platform/folder_path.h"
+#include "platform/program_files.h"
 #include "platform/wine_registry.h"
 #include "viewer/identity.h"
 
@@ -35,7 +35,7 @@ void StartUp(Form1& form, const StartupOptions& options) {
   const std::string program_folder =
       FolderPath(QFile::encodeName(options.program_folder).toStdString());
   // Decided once by the file's presence; a file that does not load leaves plain switching.
-  form.state.CrossfadeAvailable = FileExists(program_folder + kCrossfadeLibraryName);
+  form.state.CrossfadeAvailable = !FindCrossfadeLibrary(program_folder).empty();
   if (form.state.CrossfadeAvailable) form.crossfade.Load(QFile::decodeName(program_folder.c_str()));
   form.state.SlideshowActive = false;
   form.setWindowTitle(BaseCaption());

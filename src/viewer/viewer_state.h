@@ -9,7 +9,7 @@ namespace korvane {
 // The folder being listed and the game filter belong to the window's FolderBrowser.
 struct ViewerState {
   bool SlideshowActive = false;      // a slideshow may run; a cross-fade stops when it is false
-  bool CrossfadeAvailable = false;   // the cross-fade library was beside the program at start-up
+  bool CrossfadeAvailable = false;   // the cross-fade library was found at start-up
   int CurrentPicture = 0;            // 1-based entry of the picture list shown; 0 none
   int PictureCount = 0;              // entries in the picture list
   std::array<QString, 4> InfoLines;  // map name, author, game, music of the last info file read

@@ -55,14 +55,22 @@ TEST_F(StartupTest, CountsCachedScreenshotsWhateverTheirLetterCase) {
   EXPECT_EQ(form_->File2, QStringList({"DM-A_0.dds", "DM-B_0.DDS"}));
 }
 
-TEST_F(StartupTest, CrossfadeFollowsTheLibraryBesideTheProgram) {
-  for (const bool present : {false, true}) {
-    SCOPED_TRACE(present);
+TEST_F(StartupTest, CrossfadeFollowsTheLibraryBesideTheProgramOrInstalled) {
+  const struct Case {
+    const char* program;
+    const char* library;  // empty: none
+  } cases[] = {
+      {"without", ""},
+      {"with", "with/libAlphablending.so"},
+      {"prefix/bin", "prefix/lib/korvane/libAlphablending.so"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
     StartupOptions options = Options({});
-    options.program_folder = MakeFolder(present ? "with" : "without");
-    if (present) WriteFile("with/libAlphablending.so", "stand-in");
+    options.program_folder = MakeFolder(c.program);
+    if (*c.library != '\0') WriteFile(c.library, "stand-in");
     Start(options);
-    EXPECT_EQ(form_->state.CrossfadeAvailable, present);
+    EXPECT_EQ(form_->state.CrossfadeAvailable, *c.library != '\0');
   }
 }
 
