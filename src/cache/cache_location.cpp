@@ -6,6 +6,7 @@
 
 #include "cache/cache_names.h"
 #include "platform/folder_path.h"
+#include "platform/program_files.h"
 
 namespace korvane {
 
@@ -16,9 +17,12 @@ std::string UserCacheHome(const char* xdg_cache_home, const char* home) {
 }
 
 std::string ChooseCacheFolder(const std::string& program_folder, const std::string& user_cache_home,
-                              const WritableTest& writable) {
+                              ProgramCopy copy, const WritableTest& writable) {
   const std::string beside = CacheFolderIn(program_folder);
-  if (user_cache_home.empty() || writable(beside) || writable(program_folder)) return beside;
+  if (user_cache_home.empty()) return beside;
+  if (copy == ProgramCopy::kPortable && (writable(beside) || writable(program_folder))) {
+    return beside;
+  }
   return CacheFolderIn(user_cache_home + "korvane/");
 }
 
@@ -27,8 +31,11 @@ std::string CacheFolderFor(const std::string& program_folder) {
   const auto writable = [](const std::string& folder) {
     return ::access(folder.c_str(), W_OK | X_OK) == 0;
   };
-  return ChooseCacheFolder(
-      program_folder, UserCacheHome(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")), writable);
+  const ProgramCopy copy =
+      IsInstalledCopy(program_folder) ? ProgramCopy::kInstalled : ProgramCopy::kPortable;
+  return ChooseCacheFolder(program_folder,
+                           UserCacheHome(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")), copy,
+                           writable);
 }
 
 }  // namespace korvane

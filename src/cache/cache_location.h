@@ -12,12 +12,16 @@ std::string UserCacheHome(const char* xdg_cache_home, const char* home);
 // Answers whether a folder (ending with "/") can take new files.
 using WritableTest = std::function<bool(const std::string& folder)>;
 
-// The cache folder of a program in `program_folder`: MapsDDS beside the program when it can
-// be written there (the folder exists and is writable, or the program folder is), so a
-// portable copy keeps its cache with it; otherwise korvane/MapsDDS/ in `user_cache_home`.
-// Without a user cache home it stays beside the program, where its creation reports why not.
+enum class ProgramCopy { kPortable, kInstalled };
+
+// The cache folder of a program in `program_folder`: for a portable copy MapsDDS beside the
+// program when it can be written there (the folder exists and is writable, or the program
+// folder is), so the copy keeps its cache with it; otherwise, and always for an installed copy
+// (root can write /usr/bin, which is no place for a cache), korvane/MapsDDS/ in
+// `user_cache_home`. Without a user cache home it stays beside the program, where its creation
+// reports why not.
 std::string ChooseCacheFolder(const std::string& program_folder, const std::string& user_cache_home,
-                              const WritableTest& writable);
+                              ProgramCopy copy, const WritableTest& writable);
 
 // The cache folder the window and the command line share, decided for this process.
 std::string CacheFolderFor(const std::string& program_folder);

@@ -10,4 +10,8 @@ inline constexpr char kCrossfadeLibraryName[] = "libAlphablending.so";
 // the program, else the installed one; empty when there is neither.
 std::string FindCrossfadeLibrary(const std::string& program_folder);
 
+// True when the program in `program_folder` is an installed copy: its cross-fade library lies
+// in the installed library folder, not beside it. A portable copy keeps everything together.
+bool IsInstalledCopy(const std::string& program_folder);
+
 }  // namespace korvane

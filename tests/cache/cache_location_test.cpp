@@ -36,26 +36,31 @@ TEST(CacheLocation, TheUserCacheHomeFollowsTheXdgRules) {
   }
 }
 
-TEST(CacheLocation, BesideTheProgramWhenItCanBeWrittenThereElseInTheUserCache) {
+TEST(CacheLocation, BesideAPortableCopyThatCanWriteThereElseInTheUserCache) {
+  using enum ProgramCopy;
   const std::string program = "/opt/korvane/bin/";
   const std::string beside = "/opt/korvane/bin/MapsDDS/";
   const std::string user = "/home/u/.cache/korvane/MapsDDS/";
   const struct Case {
     const char* name;
+    ProgramCopy copy;
     std::set<std::string> writable;
     std::string user_cache_home;
     std::string expected;
   } cases[] = {
-      {"portable copy", {program}, "/home/u/.cache/", beside},
-      {"portable copy with its cache", {program, beside}, "/home/u/.cache/", beside},
-      {"installed", {}, "/home/u/.cache/", user},
-      {"installed with a writable cache beside it", {beside}, "/home/u/.cache/", beside},
-      {"installed, no user cache home", {}, "", beside},
+      {"portable copy", kPortable, {program}, "/home/u/.cache/", beside},
+      {"portable copy with its cache", kPortable, {program, beside}, "/home/u/.cache/", beside},
+      {"read-only portable copy", kPortable, {}, "/home/u/.cache/", user},
+      {"read-only portable copy with a writable cache", kPortable, {beside}, "/home/u/.cache/",
+       beside},
+      {"installed", kInstalled, {}, "/home/u/.cache/", user},
+      {"installed, run by root", kInstalled, {program, beside}, "/home/u/.cache/", user},
+      {"no user cache home", kInstalled, {}, "", beside},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto writable = [&c](const std::string& folder) { return c.writable.contains(folder); };
-    EXPECT_EQ(ChooseCacheFolder(program, c.user_cache_home, writable), c.expected);
+    EXPECT_EQ(ChooseCacheFolder(program, c.user_cache_home, c.copy, writable), c.expected);
   }
 }
 

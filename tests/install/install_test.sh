@@ -61,9 +61,10 @@ layout)
   done
   [ "$("$prefix/bin/korvane-cli" --version)" = "korvane-cli $version" ] || fail "--version"
 
-  # A writable program folder keeps the cache beside the program, as a portable copy.
-  expect_export_into "$prefix/bin/MapsDDS/"
-  [ ! -e "$HOME/.cache/korvane" ] || fail "a writable copy wrote into the user's cache"
+  # Installed, even in a folder it may write (root and /usr/bin), the cache is the user's.
+  expect_export_into "$HOME/.cache/korvane/MapsDDS/"
+  [ ! -e "$prefix/bin/MapsDDS" ] || fail "an installed copy made a cache beside the program"
+  rm -rf "$HOME"
 
   # Not beside it, the viewer finds the cross-fade library in lib/korvane/.
   library="calling init: $prefix/bin/../lib/korvane/libAlphablending.so"
