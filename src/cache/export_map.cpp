@@ -26,22 +26,15 @@ class Export {
       : base_(MapBaseName(name)), canvas_(canvas), context_(context) {}
 
   const std::string& base() const { return base_; }
-  ExportResult& result() { return result_; }
 
   void WriteDxt(const MapScan& scan, int index, std::int32_t start) {
-    std::string error;
-    if (!WriteDxtScreenshot(scan, ScreenshotFileName(base_, index, "dds"), start, canvas_, context_,
-                            &error)) {
-      Fail(error);
-    }
+    WriteDxtScreenshot(scan, ScreenshotFileName(base_, index, "dds"), start, canvas_, context_);
   }
 
   void WriteRaw(const MapScan& scan, int index, std::int32_t start) {
     const std::string raw_name = ScreenshotFileName(base_, index, "upt");
     const std::string bitmap = ScreenshotFileName(base_, index, "bmp");
-    std::string error;
-    const bool raw_written = WriteRawScreenshot(scan, raw_name, start, context_, &error);
-    if (!raw_written) Fail(error);
+    const bool raw_written = WriteRawScreenshot(scan, raw_name, start, context_);
     context_.observer.ProcessEvents();
     // What was just written is at hand: the files are kept, not read back.
     std::optional<std::span<const std::uint8_t>> raw;
@@ -80,13 +73,17 @@ class Export {
 
   void WriteInfo(const MapScan& scan) {
     const std::string name = InfoFileName(base_);
-    std::string error;
     if (WriteInfoFile(context_.cache_folder + name,
-                      {scan.title, scan.author, scan.game, scan.music}, &error)) {
+                      {scan.title, scan.author, scan.game, scan.music})) {
       result_.files.push_back(name);
-    } else {
-      Fail(error);
     }
+  }
+
+  // The result, failed when any write of the export failed: the conversions carry on after a
+  // file they could not write, so the file layer's watch is what knows.
+  ExportResult Finish() {
+    if (!written_.first_error().empty()) Fail(written_.first_error());
+    return std::move(result_);
   }
 
  private:
@@ -94,6 +91,7 @@ class Export {
   QImage& canvas_;
   const ConvertContext& context_;
   ExportResult result_;
+  const FailedWriteWatch written_;
 };
 
 }  // namespace
@@ -108,7 +106,6 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
   Export export_map(name, canvas, context);
   // A cache folder that could not be made names its own cause, not a missing file's.
   if (std::string error; !EnsureCacheFolder(context.cache_folder, &error)) export_map.Fail(error);
-  const FailedWriteWatch written;
   // Two exports of one map at once would remove each other's files.
   const FolderLock lock =
       FolderLock::Acquire(context.cache_folder, [&observer] { observer.ProcessEvents(); });
@@ -126,7 +123,7 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
     // An info file now would mark as cached a map whose contents were never seen.
     observer.SetStatusText("");
     export_map.FailToLoad(folder + name, scan.load_error);
-    return std::move(export_map.result());
+    return export_map.Finish();
   }
   observer.ShowMapInfo(scan.title, scan.author, scan.game, scan.music);
   const ScreenshotKind kind = scan.HasScreenshots() ? scan.screenshot_kind : ScreenshotKind::kNone;
@@ -145,9 +142,7 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
 
   observer.SetStatusText("");
   export_map.WriteInfo(scan);
-  // A conversion whose file could not be written carries on as if it had not been asked for.
-  if (!written.first_error().empty()) export_map.Fail(written.first_error());
-  return std::move(export_map.result());
+  return export_map.Finish();
 }
 
 }  // namespace korvane

@@ -14,8 +14,8 @@ std::vector<std::uint8_t> InfoFileBytes(const InfoLines& lines) {
   return bytes;
 }
 
-bool WriteInfoFile(const std::string& path, const InfoLines& lines, std::string* error) {
-  return ReplaceFileIgnoringCase(path, InfoFileBytes(lines), error);
+bool WriteInfoFile(const std::string& path, const InfoLines& lines) {
+  return ReplaceFileIgnoringCase(path, InfoFileBytes(lines));
 }
 
 InfoLines ParseInfoFile(std::span<const std::uint8_t> bytes) {

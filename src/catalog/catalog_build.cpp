@@ -30,6 +30,7 @@
 #include "package/package_summary.h"
 #include "platform/json_text.h"
 #include "platform/parallel_for.h"
+#include "platform/regular_file.h"
 #include "platform/unique_fd.h"
 
 namespace korvane::catalog {
@@ -48,19 +49,11 @@ constexpr char kWriterMark[] = "korvane-cli catalog";
 
 std::string SystemError(int error) { return std::strerror(error); }
 
+// A file of the catalogue as text; nothing when it is not a regular file that can be read.
 std::optional<std::string> ReadText(const std::string& path) {
-  const UniqueFd fd = OpenForReading(path);
-  if (!fd) return std::nullopt;
-  std::string text;
-  char chunk[65536];
-  for (ssize_t n; (n = ::read(fd.get(), chunk, sizeof chunk)) != 0;) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
-    text.append(chunk, static_cast<std::size_t>(n));
-  }
-  return text;
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(path);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
 }
 
 // Writes under a temporary name beside the file and renames it over, so that the file is

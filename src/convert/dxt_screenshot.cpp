@@ -43,7 +43,7 @@ DdsHeader ScreenshotHeader(ScreenshotKind screenshot_kind) {
 }
 
 bool WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
-                        QImage& canvas, const ConvertContext& context, std::string* error) {
+                        QImage& canvas, const ConvertContext& context) {
   const ScreenshotKind kind = scan.screenshot_kind;
   const char* line = nullptr;
   std::size_t count = kDxt1ChainBytes;
@@ -68,7 +68,7 @@ bool WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32
   std::vector<std::uint8_t> file(header.begin(), header.end());
   file.insert(file.end(), data.begin(), data.end());
   const std::string path = context.cache_folder + name;
-  if (!ReplaceFileIgnoringCase(path, file, error)) return false;
+  if (!ReplaceFileIgnoringCase(path, file)) return false;
 
   if (kind == ScreenshotKind::kDxtSquare) {
     MadeBitmap bitmap = BitmapMadeFrom(name, context);

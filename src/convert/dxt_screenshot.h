@@ -21,9 +21,8 @@ DdsHeader ScreenshotHeader(ScreenshotKind screenshot_kind);
 // header and the package bytes behind it, unchanged. The square kind is then widened through a
 // bitmap on `canvas`, DXT3 re-encoded as DXT1; both leave <stem>DDS (the square one also
 // <stem>bmp) when the bitmap was made, and the written file otherwise. Raw kinds and none do
-// nothing. False only when the file could not be written (`error` says why).
+// nothing. False only when the file could not be written (a FailedWriteWatch learns why).
 bool WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
-                        QImage& canvas, const ConvertContext& context,
-                        std::string* error = nullptr);
+                        QImage& canvas, const ConvertContext& context);
 
 }  // namespace korvane

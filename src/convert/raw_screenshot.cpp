@@ -75,16 +75,16 @@ std::span<const std::uint8_t> RawScreenshotBytes(const MapScan& scan, std::int32
 }
 
 bool WriteRawScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
-                        const ConvertContext& context, std::string* error) {
+                        const ConvertContext& context) {
   const std::string path = context.cache_folder + name;
   if (scan.screenshot_kind == ScreenshotKind::kRawWide) {
     ShowStatus(context.observer, "Export buffor", "UPT1 512x256");
   } else if (scan.screenshot_kind == ScreenshotKind::kRawSquare) {
     ShowStatus(context.observer, "Export buffor", "UPT2 256x256");
   } else {
-    return FileExistsIgnoringCase(path) || ReplaceFileIgnoringCase(path, {}, error);
+    return FileExistsIgnoringCase(path) || ReplaceFileIgnoringCase(path, {});
   }
-  return ReplaceFileIgnoringCase(path, RawScreenshotBytes(scan, start), error);
+  return ReplaceFileIgnoringCase(path, RawScreenshotBytes(scan, start));
 }
 
 QImage RenderRawScreenshot(ScreenshotKind screenshot_kind, const std::string& raw_name,
@@ -93,7 +93,8 @@ QImage RenderRawScreenshot(ScreenshotKind screenshot_kind, const std::string& ra
                            std::optional<std::span<const std::uint8_t>> raw) {
   std::vector<std::uint8_t> read;
   if (!raw) {
-    read = ReadFileIgnoringCase(context.cache_folder + raw_name).value_or(std::vector<std::uint8_t>{});
+    read =
+        ReadFileIgnoringCase(context.cache_folder + raw_name).value_or(std::vector<std::uint8_t>{});
     raw = read;
   }
   canvas.fill(kCanvasBackground);

@@ -24,9 +24,9 @@ std::span<const std::uint8_t> RawScreenshotBytes(const MapScan& scan, std::int32
 
 // Copies the raw pixels of the scan at 1-based `start` into cache_folder + name (raw
 // kinds). Other kinds only create the file when it is missing. False only when the file could not
-// be written (`error` says why).
+// be written (a FailedWriteWatch learns why).
 bool WriteRawScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
-                        const ConvertContext& context, std::string* error = nullptr);
+                        const ConvertContext& context);
 
 // Draws the raw file on the cleared canvas, 512 x 256 (a square picture twice as wide), and
 // saves it as the bitmap cache_folder + bitmap_name unless that name is empty. A file shorter

@@ -15,7 +15,11 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::string& path
   const UniqueFd fd = OpenForReading(path);
   if (!fd) return std::nullopt;
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::fstat(fd.get(), &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;  // callers may name the cause
+    return std::nullopt;
+  }
   const auto size = static_cast<std::size_t>(st.st_size);
   if (size > limit) return std::nullopt;
   // Read to the real end, whatever the size said: the file may change meanwhile. One byte past
