@@ -1,7 +1,7 @@
 // Exporting a map into the cache, for each screenshot kind, beside reading the same 20 MB
-// package whole (what every export must do first) and beside encoding the pictures it
-// re-encodes. And DXT1 encoding of a 512 x 256 picture with each libsquish colour fit, with
-// the PSNR of the result, on one and two threads, beside decoding it.
+// package whole (what every export must do first), loading and scanning it, and encoding the
+// pictures it re-encodes. And DXT1 encoding of a 512 x 256 picture with each libsquish colour
+// fit, with the PSNR of the result, on one and two threads, beside decoding it.
 #include <benchmark/benchmark.h>
 #include <squish.h>
 
@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 
+#include "analysis/map_scan.h"
 #include "analysis/package_buffer.h"
 #include "cache/cache_names.h"
 #include "cache/export_map.h"
@@ -35,19 +37,30 @@ const std::string& BenchFolder() {
   return path;
 }
 
-std::string PackageName(ScreenshotKind kind, int count) {
-  return "DM-Bench" + std::to_string(korvane::ScreenshotKindNumber(kind)) + "x" +
-         std::to_string(count) + ".ut2";
+using korvane::bench::ShotPictures;
+
+std::string PackageName(ScreenshotKind kind, int count, ShotPictures pictures) {
+  return std::string(pictures == ShotPictures::kTextured ? "DM-Textured" : "DM-Bench") +
+         std::to_string(korvane::ScreenshotKindNumber(kind)) + "x" + std::to_string(count) +
+         ".ut2";
 }
 
-const std::string& Package(ScreenshotKind kind, int count) {
-  static std::map<std::pair<ScreenshotKind, int>, std::string> made;
-  auto& path = made[{kind, count}];
+const std::string& Package(ScreenshotKind kind, int count,
+                           ShotPictures pictures = ShotPictures::kDrawn) {
+  static std::map<std::tuple<ScreenshotKind, int, ShotPictures>, std::string> made;
+  auto& path = made[{kind, count, pictures}];
   if (path.empty()) {
-    path = korvane::bench::WriteSpreadPackage(BenchFolder(), PackageName(kind, count), "DM-Bench",
-                                              kind, count);
+    path = korvane::bench::WriteSpreadPackage(
+        BenchFolder(), PackageName(kind, count, pictures), "DM-Bench", kind, count, pictures);
   }
   return path;
+}
+
+// "kind 2, 4 textured screenshots"
+std::string Label(ScreenshotKind kind, int count, ShotPictures pictures) {
+  return "kind " + std::to_string(korvane::ScreenshotKindNumber(kind)) + ", " +
+         std::to_string(count) + (pictures == ShotPictures::kTextured ? " textured" : " drawn") +
+         " screenshots";
 }
 
 void BM_ReadPackageWhole(benchmark::State& state) {
@@ -61,15 +74,29 @@ void BM_ReadPackageWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadPackageWhole)->Unit(benchmark::kMillisecond);
 
+// Loading and scanning the package an export of the kind reads: no screenshot can be encoded
+// before the scan has found it, so this is the part of BM_ExportMap that nothing can overlap.
+void BM_LoadAndScanPackage(benchmark::State& state) {
+  const auto kind = static_cast<ScreenshotKind>(state.range(0));
+  const std::string& path = Package(kind, 4);
+  for (auto _ : state) {
+    const korvane::MapScan scan = korvane::ScanMapPackage(
+        path, PackageName(kind, 4, ShotPictures::kDrawn), korvane::SilentObserver());
+    if (scan.screenshot_offsets.size() != 4) state.SkipWithError("screenshots not found");
+  }
+  state.SetLabel(Label(kind, 4, ShotPictures::kDrawn));
+}
+BENCHMARK(BM_LoadAndScanPackage)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
+
 // A started converter writing into a cache folder of its own, as the command line sets it up.
 struct BenchExport {
   explicit BenchExport(const std::string& folder_name) : cache(BenchFolder() + folder_name + "/") {
     std::filesystem::create_directories(cache);
     converter.Start();
   }
-  korvane::ExportResult Run(ScreenshotKind kind, int count) {
-    Package(kind, count);
-    return korvane::ExportMap(PackageName(kind, count), BenchFolder(), canvas, context);
+  korvane::ExportResult Run(ScreenshotKind kind, int count, ShotPictures pictures) {
+    Package(kind, count, pictures);
+    return korvane::ExportMap(PackageName(kind, count, pictures), BenchFolder(), canvas, context);
   }
 
   std::string cache;
@@ -82,32 +109,35 @@ struct BenchExport {
 void BM_ExportMap(benchmark::State& state) {
   const auto kind = static_cast<ScreenshotKind>(state.range(0));
   const int count = static_cast<int>(state.range(1));
+  const auto pictures = static_cast<ShotPictures>(state.range(2));
   BenchExport bench_export("cache");
-  Package(kind, count);  // written before the timing starts
+  Package(kind, count, pictures);  // written before the timing starts
   for (auto _ : state) {
-    const korvane::ExportResult result = bench_export.Run(kind, count);
+    const korvane::ExportResult result = bench_export.Run(kind, count, pictures);
     if (result.files.size() < static_cast<std::size_t>(count) + 1) {
       state.SkipWithError("screenshots missing from the cache");
     }
   }
-  state.SetLabel("kind " + std::to_string(korvane::ScreenshotKindNumber(kind)) + ", " +
-                 std::to_string(count) + " screenshots");
+  state.SetLabel(Label(kind, count, pictures));
 }
-// Process CPU time: the encoder's helper threads count too.
+// Process CPU time: the encoder's helper threads count too. Third argument: 0 drawn, 1
+// textured screenshots (only where they are re-encoded; a kind 1 export copies its bytes).
 BENCHMARK(BM_ExportMap)
-    ->ArgsProduct({{1, 2, 3, 4, 5}, {1, 4}})
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {1, 4}, {0}})
+    ->ArgsProduct({{2, 3, 4, 5}, {4}, {1}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // The pictures an export of the kind re-encodes, built as the export builds them: the raw
 // pixels drawn on the canvas, the DXT3 picture decoded, the square one widened (its bitmap is
-// kept in the cache). BM_ExportMap/kind/4 beside this is what the rest of the export costs.
-std::vector<QImage> ExportedPictures(ScreenshotKind kind, int count) {
+// kept in the cache). BM_ExportMap/kind/4/pictures beside this is what the rest of the export
+// costs.
+std::vector<QImage> ExportedPictures(ScreenshotKind kind, int count, ShotPictures shots) {
   BenchExport bench_export("pictures");
-  bench_export.Run(kind, count);
-  const korvane::MapScan scan =
-      korvane::ScanMapPackage(Package(kind, count), PackageName(kind, count), bench_export.quiet);
+  bench_export.Run(kind, count, shots);
+  const korvane::MapScan scan = korvane::ScanMapPackage(
+      Package(kind, count, shots), PackageName(kind, count, shots), bench_export.quiet);
   std::vector<QImage> pictures;
   for (std::size_t i = 0; i < scan.screenshot_offsets.size(); ++i) {
     const std::int32_t start = scan.screenshot_offsets[i];
@@ -123,7 +153,7 @@ std::vector<QImage> ExportedPictures(ScreenshotKind kind, int count) {
       file.insert(file.end(), data.begin(), data.end());
       pictures.push_back(korvane::DecodeDxt(*korvane::ParseDds(file)));
     } else if (kind == ScreenshotKind::kDxtSquare) {
-      const std::string base = korvane::MapBaseName(PackageName(kind, count));
+      const std::string base = korvane::MapBaseName(PackageName(kind, count, shots));
       pictures.push_back(*korvane::ReadBitmapFile(
           bench_export.cache + korvane::ScreenshotFileName(base, static_cast<int>(i), "bmp")));
     }
@@ -133,7 +163,8 @@ std::vector<QImage> ExportedPictures(ScreenshotKind kind, int count) {
 
 void BM_EncodeExportedPictures(benchmark::State& state) {
   const auto kind = static_cast<ScreenshotKind>(state.range(0));
-  const std::vector<QImage> pictures = ExportedPictures(kind, 4);
+  const auto shots = static_cast<ShotPictures>(state.range(1));
+  const std::vector<QImage> pictures = ExportedPictures(kind, 4, shots);
   if (pictures.size() != 4) state.SkipWithError("the export encodes other pictures");
   for (auto _ : state) {
     for (const QImage& picture : pictures) {
@@ -141,10 +172,10 @@ void BM_EncodeExportedPictures(benchmark::State& state) {
       benchmark::DoNotOptimize(dds.data());
     }
   }
-  state.SetLabel("kind " + std::to_string(korvane::ScreenshotKindNumber(kind)) + ", 4 screenshots");
+  state.SetLabel(Label(kind, 4, shots));
 }
 BENCHMARK(BM_EncodeExportedPictures)
-    ->DenseRange(2, 5)
+    ->ArgsProduct({{2, 3, 4, 5}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
