@@ -3,14 +3,13 @@
 #include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <utility>
 
+#include "platform/descriptor_io.h"
 #include "platform/unique_fd.h"
 
 namespace korvane {
@@ -84,14 +83,7 @@ PackageBuffer PackageBuffer::Load(const std::string& path, std::string* error, s
     return buffer;
   }
   // Read no more than the length taken at the start, however the file changes meanwhile.
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t n = ::read(fd.get(), buffer.data_ + done, length - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  buffer.SetSize(done);
+  buffer.SetSize(ReadUpTo(fd.get(), {buffer.data_, length}).bytes);
   return buffer;
 }
 

@@ -28,6 +28,7 @@
 #include "catalog/web_page.h"
 #include "package/byte_source.h"
 #include "package/package_summary.h"
+#include "platform/descriptor_io.h"
 #include "platform/json_text.h"
 #include "platform/parallel_for.h"
 #include "platform/regular_file.h"
@@ -72,14 +73,8 @@ bool WriteWhole(const std::string& folder, const std::string& name,
 bool WriteText(const std::string& folder, const std::string& name, std::string_view text) {
   return WriteWhole(folder, name, [&](const std::string& path) {
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!fd) return false;
-    for (std::size_t done = 0; done < text.size();) {
-      const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      done += static_cast<std::size_t>(n);
-    }
-    return fd.Close();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    return fd && WriteAll(fd.get(), {bytes, text.size()}) && fd.Close();
   });
 }
 
@@ -119,15 +114,10 @@ class FileBytes {
       buffer_.reset(new std::uint8_t[size]);
       capacity_ = size;
     }
-    size_ = 0;
-    while (size_ < size) {
-      const ssize_t n = ::read(fd, buffer_.get() + size_, size - size_);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return false;
-      if (n == 0) break;  // shrank meanwhile: the reader sees the bytes that are there
-      size_ += static_cast<std::uint64_t>(n);
-    }
-    return true;
+    // A file that shrank meanwhile: the reader sees the bytes that are there.
+    const ReadResult read = ReadUpTo(fd, {buffer_.get(), static_cast<std::size_t>(size)});
+    size_ = read.bytes;
+    return read.ok;
   }
   std::span<const std::uint8_t> bytes() const { return {buffer_.get(), size_}; }
 

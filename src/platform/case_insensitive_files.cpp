@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/ascii_case.h"
+#include "platform/descriptor_io.h"
 #include "platform/file_exists.h"
 #include "platform/folder_name_index.h"
 #include "platform/folder_path.h"
@@ -85,18 +86,6 @@ std::atomic<unsigned> temporary_count{0};
 std::string TemporaryPath(const FolderAndName& split) {
   return split.folder + "." + split.name + kTemporaryMark + std::to_string(::getpid()) + "-" +
          std::to_string(temporary_count.fetch_add(1)) + kTemporaryEnd;
-}
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = ENOSPC;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 WriteInterruption& Interruption() {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <span>
 
+#include "platform/descriptor_io.h"
 #include "platform/unique_fd.h"
 
 namespace korvane {
@@ -29,15 +31,12 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::string& path
   std::size_t filled = 0;
   bytes.resize(std::min(size + 1, most));  // one more byte sees the end
   for (;;) {
-    if (filled == bytes.size()) {
-      if (bytes.size() >= most) return std::nullopt;
-      bytes.resize(std::min(bytes.size() * 2, most));
-    }
-    const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    filled += static_cast<std::size_t>(n);
+    const ReadResult read = ReadUpTo(fd.get(), std::span(bytes).subspan(filled));
+    if (!read.ok) return std::nullopt;
+    filled += read.bytes;
+    if (filled < bytes.size()) break;  // the end
+    if (bytes.size() >= most) return std::nullopt;
+    bytes.resize(std::min(bytes.size() * 2, most));
   }
   if (filled > limit) return std::nullopt;
   bytes.resize(filled);
