@@ -41,8 +41,7 @@ using korvane::bench::ShotPictures;
 
 std::string PackageName(ScreenshotKind kind, int count, ShotPictures pictures) {
   return std::string(pictures == ShotPictures::kTextured ? "DM-Textured" : "DM-Bench") +
-         std::to_string(korvane::ScreenshotKindNumber(kind)) + "x" + std::to_string(count) +
-         ".ut2";
+         std::to_string(korvane::ScreenshotKindNumber(kind)) + "x" + std::to_string(count) + ".ut2";
 }
 
 const std::string& Package(ScreenshotKind kind, int count,
@@ -50,8 +49,8 @@ const std::string& Package(ScreenshotKind kind, int count,
   static std::map<std::tuple<ScreenshotKind, int, ShotPictures>, std::string> made;
   auto& path = made[{kind, count, pictures}];
   if (path.empty()) {
-    path = korvane::bench::WriteSpreadPackage(
-        BenchFolder(), PackageName(kind, count, pictures), "DM-Bench", kind, count, pictures);
+    path = korvane::bench::WriteSpreadPackage(BenchFolder(), PackageName(kind, count, pictures),
+                                              "DM-Bench", kind, count, pictures);
   }
   return path;
 }
@@ -94,9 +93,11 @@ struct BenchExport {
     std::filesystem::create_directories(cache);
     converter.Start();
   }
-  korvane::ExportResult Run(ScreenshotKind kind, int count, ShotPictures pictures) {
+  korvane::ExportResult Run(ScreenshotKind kind, int count, ShotPictures pictures,
+                            korvane::MapReader reader = korvane::MapReader::kTablesFirst) {
     Package(kind, count, pictures);
-    return korvane::ExportMap(PackageName(kind, count, pictures), BenchFolder(), canvas, context);
+    return korvane::ExportMap(PackageName(kind, count, pictures), BenchFolder(), canvas, context,
+                              korvane::EarlierFiles::kKeep, reader);
   }
 
   std::string cache;
@@ -125,6 +126,26 @@ void BM_ExportMap(benchmark::State& state) {
 BENCHMARK(BM_ExportMap)
     ->ArgsProduct({{1, 2, 3, 4, 5}, {1, 4}, {0}})
     ->ArgsProduct({{2, 3, 4, 5}, {4}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The same package exported as its tables say and as the byte-pattern scan finds it: the
+// tables must not cost more than the scan they replace. Second argument: 0 tables, 1 scan.
+void BM_ExportMapReader(benchmark::State& state) {
+  const auto kind = static_cast<ScreenshotKind>(state.range(0));
+  const auto reader = static_cast<korvane::MapReader>(state.range(1));
+  BenchExport bench_export("reader");
+  Package(kind, 4);
+  for (auto _ : state) {
+    const korvane::ExportResult result = bench_export.Run(kind, 4, ShotPictures::kDrawn, reader);
+    if (result.files.size() != 5) state.SkipWithError("screenshots missing from the cache");
+  }
+  state.SetLabel(Label(kind, 4, ShotPictures::kDrawn) +
+                 (reader == korvane::MapReader::kScanOnly ? ", scan" : ", tables"));
+}
+BENCHMARK(BM_ExportMapReader)
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -18,9 +18,12 @@ namespace {
 
 using Ask = ParseResult::Ask;
 
-constexpr OptionSpec kInfoOptions[] = {{"--json", "", "one JSON object per package, one a line"}};
+constexpr OptionSpec kInfoOptions[] = {
+    {"--json", "", "one JSON object per package, one a line"},
+    {"--scan", "", "the byte-pattern scan's own answer, tables ignored"}};
 constexpr OptionSpec kExportOptions[] = {
-    {"--cache", "DIR", "the cache folder (default: the viewer's)"}};
+    {"--cache", "DIR", "the cache folder (default: the viewer's)"},
+    {"--scan", "", "export what the byte-pattern scan finds, tables ignored"}};
 constexpr OptionSpec kListOptions[] = {
     {"--filter", "PREFIX", "only packages whose names start so, as the viewer's game filter"},
     {"--json", "", "one JSON object per row, one a line"}};
@@ -40,9 +43,12 @@ struct Command {
 const Command kCommands[] = {
     {{"info", kInfoOptions, "PACKAGE", true,
       "a package's version, title, author, game, music and screenshots",
-      "Scans each PACKAGE as the viewer does and prints its game version, title, author,\n"
-      "game label, music, screenshot kind and the 1-based offsets of its screenshots.",
-      "Maps/DM-Sample.ut2\n--json Maps/*.ut2"},
+      "Reads each PACKAGE as the viewer does and prints its game version, title, author,\n"
+      "game label, music, screenshot kind and the 1-based offsets of its screenshots. The\n"
+      "package's own tables decide where they can be read (source tables, with each\n"
+      "screenshot's format); else the byte-pattern scan does (source scan). --scan shows\n"
+      "the scan's answer for any package.",
+      "Maps/DM-Sample.ut2\n--json Maps/*.ut2\n--scan Maps/DM-Sample.ut2"},
      RunInfo},
     {{"export", kExportOptions, "PACKAGE", true,
       "write a package's screenshots and info file into the cache",
@@ -105,8 +111,8 @@ std::string ProgramHelp() {
   std::string examples;
   for (const Command& command : kCommands) {
     const std::string name(command.syntax.name);
-    commands +=
-        "  " + name + std::string(9 - name.size(), ' ') + std::string(command.syntax.summary) + "\n";
+    commands += "  " + name + std::string(9 - name.size(), ' ') +
+                std::string(command.syntax.summary) + "\n";
     const std::string_view first =
         command.syntax.examples.substr(0, command.syntax.examples.find('\n'));
     examples += "  korvane-cli " + name + " " + std::string(first) + "\n";

@@ -92,6 +92,7 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
         stderr);
   }
   TerminalObserver observer;
+  const MapReader reader = command.Has("--scan") ? MapReader::kScanOnly : MapReader::kTablesFirst;
   const ConvertContext context{cache_folder, converter, observer};
   QImage canvas = MakeCanvas();
 
@@ -110,7 +111,7 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
       }
       const FolderAndName split = SplitPath(package);
       const ExportResult result =
-          ExportMap(split.name, split.folder, canvas, context, EarlierFiles::kRemove);
+          ExportMap(split.name, split.folder, canvas, context, EarlierFiles::kRemove, reader);
       observer.SetStatusText("");
       for (const std::string& file : result.files) run.out.Write(cache_folder + file + "\n");
       run.out.Flush();

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/map_scan.h"
 #include "analysis/package_buffer.h"
 #include "analysis/version_probe.h"
+#include "cache/map_reading.h"
 #include "cli/cli_commands.h"
 #include "cli/json_text.h"
 #include "cli/package_check.h"
@@ -48,45 +48,82 @@ std::string Printable(const std::string& bytes) {
   return shown;
 }
 
-std::string JsonLine(const std::string& path, const char* version, const MapScan& scan) {
+// The kind every screenshot shares as it lies in the package; none when they differ or one
+// had to be drawn first.
+const MapScreenshot* SharedKind(const MapReading& reading) {
+  const std::vector<MapScreenshot>& shots = reading.screenshots;
+  if (shots.empty()) return nullptr;
+  for (const MapScreenshot& shot : shots) {
+    if (shot.converted() || shot.kind != shots.front().kind) return nullptr;
+  }
+  return &shots.front();
+}
+
+int KindNumber(const MapReading& reading) {
+  const MapScreenshot* shared = SharedKind(reading);
+  return shared != nullptr ? ScreenshotKindNumber(shared->kind) : 0;
+}
+
+std::string KindText(const MapReading& reading) {
+  const MapScreenshot* shared = SharedKind(reading);
+  if (shared != nullptr) return KindName(shared->kind);
+  return reading.screenshots.empty() ? "none" : "mixed";
+}
+
+std::string JsonLine(const std::string& path, const char* version, const MapReading& reading) {
+  const MapScan& scan = reading.scan;
   std::string offsets;
-  for (const std::int32_t offset : scan.screenshot_offsets) {
+  std::string formats;
+  for (const MapScreenshot& shot : reading.screenshots) {
     if (!offsets.empty()) offsets += ',';
-    offsets += std::to_string(offset);
+    offsets += std::to_string(shot.position);
+    if (shot.format.empty()) continue;
+    if (!formats.empty()) formats += ',';
+    formats += JsonString(shot.format);
   }
   return "{\"file\":" + JsonPathString(path) + ",\"version\":" + JsonString(version) +
          ",\"title\":" + JsonString(Latin1ToUtf8(scan.title)) +
          ",\"author\":" + JsonString(Latin1ToUtf8(scan.author)) +
          ",\"game\":" + JsonString(Latin1ToUtf8(scan.game)) +
          ",\"music\":" + JsonString(Latin1ToUtf8(scan.music)) +
-         ",\"kind\":" + std::to_string(ScreenshotKindNumber(scan.screenshot_kind)) +
-         ",\"offsets\":[" + offsets + "]}\n";
+         ",\"kind\":" + std::to_string(KindNumber(reading)) + ",\"offsets\":[" + offsets +
+         "],\"source\":" + (reading.from_tables ? "\"tables\"" : "\"scan\"") + ",\"formats\":[" +
+         formats + "]}\n";
 }
 
-std::string PlainText(const std::string& path, const char* version, const MapScan& scan) {
+std::string PlainText(const std::string& path, const char* version, const MapReading& reading) {
+  const MapScan& scan = reading.scan;
   std::string offsets;
-  for (const std::int32_t offset : scan.screenshot_offsets) {
+  std::string formats;
+  for (const MapScreenshot& shot : reading.screenshots) {
     offsets += ' ';
-    offsets += std::to_string(offset);
+    offsets += std::to_string(shot.position);
+    if (shot.format.empty()) continue;
+    formats += formats.empty() ? " " : ", ";
+    formats += shot.format;
   }
-  return Printable(path) + "\n  version " + version + "\n  title   " + Printable(scan.title) +
-         "\n  author  " + Printable(scan.author) + "\n  game    " + Printable(scan.game) +
-         "\n  music   " + Printable(scan.music) + "\n  kind    " +
-         std::to_string(ScreenshotKindNumber(scan.screenshot_kind)) + " (" +
-         KindName(scan.screenshot_kind) + ")" + "\n  offsets" + offsets + "\n";
+  std::string text = Printable(path) + "\n  version " + version + "\n  title   " +
+                     Printable(scan.title) + "\n  author  " + Printable(scan.author) +
+                     "\n  game    " + Printable(scan.game) + "\n  music   " +
+                     Printable(scan.music) + "\n  kind    " + std::to_string(KindNumber(reading)) +
+                     " (" + KindText(reading) + ")" + "\n  offsets" + offsets + "\n  source  " +
+                     (reading.from_tables ? "tables" : "scan") + "\n";
+  if (!formats.empty()) text += "  formats" + formats + "\n";
+  return text;
 }
 
 }  // namespace
 
 int RunInfo(const ParsedCommand& command, const CommandContext& context) {
   const bool json = command.Has("--json");
+  const MapReader reader = command.Has("--scan") ? MapReader::kScanOnly : MapReader::kTablesFirst;
   int status = kExitOk;
   for (const std::string& path : command.operands) {
     if (ReportPackageProblem(path)) {
       status = kExitFailed;
       continue;
     }
-    // One read serves both the version and the scan.
+    // One read serves the version, the tables and the scan.
     std::string load_error;
     PackageBuffer buffer = PackageBuffer::Load(path, &load_error);
     if (!load_error.empty()) {
@@ -95,8 +132,9 @@ int RunInfo(const ParsedCommand& command, const CommandContext& context) {
       continue;
     }
     const char* version = ProbeVersion(FifthByte(buffer.bytes())).text;
-    const MapScan scan = ScanMapPackage(std::move(buffer), SplitPath(path).name, SilentObserver());
-    context.out.Write(json ? JsonLine(path, version, scan) : PlainText(path, version, scan));
+    const MapReading reading =
+        ReadMap(std::move(buffer), SplitPath(path).name, SilentObserver(), reader);
+    context.out.Write(json ? JsonLine(path, version, reading) : PlainText(path, version, reading));
     context.out.Flush();
   }
   return status;

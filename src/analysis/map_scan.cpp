@@ -9,15 +9,17 @@
 
 namespace korvane {
 
-namespace {
-
-void BeginScan(ProgressObserver& observer) {
+void BeginMapScan(ProgressObserver& observer) {
   observer.ScanStarted();
   observer.ProcessEvents();
 }
 
-MapScan ScanLoaded(PackageBuffer buffer, const std::string& map_file_name,
-                   ProgressObserver& observer) {
+PackageBuffer LoadMapPackage(const std::string& path, std::string* load_error) {
+  return FileExists(path) ? PackageBuffer::Load(path, load_error) : PackageBuffer();
+}
+
+MapScan ScanBegunPackage(PackageBuffer buffer, const std::string& map_file_name,
+                         ProgressObserver& observer) {
   MapScan scan;
   scan.package_buffer = std::move(buffer);
   const ByteView bytes =
@@ -37,23 +39,20 @@ MapScan ScanLoaded(PackageBuffer buffer, const std::string& map_file_name,
   return scan;
 }
 
-}  // namespace
-
 MapScan ScanMapPackage(const std::string& path, const std::string& map_file_name,
                        ProgressObserver& observer) {
-  BeginScan(observer);
+  BeginMapScan(observer);
   std::string load_error;
-  PackageBuffer buffer =
-      FileExists(path) ? PackageBuffer::Load(path, &load_error) : PackageBuffer();
-  MapScan scan = ScanLoaded(std::move(buffer), map_file_name, observer);
+  PackageBuffer buffer = LoadMapPackage(path, &load_error);
+  MapScan scan = ScanBegunPackage(std::move(buffer), map_file_name, observer);
   scan.load_error = std::move(load_error);
   return scan;
 }
 
 MapScan ScanMapPackage(PackageBuffer buffer, const std::string& map_file_name,
                        ProgressObserver& observer) {
-  BeginScan(observer);
-  return ScanLoaded(std::move(buffer), map_file_name, observer);
+  BeginMapScan(observer);
+  return ScanBegunPackage(std::move(buffer), map_file_name, observer);
 }
 
 }  // namespace korvane

@@ -37,6 +37,14 @@ MapScan ScanMapPackage(const std::string& path, const std::string& map_file_name
 MapScan ScanMapPackage(PackageBuffer buffer, const std::string& map_file_name,
                        ProgressObserver& observer);
 
+// The scan's steps for a reader that loads the package itself and may scan it after all:
+// tell the observer that a map is being read, load the package as the scan does (an empty
+// buffer for a missing file; `load_error` when it does not fit in memory), scan it.
+void BeginMapScan(ProgressObserver& observer);
+PackageBuffer LoadMapPackage(const std::string& path, std::string* load_error);
+MapScan ScanBegunPackage(PackageBuffer buffer, const std::string& map_file_name,
+                         ProgressObserver& observer);
+
 // Bytes below 32 or above 129 become spaces; then leading and trailing spaces go.
 std::string CleanText(std::string text);
 

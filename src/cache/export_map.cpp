@@ -3,11 +3,11 @@
 #include <optional>
 #include <span>
 
-#include "analysis/map_scan.h"
 #include "analysis/scan_status.h"
 #include "cache/cache_names.h"
 #include "cache/info_file.h"
 #include "cache/map_cache.h"
+#include "cache/map_reading.h"
 #include "convert/canvas.h"
 #include "convert/dxt_screenshot.h"
 #include "convert/raw_screenshot.h"
@@ -27,20 +27,20 @@ class Export {
 
   const std::string& base() const { return base_; }
 
-  void WriteDxt(const MapScan& scan, int index, std::int32_t start) {
-    WriteDxtScreenshot(scan, ScreenshotFileName(base_, index, "dds"), start, canvas_, context_);
+  void WriteDxt(const PackageBuffer& bytes, ScreenshotKind kind, int index, std::int32_t start) {
+    WriteDxtScreenshot(bytes, kind, ScreenshotFileName(base_, index, "dds"), start, canvas_,
+                       context_);
   }
 
-  void WriteRaw(const MapScan& scan, int index, std::int32_t start) {
+  void WriteRaw(const PackageBuffer& bytes, ScreenshotKind kind, int index, std::int32_t start) {
     const std::string raw_name = ScreenshotFileName(base_, index, "upt");
     const std::string bitmap = ScreenshotFileName(base_, index, "bmp");
-    const bool raw_written = WriteRawScreenshot(scan, raw_name, start, context_);
+    const bool raw_written = WriteRawScreenshot(bytes, kind, raw_name, start, context_);
     context_.observer.ProcessEvents();
     // What was just written is at hand: the files are kept, not read back.
     std::optional<std::span<const std::uint8_t>> raw;
-    if (raw_written) raw = RawScreenshotBytes(scan, start);
-    const QImage saved =
-        RenderRawScreenshot(scan.screenshot_kind, raw_name, bitmap, canvas_, context_, raw);
+    if (raw_written) raw = RawScreenshotBytes(bytes, kind, start);
+    const QImage saved = RenderRawScreenshot(kind, raw_name, bitmap, canvas_, context_, raw);
     RemoveIgnoringCase(context_.cache_folder + raw_name);
     context_.observer.RepaintCanvas();
     context_.observer.ProcessEvents();
@@ -71,7 +71,10 @@ class Export {
     result_.message = "Cannot load the map package " + path + ": " + error;
   }
 
+  // The info file marks the map cached, so it is written only when every screenshot was:
+  // otherwise the next open exports the map again instead of showing what is missing forever.
   void WriteInfo(const MapScan& scan) {
+    if (!written_.first_error().empty()) return;
     const std::string name = InfoFileName(base_);
     if (WriteInfoFile(context_.cache_folder + name,
                       {scan.title, scan.author, scan.game, scan.music})) {
@@ -97,7 +100,7 @@ class Export {
 }  // namespace
 
 ExportResult ExportMap(const std::string& name, const std::string& current_folder, QImage& canvas,
-                       const ConvertContext& context, EarlierFiles earlier) {
+                       const ConvertContext& context, EarlierFiles earlier, MapReader reader) {
   ExportObserver& observer = context.observer;
   observer.SetStatusText("");
   observer.ClearInfoLabels();
@@ -118,7 +121,8 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
   ShowStatus(observer, kPleaseWait, "Load " + export_map.base());
   observer.DisableWindow();
 
-  const MapScan scan = ScanMapPackage(folder + name, name, observer);
+  const MapReading reading = ReadMap(folder + name, name, observer, reader);
+  const MapScan& scan = reading.scan;
   if (!scan.load_error.empty()) {
     // An info file now would mark as cached a map whose contents were never seen.
     observer.SetStatusText("");
@@ -126,18 +130,17 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
     return export_map.Finish();
   }
   observer.ShowMapInfo(scan.title, scan.author, scan.game, scan.music);
-  const ScreenshotKind kind = scan.HasScreenshots() ? scan.screenshot_kind : ScreenshotKind::kNone;
-  for (std::size_t i = 0; i < scan.screenshot_offsets.size(); ++i) {
-    const int index = static_cast<int>(i);
-    const std::int32_t start = scan.screenshot_offsets[i];
-    if (IsDxtKind(kind)) {
-      export_map.WriteDxt(scan, index, start);
-    } else if (IsRawKind(kind)) {
-      export_map.WriteRaw(scan, index, start);
+  int index = 0;
+  for (const MapScreenshot& screenshot : reading.screenshots) {
+    const PackageBuffer& bytes = screenshot.pixels ? *screenshot.pixels : scan.package_buffer;
+    if (IsDxtKind(screenshot.kind)) {
+      export_map.WriteDxt(bytes, screenshot.kind, index, screenshot.start);
+    } else if (IsRawKind(screenshot.kind)) {
+      export_map.WriteRaw(bytes, screenshot.kind, index, screenshot.start);
     } else {
       break;
     }
-    export_map.Collect(index);
+    export_map.Collect(index++);
   }
 
   observer.SetStatusText("");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cache/map_reading.h"
 #include "convert/convert_context.h"
 
 namespace korvane {
@@ -26,13 +27,15 @@ enum class EarlierFiles {
 };
 
 // Fills the cache for the map file `name` in `current_folder` (a "/" is added when missing):
-// scans the package, writes each screenshot through the writer of its kind (drawing raw ones
+// reads the package (its tables, else the byte-pattern scan), writes each screenshot through
+// the writer of its kind (drawing raw ones
 // on `canvas`), deletes the temporary files as it goes and always writes the info file from
-// the scanned texts. Exports into one cache folder take turns (each holds a lock on the
+// the texts read. Exports into one cache folder take turns (each holds a lock on the
 // folder). A package that cannot be loaded writes nothing and fails. Status texts, the labels and
 // the canvas go through context.observer. The window stays disabled afterwards; the caller enables
 // it again.
 ExportResult ExportMap(const std::string& name, const std::string& current_folder, QImage& canvas,
-                       const ConvertContext& context, EarlierFiles earlier = EarlierFiles::kKeep);
+                       const ConvertContext& context, EarlierFiles earlier = EarlierFiles::kKeep,
+                       MapReader reader = MapReader::kTablesFirst);
 
 }  // namespace korvane

@@ -1,10 +1,12 @@
 #include "cache/map_cache.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cache/cache_names.h"
 #include "convert/converted_name.h"
 #include "platform/case_insensitive_files.h"
+#include "platform/unique_fd.h"
 
 namespace korvane {
 
@@ -20,6 +22,28 @@ std::optional<CachedPicture> LoadCachedPicture(const TextureConverter& converter
   if (loaded.picture.isNull()) return std::nullopt;
   loaded.path = conversion.source;
   return loaded;
+}
+
+namespace {
+
+bool IsReadableAndNotEmpty(const std::string& path) {
+  const UniqueFd fd = OpenForReading(path);
+  struct stat status {};
+  if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) {
+    return false;
+  }
+  std::uint8_t first = 0;
+  return ::pread(fd.get(), &first, 1, 0) == 1;
+}
+
+}  // namespace
+
+bool MapIsCached(const std::string& cache_folder, const std::string& base) {
+  if (!IsReadableAndNotEmpty(ResolveIgnoringCase(cache_folder + InfoFileName(base)))) return false;
+  for (const std::string& screenshot : ListMapScreenshots(cache_folder, base)) {
+    if (!IsReadableAndNotEmpty(cache_folder + screenshot)) return false;
+  }
+  return true;
 }
 
 void RemoveMapFromCache(const std::string& cache_folder, const std::string& base) {

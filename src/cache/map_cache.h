@@ -24,6 +24,11 @@ std::optional<CachedPicture> LoadCachedPicture(const TextureConverter& converter
                                                const std::string& cache_folder,
                                                const std::string& name);
 
+// Whether the map with base name `base` is in the cache as an export leaves it: its info file
+// and each of its screenshots a readable regular file that is not empty. Anything less (a
+// file cut to nothing, one that cannot be read) means the map must be exported again.
+bool MapIsCached(const std::string& cache_folder, const std::string& base);
+
 // Removes what Reload redoes for the map with base name `base`: its info file and every file
 // of the reload pattern.
 void RemoveMapFromCache(const std::string& cache_folder, const std::string& base);

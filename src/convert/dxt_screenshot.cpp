@@ -42,9 +42,8 @@ DdsHeader ScreenshotHeader(ScreenshotKind screenshot_kind) {
   return MakeDdsHeader(format, kScreenshotWidth, kScreenshotHeight, kScreenshotLevels);
 }
 
-bool WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
-                        QImage& canvas, const ConvertContext& context) {
-  const ScreenshotKind kind = scan.screenshot_kind;
+bool WriteDxtScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const std::string& name,
+                        std::int32_t start, QImage& canvas, const ConvertContext& context) {
   const char* line = nullptr;
   std::size_t count = kDxt1ChainBytes;
   switch (kind) {
@@ -64,7 +63,7 @@ bool WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32
   ShowStatus(context.observer, "Export buffor", line);
 
   const DdsHeader header = ScreenshotHeader(kind);
-  const auto data = PackageSlice(scan.package_buffer, start, count);
+  const auto data = PackageSlice(buffer, start, count);
   std::vector<std::uint8_t> file(header.begin(), header.end());
   file.insert(file.end(), data.begin(), data.end());
   const std::string path = context.cache_folder + name;

@@ -17,12 +17,17 @@ constexpr std::size_t kDxt3ChainBytes = 174800;
 // The header the screenshot of a DXT kind is written under (the square kind as DXT1 wide).
 DdsHeader ScreenshotHeader(ScreenshotKind screenshot_kind);
 
-// Writes the DXT screenshot of the scan at 1-based `start` as cache_folder + name: the kind's
-// header and the package bytes behind it, unchanged. The square kind is then widened through a
-// bitmap on `canvas`, DXT3 re-encoded as DXT1; both leave <stem>DDS (the square one also
+// Writes the DXT screenshot of `kind` at 1-based `start` of `buffer` as cache_folder + name: the
+// kind's header and the package bytes behind it, unchanged. The square kind is then widened through
+// a bitmap on `canvas`, DXT3 re-encoded as DXT1; both leave <stem>DDS (the square one also
 // <stem>bmp) when the bitmap was made, and the written file otherwise. Raw kinds and none do
 // nothing. False only when the file could not be written (a FailedWriteWatch learns why).
-bool WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
-                        QImage& canvas, const ConvertContext& context);
+bool WriteDxtScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const std::string& name,
+                        std::int32_t start, QImage& canvas, const ConvertContext& context);
+inline bool WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
+                               QImage& canvas, const ConvertContext& context) {
+  return WriteDxtScreenshot(scan.package_buffer, scan.screenshot_kind, name, start, canvas,
+                            context);
+}
 
 }  // namespace korvane

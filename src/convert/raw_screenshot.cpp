@@ -65,26 +65,24 @@ bool DrawSquare(RawPixels& pixels, QImage& canvas, const ConvertContext& context
 
 }  // namespace
 
-std::span<const std::uint8_t> RawScreenshotBytes(const MapScan& scan, std::int32_t start) {
-  if (scan.screenshot_kind == ScreenshotKind::kRawWide)
-    return PackageSlice(scan.package_buffer, start, kRawWideBytes);
-  if (scan.screenshot_kind == ScreenshotKind::kRawSquare) {
-    return PackageSlice(scan.package_buffer, start, kRawSquareBytes);
-  }
+std::span<const std::uint8_t> RawScreenshotBytes(const PackageBuffer& buffer, ScreenshotKind kind,
+                                                 std::int32_t start) {
+  if (kind == ScreenshotKind::kRawWide) return PackageSlice(buffer, start, kRawWideBytes);
+  if (kind == ScreenshotKind::kRawSquare) return PackageSlice(buffer, start, kRawSquareBytes);
   return {};
 }
 
-bool WriteRawScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
-                        const ConvertContext& context) {
+bool WriteRawScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const std::string& name,
+                        std::int32_t start, const ConvertContext& context) {
   const std::string path = context.cache_folder + name;
-  if (scan.screenshot_kind == ScreenshotKind::kRawWide) {
+  if (kind == ScreenshotKind::kRawWide) {
     ShowStatus(context.observer, "Export buffor", "UPT1 512x256");
-  } else if (scan.screenshot_kind == ScreenshotKind::kRawSquare) {
+  } else if (kind == ScreenshotKind::kRawSquare) {
     ShowStatus(context.observer, "Export buffor", "UPT2 256x256");
   } else {
     return FileExistsIgnoringCase(path) || ReplaceFileIgnoringCase(path, {});
   }
-  return ReplaceFileIgnoringCase(path, RawScreenshotBytes(scan, start));
+  return ReplaceFileIgnoringCase(path, RawScreenshotBytes(buffer, kind, start));
 }
 
 QImage RenderRawScreenshot(ScreenshotKind screenshot_kind, const std::string& raw_name,

@@ -19,14 +19,22 @@ constexpr std::size_t kRawSquareBytes = 262144;
 constexpr QRgb kGreyRowColour = 0xFF7F7F7F;
 constexpr int kMaxGreyRows = 10;
 
-// The raw pixels of the scan at 1-based `start` (raw kinds; nothing for other kinds).
-std::span<const std::uint8_t> RawScreenshotBytes(const MapScan& scan, std::int32_t start);
+// The raw pixels of `kind` at 1-based `start` of `buffer` (raw kinds; nothing for other kinds).
+std::span<const std::uint8_t> RawScreenshotBytes(const PackageBuffer& buffer, ScreenshotKind kind,
+                                                 std::int32_t start);
+inline std::span<const std::uint8_t> RawScreenshotBytes(const MapScan& scan, std::int32_t start) {
+  return RawScreenshotBytes(scan.package_buffer, scan.screenshot_kind, start);
+}
 
-// Copies the raw pixels of the scan at 1-based `start` into cache_folder + name (raw
+// Copies the raw pixels of `kind` at 1-based `start` of `buffer` into cache_folder + name (raw
 // kinds). Other kinds only create the file when it is missing. False only when the file could not
 // be written (a FailedWriteWatch learns why).
-bool WriteRawScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
-                        const ConvertContext& context);
+bool WriteRawScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const std::string& name,
+                        std::int32_t start, const ConvertContext& context);
+inline bool WriteRawScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
+                               const ConvertContext& context) {
+  return WriteRawScreenshot(scan.package_buffer, scan.screenshot_kind, name, start, context);
+}
 
 // Draws the raw file on the cleared canvas, 512 x 256 (a square picture twice as wide), and
 // saves it as the bitmap cache_folder + bitmap_name unless that name is empty. A file shorter

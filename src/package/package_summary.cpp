@@ -28,6 +28,7 @@ PackageSummary ReadPackageSummary(ByteSource& source) {
     summary.errors.push_back("no LevelSummary or LevelInfo object");
     return summary;
   }
+  summary.level_found = true;
   LevelFields fields;
   if (level_info != 0) fields = ReadLevelFields(source, tables, level_info, summary.errors);
   if (level_summary != 0) {

@@ -16,11 +16,14 @@ struct SummaryScreenshot {
   int width = 0;
   int height = 0;
   std::optional<Picture> picture;  // the first mip, when it could be decoded
+  std::uint8_t format_code = 0;    // the Format property as stored
+  std::uint64_t data_offset = 0;   // where the first mip's bytes begin in the file; 0: unknown
 };
 
 // What a package's own tables say about the level it holds. Texts are UTF-8.
 struct PackageSummary {
   bool tables_read = false;  // false: the package could not be read at all (see errors)
+  bool level_found = false;  // the tables hold a LevelSummary or a LevelInfo
   int package_version = 0;
   int licensee_version = 0;
   std::string title;

@@ -1,5 +1,8 @@
 #include "package/package_text.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace korvane::package {
 
 namespace {
@@ -63,6 +66,29 @@ void AppendTextFrom8Bit(std::string& text, std::span<const std::uint8_t> bytes) 
     const char32_t mapped = b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80] : 0;
     AppendVisible(text, mapped != 0 ? mapped : b);
   }
+}
+
+std::string TextTo8Bit(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<std::uint8_t>(text[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length && i + k < text.size(); ++k) {
+      c = (c << 6) | (static_cast<std::uint8_t>(text[i + k]) & 0x3F);
+    }
+    i += static_cast<std::size_t>(length);
+    if ((c >= 0x2400 && c <= 0x2421) || c < 0x20 || c == 0x7F) {
+      bytes += ' ';
+    } else if (c <= 0xFF) {
+      bytes += static_cast<char>(c);
+    } else {
+      const auto* high = std::find(std::begin(kCp1252High), std::end(kCp1252High), c);
+      bytes += high != std::end(kCp1252High) ? static_cast<char>(0x80 + (high - kCp1252High)) : '?';
+    }
+  }
+  return bytes;
 }
 
 std::string TextFrom8Bit(std::span<const std::uint8_t> bytes) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace korvane::package {
 
@@ -14,5 +15,10 @@ std::string TextFrom8Bit(std::span<const std::uint8_t> bytes);
 std::string TextFromUtf16(std::span<const std::uint16_t> units);
 // The same, appended to `text`.
 void AppendTextFrom8Bit(std::string& text, std::span<const std::uint8_t> bytes);
+
+// Such a text back in the 8-bit form the map cache keeps, one byte per character: what came
+// from 8-bit bytes gets those bytes again, control pictures become spaces, and a character
+// the code page lacks becomes "?".
+std::string TextTo8Bit(std::string_view text);
 
 }  // namespace korvane::package

@@ -33,7 +33,7 @@ class Resolver {
                           " pictures");
         return;
       }
-      shots_.push_back(SummaryScreenshot{path, "", 0, 0, std::nullopt});
+      shots_.emplace_back().name = path;
       if (item == nullptr) return;  // in another package: the path is all there is
       try {
         ReadTexture(source_, tables_, reference, shots_.back(), errors_);

@@ -45,6 +45,7 @@ void ReadTexture(ByteSource& source, const PackageTables& tables, std::int32_t r
         errors.push_back(shot.name + "." + std::string(tag.name) + ": " + message);
       });
   shot.format = FormatText(format);
+  shot.format_code = format;
 
   const std::int32_t mips = cursor.CompactIndex();
   if (mips <= 0 || mips > kMaxMips) throw PackageError("mip count " + std::to_string(mips));
@@ -71,6 +72,7 @@ void ReadTexture(ByteSource& source, const PackageTables& tables, std::int32_t r
   // Decoded with the mip's own size, whatever the properties say.
   shot.width = width;
   shot.height = height;
+  shot.data_offset = data_start;
   const std::optional<std::uint64_t> needed = LevelBytes(format, width, height);
   if (!needed) return;
   if (static_cast<std::uint64_t>(data_size) < *needed) {

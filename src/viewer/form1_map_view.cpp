@@ -66,7 +66,7 @@ void Form1::ShowSelectedMap(const std::string& name) {
     ClearInfoLabels();
     ClearPictureList();
     setWindowTitle(BaseCaption() + QStringLiteral("  -  ") + FromFileName(name));
-    if (FileExistsIgnoringCase(info_path)) break;
+    if (MapIsCached(cache, base)) break;
     if (exported) {
       // The export could not leave the info file behind: another export would fail the same
       // way, so say why once and stop.
@@ -77,8 +77,11 @@ void Form1::ShowSelectedMap(const std::string& name) {
                                    : exported->message);
       return;
     }
+    // What a half-written or damaged entry left goes, so that it cannot mix with the export.
+    const EarlierFiles earlier =
+        FileExistsIgnoringCase(info_path) ? EarlierFiles::kRemove : EarlierFiles::kKeep;
     exported = ExportMap(name, browser->CurrentFolder(), canvas,
-                         ConvertContext{cache, converter, *this, wait});
+                         ConvertContext{cache, converter, *this, wait}, earlier);
   }
   // A write failed after the info file was written (a disk that filled up, say): what was
   // written is shown, and the box says why the rest is missing.

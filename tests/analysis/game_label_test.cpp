@@ -47,5 +47,24 @@ TEST(GameLabelTest, WithoutGameTextTheFileNameSelectsTheCaption) {
   }
 }
 
+TEST(GameLabelTest, AClassFromThePackagesTablesGivesTheScansLabel) {
+  const LabelCase cases[] = {
+      {"XGame.xCTFGame", "DM-A.ut2", "CTFGame"},
+      {"xgame.xctfgame", "DM-A.ut2", "CTFGame"},
+      {"CTFGame", "DM-A.ut2", "CTFGame"},
+      {"XGame.xDeathMatch", "", "DeathMatch"},
+      {"XGame.xTeamGame", "", "TeamGame"},
+      {"UT2k4Assault.ASGameInfo", "", "Assault"},
+      {"Onslaught.ONSOnslaughtGame", "", "Onslaught"},
+      {"MyMod.MyGame", "DM-A.ut2", "MyGame"},  // unknown to the scan: the class's own name
+      {" ", "BR-A.ut2", "BombingRun"},         // no class: the file name's label
+      {"", "XYZ-A.ut2", ""},
+  };
+  for (const LabelCase& c : cases) {
+    SCOPED_TRACE(std::string(c.game) + " / " + c.file_name);
+    EXPECT_EQ(GameLabelOfClass(c.game, c.file_name), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace korvane

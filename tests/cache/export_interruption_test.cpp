@@ -8,6 +8,7 @@
 
 #include "cache/cache_names.h"
 #include "cache/export_map.h"
+#include "cache/map_cache.h"
 #include "convert/bitmap_file.h"
 #include "convert/cache_fixture.h"
 #include "convert/canvas.h"
@@ -153,7 +154,12 @@ TEST_F(ExportInterruptionTest, AWriteFailingAnywhereLeavesOnlyWholeFilesAndSaysW
     for (const std::string& listed : result.files) {
       EXPECT_TRUE(FileExistsIgnoringCase(folder_ + listed)) << listed;
     }
+    // A map missing a screenshot must not look cached: the next open exports it again.
+    EXPECT_FALSE(FileExistsIgnoringCase(folder_ + "DM-Abc.inf"));
+    EXPECT_FALSE(MapIsCached(folder_, "DM-Abc"));
   });
+  EXPECT_TRUE(Export().ok);
+  EXPECT_TRUE(MapIsCached(folder_, "DM-Abc"));
 }
 
 TEST_F(ExportInterruptionTest, ARunKilledAtAnyWriteLeavesNoInfoFileAndTheNextExportMendsIt) {

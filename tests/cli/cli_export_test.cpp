@@ -183,10 +183,10 @@ TEST_F(CliExportTest, AFullDiskListsOnlyWholeFilesAndFails) {
 
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
-  // An 87,528-byte screenshot cannot fit in 64 KiB: the first one already fails, and the
-  // small info file after it is written whole.
-  EXPECT_EQ(left, std::vector<std::string>{"DM-Wide.inf"});
-  EXPECT_EQ(run.out, disk + "/DM-Wide.inf\n");
+  // An 87,528-byte screenshot cannot fit in 64 KiB: the first one already fails, and no info
+  // file marks the map cached, so the next export once there is room writes it all.
+  EXPECT_EQ(left, std::vector<std::string>{});
+  EXPECT_EQ(run.out, "");
 }
 
 // A package larger than the memory the run may use is named and skipped; the next is reported.

@@ -2,10 +2,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "analysis/game_label.h"
 #include "support/cli_runner.h"
 #include "support/package_builder.h"
+#include "support/sample_maps.h"
 
 namespace korvane {
 namespace {
@@ -52,10 +57,11 @@ TEST_F(CliInfoTest, JsonLinesKeepEveryByte) {
       "{\"file\":\"" + odd_path.toStdString() +
       "\",\"version\":\"2004\",\"title\":\"Say \\\"Hi\\\" \\\\o/\",\"author\":\"Ren\xC2\x81\","
       "\"game\":\"CTFGame\",\"music\":\"Tr\\u0001\xC3\xA9\",\"kind\":1,\"offsets\":[" +
-      std::to_string(shot.data_start) + "]}\n";
+      std::to_string(shot.data_start) + "],\"source\":\"scan\",\"formats\":[]}\n";
   const std::string old_line = "{\"file\":\"" + old_path.toStdString() +
                                "\",\"version\":\"2003\",\"title\":\"\",\"author\":\"\","
-                               "\"game\":\"\",\"music\":\"\",\"kind\":0,\"offsets\":[]}\n";
+                               "\"game\":\"\",\"music\":\"\",\"kind\":0,\"offsets\":[],"
+                               "\"source\":\"scan\",\"formats\":[]}\n";
   EXPECT_EQ(run.out, odd_line + old_line);
 }
 
@@ -81,6 +87,36 @@ TEST_F(CliInfoTest, UsageErrors) {
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.empty());
     EXPECT_NE(run.err.find("usage"), std::string::npos);
+  }
+}
+
+// Where the tables can be read, info shows what summary reads from them; --scan shows the
+// byte-pattern scan's own answer.
+using SampleMapsInfoTest = fixtures::SampleMapsCliTest;
+
+TEST_F(SampleMapsInfoTest, InfoAgreesWithTheTablesOfEverySampleMap) {
+  const QStringList maps = QDir(Maps()).entryList({"*.ut2"});
+  ASSERT_FALSE(maps.isEmpty());
+  for (const QString& name : maps) {
+    SCOPED_TRACE(name.toStdString());
+    const CliRun info = RunInfo({"--json", Map(name)});
+    const CliRun scan = RunInfo({"--json", "--scan", Map(name)});
+    const CliRun summary = fixtures::RunCli({"summary", "--json", Map(name)});
+    ASSERT_EQ(info.status, 0) << info.err;
+    ASSERT_EQ(summary.status, 0) << summary.err;
+    const QJsonObject shown = QJsonDocument::fromJson(QByteArray::fromStdString(info.out)).object();
+    const QJsonObject tables =
+        QJsonDocument::fromJson(QByteArray::fromStdString(summary.out)).object();
+    EXPECT_EQ(shown["source"].toString(), "tables");
+    EXPECT_EQ(
+        QJsonDocument::fromJson(QByteArray::fromStdString(scan.out)).object()["source"].toString(),
+        "scan");
+    for (const char* field : {"title", "author", "music"}) {
+      EXPECT_EQ(shown[field].toString(), tables[field].toString()) << field;
+    }
+    EXPECT_EQ(shown["game"].toString().toStdString(),
+              GameLabelOfClass(tables["game_type"].toString().toStdString(), name.toStdString()));
+    EXPECT_EQ(shown["offsets"].toArray().size(), tables["screenshots"].toArray().size());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace korvane::package {
@@ -55,6 +56,35 @@ TEST(PackageTextTest, Utf16TextKeepsEveryCharacter) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(TextFromUtf16(c.units), c.expected);
   }
+}
+
+TEST(PackageTextTest, BackTo8BitForTheCache) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"ascii", "DM-2", "DM-2"},
+      {"latin-1 letters come back as their bytes", "Caf\xC3\xA9 \xC3\xBF", "Caf\xE9 \xFF"},
+      {"1252 characters too", "\xE2\x82\xAC\xE2\x80\x9C", "\x80\x93"},
+      {"control pictures are spaces",
+       "a\xE2\x90\x89"
+       "b\xE2\x90\x8D\xE2\x90\x8A",
+       "a b  "},
+      {"what no byte holds", "\xE6\x97\xA5\xF0\x9F\x98\x80", "??"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(TextTo8Bit(c.text), c.expected);
+  }
+  // Every 8-bit text but control bytes and the bytes 1252 leaves undefined comes back whole.
+  std::vector<std::uint8_t> all;
+  for (int b = 0x20; b < 0x100; ++b) {
+    if (b != 0x7F && b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D) {
+      all.push_back(static_cast<std::uint8_t>(b));
+    }
+  }
+  EXPECT_EQ(TextTo8Bit(TextFrom8Bit(all)), std::string(all.begin(), all.end()));
 }
 
 }  // namespace

@@ -301,18 +301,44 @@ TEST_F(MapViewTest, TitleBytesShowTheSameTextDuringAndAfterTheExport) {
 }
 
 // A screenshot that cannot be written (here a folder holds its name, as a full disk would
-// refuse it) while the info file can: the map shows what was written and the box says why.
-TEST_F(MapViewTest, AScreenshotThatCannotBeWrittenIsReportedAfterTheExport) {
+// refuse it): the box says why and the map is not marked cached, so the next open, once the
+// obstacle is gone, exports it whole instead of showing a part of it for good.
+TEST_F(MapViewTest, AScreenshotThatCannotBeWrittenLeavesTheMapToBeExportedAgain) {
   WriteMap("DM-Part.ut2", 2);
   WatchedForm& form = StartWithMaps();
-  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Cache() + "DM-Part_1.dds")));
+  const QString blocker = QString::fromStdString(Cache() + "DM-Part_1.dds");
+  ASSERT_TRUE(QDir().mkpath(blocker));
   Open("DM-Part.ut2");
 
   EXPECT_EQ(form.exports, 1);
   ExpectOneCacheError("DM-Part_1.dds");
-  EXPECT_EQ(Counter(), "1 of 1");
-  EXPECT_EQ(form.Label4[0]->text(), "Title DM-Part.ut2");
+  EXPECT_EQ(Counter(), "No Picture");
+  EXPECT_FALSE(InCache("DM-Part.inf"));
   EXPECT_TRUE(form.AcceptsInput());
+
+  ASSERT_TRUE(QDir(blocker).removeRecursively());
+  Open("DM-Part.ut2");
+  EXPECT_EQ(form.exports, 2);
+  EXPECT_EQ(Counter(), "1 of 2");
+  EXPECT_EQ(form.Label4[0]->text(), "Title DM-Part.ut2");
+}
+
+// A cache entry cut short by something else (an empty info file, an empty screenshot) is not
+// taken as cached: the map is exported again and shown whole.
+TEST_F(MapViewTest, AnEmptyCacheFileMakesTheMapExportAgain) {
+  WriteMap("DM-Cut.ut2", 2);
+  WatchedForm& form = StartWithMaps();
+  Open("DM-Cut.ut2");
+  ASSERT_EQ(form.exports, 1);
+  for (const char* emptied : {"DM-Cut.inf", "DM-Cut_1.dds"}) {
+    SCOPED_TRACE(emptied);
+    const int before = form.exports;
+    ASSERT_TRUE(QFile(QString::fromStdString(Cache() + emptied)).resize(0));
+    Open("DM-Cut.ut2");
+    EXPECT_EQ(form.exports, before + 1);
+    EXPECT_EQ(Counter(), "1 of 2");
+    EXPECT_EQ(form.Label4[0]->text(), "Title DM-Cut.ut2");
+  }
 }
 
 TEST_F(MapViewTest, AFullDiskShowsTheExportsErrorAndNoPicture) {
