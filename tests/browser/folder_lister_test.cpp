@@ -106,7 +106,7 @@ TEST_F(FolderListerTest, ProbesTheVersionByte) {
       {"DM-V125.ut2", PackageBytes(125), "2003", kIconPackageOther},
       {"DM-V120.ut2", PackageBytes(120), "2003", kIconPackageOther},
       {"DM-V119.ut2", PackageBytes(119), "????", kIconPackageOther},
-      {"DM-V128.ut2", PackageBytes(128), "????", kIconPackageOther},
+      {"DM-V128.ut2", PackageBytes(128), "2004", kIconPackage2004},
       {"DM-Short.ut2", PackageBytes(127, 4), "????", kIconPackageOther},
       {"DM-Empty.ut2", "", "????", kIconPackageOther},
   };
