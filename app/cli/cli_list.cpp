@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -7,6 +6,7 @@
 #include "browser/folder_browser.h"
 #include "cli/cli_commands.h"
 #include "cli/json_text.h"
+#include "cli/problem_line.h"
 #include "platform/folder_path.h"
 
 namespace korvane::cli {
@@ -38,7 +38,7 @@ std::string JsonLines(const std::vector<ListingRow>& rows) {
 // The list's report view: name, size (right-aligned), game version, date.
 std::string Columns(std::vector<ListingRow> rows) {
   // A name may hold any byte but "/": none may reach the terminal as a control or split a row.
-  for (ListingRow& row : rows) row.Name = TerminalName(row.Name);
+  for (ListingRow& row : rows) row.Name = TerminalPath(row.Name);
   ListingRow widths{"Name", "Game Version", "Size", "Date", 0};
   std::size_t name_width = DisplayWidth(widths.Name);
   std::size_t size_width = DisplayWidth(widths.Size);
@@ -65,8 +65,7 @@ int RunList(const ParsedCommand& command, const CommandContext& context) {
   browser.SetGameFilter(command.Value("--filter", kAllGames));
   browser.ListPlace(FolderPath(command.operands.front()));
   for (const int error : list.errors) {
-    std::fprintf(stderr, "korvane-cli: %s: %s\n", browser.CurrentFolder().c_str(),
-                 DriveErrorMessage(error).c_str());
+    ReportProblem(browser.CurrentFolder(), DriveErrorMessage(error));
   }
   if (command.Has("--json")) {
     context.out.Write(JsonLines(list.rows));
