@@ -7,6 +7,7 @@
 #include "catalog/catalog_build.h"
 #include "cli/cli_commands.h"
 #include "cli/json_text.h"
+#include "cli/problem_line.h"
 
 namespace korvane::cli {
 
@@ -23,7 +24,7 @@ class TerminalProgress : public catalog::CatalogObserver {
 
   void Problem(const std::string& text) override {
     Clear();
-    std::fprintf(stderr, "korvane-cli: %s\n", TerminalName(text).c_str());
+    std::fprintf(stderr, "korvane-cli: %s\n", TerminalPath(text).c_str());
   }
 
   void Progress(std::size_t done, std::size_t total) override {
@@ -93,16 +94,15 @@ int RunCatalog(const ParsedCommand& command, const CommandContext& context) {
     report = catalog::BuildCatalog(options, progress);
   }
   if (!report.fatal.empty()) {
-    std::fprintf(stderr, "korvane-cli: %s\n", TerminalName(report.fatal).c_str());
+    std::fprintf(stderr, "korvane-cli: %s\n", TerminalPath(report.fatal).c_str());
     return kExitFailed;
   }
   for (const catalog::FailedPackage& failed : report.failed) {
     for (const std::string& error : failed.errors) {
-      std::fprintf(stderr, "korvane-cli: %s: %s\n", TerminalName(failed.path).c_str(),
-                   TerminalText(error).c_str());
+      ReportProblem(failed.path, error);
     }
   }
-  context.out.Write(std::to_string(report.maps) + " maps in " + PathToUtf8(options.out) + ": " +
+  context.out.Write(std::to_string(report.maps) + " maps in " + TerminalPath(options.out) + ": " +
                     std::to_string(report.read) + " read, " + std::to_string(report.reused) +
                     " unchanged, " + std::to_string(report.removed) + " removed, " +
                     std::to_string(report.failed.size()) + " failed\n");

@@ -61,8 +61,10 @@ const Command kCommands[] = {
       "Maps/DM-Sample.ut2\n--cache /tmp/MapsDDS Maps"},
      RunExport},
     {{"list", kListOptions, "FOLDER", false, "the rows the viewer lists for a folder",
-      "Prints the rows the viewer's list shows for FOLDER: its subfolders, then its map\n"
-      "packages with size, game version and date.",
+      "Prints the rows the viewer's list shows for FOLDER: its subfolders (not those whose\n"
+      "names start with a dot), then its map packages (names with a hyphen: DM-Rankin.ut2)\n"
+      "with size, game version and date. --json adds the raw values folder, bytes and\n"
+      "mtime (UTC).",
       "Maps\n--filter CTF --json Maps"},
      RunList},
     {{"summary", kSummaryOptions, "PACKAGE", true,

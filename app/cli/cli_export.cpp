@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cache/cache_location.h"
 #include "cache/cache_names.h"
 #include "cache/export_map.h"
 #include "cli/cli_commands.h"
+#include "cli/json_text.h"
 #include "cli/package_check.h"
+#include "cli/problem_line.h"
 #include "convert/canvas.h"
 #include "platform/folder_enumeration.h"
 #include "platform/folder_path.h"
@@ -19,6 +22,18 @@
 namespace korvane::cli {
 
 namespace {
+
+// A status text's lines (joined by CR LF) on one line; the map name in it shown as names are.
+std::string ProgressLine(std::string_view text) {
+  std::string line;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find("\r\n", start);
+    line += TerminalPath(text.substr(start, end - start));
+    if (end == std::string_view::npos) return line;
+    line += ' ';
+    start = end + 2;
+  }
+}
 
 // Shows the export's status texts on one line of a terminal; quiet otherwise.
 class TerminalObserver : public ExportObserver {
@@ -28,12 +43,7 @@ class TerminalObserver : public ExportObserver {
 
   void SetStatusText(const std::string& text) override {
     if (!shown_) return;
-    std::string line;
-    for (char c : text) {
-      if (c == '\n') line.push_back(' ');
-      if (c != '\r' && c != '\n') line.push_back(c);
-    }
-    std::fprintf(stderr, "\r\033[K%s", line.c_str());
+    std::fprintf(stderr, "\r\033[K%s", ProgressLine(text).c_str());
     std::fflush(stderr);
   }
 
@@ -80,7 +90,7 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
   if (!EnsureCacheFolder(cache_folder, &error)) {
     // The folder asked for, then the one whose creation failed and why.
     std::fprintf(stderr, "korvane-cli: cannot create the cache folder %s: %s\n",
-                 cache_folder.c_str(), error.c_str());
+                 TerminalPath(cache_folder).c_str(), TerminalPath(error).c_str());
     return kExitFailed;
   }
 
@@ -99,7 +109,7 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
   int status = kExitOk;
   const auto report = [&](const std::string& name, const std::string& problem) {
     observer.SetStatusText("");
-    std::fprintf(stderr, "korvane-cli: %s: %s\n", name.c_str(), problem.c_str());
+    ReportProblem(name, problem);
     status = kExitFailed;
   };
   for (const std::string& argument : command.operands) {
@@ -113,7 +123,8 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
       const ExportResult result =
           ExportMap(split.name, split.folder, canvas, context, EarlierFiles::kRemove, reader);
       observer.SetStatusText("");
-      for (const std::string& file : result.files) run.out.Write(cache_folder + file + "\n");
+      for (const std::string& file : result.files)
+        run.out.Write(TerminalPath(cache_folder + file) + "\n");
       run.out.Flush();
       if (!result.ok) report(package, result.message);
     }

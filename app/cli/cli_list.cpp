@@ -1,12 +1,15 @@
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "browser/drive_error.h"
 #include "browser/folder_browser.h"
+#include "catalog/catalog_json.h"
 #include "cli/cli_commands.h"
 #include "cli/json_text.h"
+#include "cli/problem_line.h"
 #include "platform/folder_path.h"
 
 namespace korvane::cli {
@@ -25,12 +28,23 @@ std::string Padded(const std::string& text, std::size_t width, bool right) {
   return right ? pad + text : text + pad;
 }
 
-std::string JsonLines(const std::vector<ListingRow>& rows) {
+// Beside the display texts, the raw values scripts need: whether the row is a folder, and the
+// length (packages only) and last-write time of the entry, left out when it cannot be examined.
+std::string RawMembers(const std::string& folder, const ListingRow& row) {
+  const bool is_folder = row.Icon != kIconPackage2004 && row.Icon != kIconPackageOther;
+  std::string members = std::string(",\"folder\":") + (is_folder ? "true" : "false");
+  struct stat st {};
+  if (::stat((folder + row.Name).c_str(), &st) != 0) return members;
+  if (!is_folder) members += ",\"bytes\":" + std::to_string(st.st_size);
+  return members + ",\"mtime\":" + JsonString(catalog::IsoUtcTime(st.st_mtime));
+}
+
+std::string JsonLines(const std::string& folder, const std::vector<ListingRow>& rows) {
   std::string text;
   for (const ListingRow& row : rows) {
     text += "{\"name\":" + JsonPathString(row.Name) + ",\"size\":" + JsonString(row.Size) +
             ",\"type\":" + JsonString(row.Type) + ",\"date\":" + JsonString(row.Date) +
-            ",\"icon\":" + std::to_string(row.Icon) + "}\n";
+            ",\"icon\":" + std::to_string(row.Icon) + RawMembers(folder, row) + "}\n";
   }
   return text;
 }
@@ -38,7 +52,7 @@ std::string JsonLines(const std::vector<ListingRow>& rows) {
 // The list's report view: name, size (right-aligned), game version, date.
 std::string Columns(std::vector<ListingRow> rows) {
   // A name may hold any byte but "/": none may reach the terminal as a control or split a row.
-  for (ListingRow& row : rows) row.Name = TerminalName(row.Name);
+  for (ListingRow& row : rows) row.Name = TerminalPath(row.Name);
   ListingRow widths{"Name", "Game Version", "Size", "Date", 0};
   std::size_t name_width = DisplayWidth(widths.Name);
   std::size_t size_width = DisplayWidth(widths.Size);
@@ -65,11 +79,10 @@ int RunList(const ParsedCommand& command, const CommandContext& context) {
   browser.SetGameFilter(command.Value("--filter", kAllGames));
   browser.ListPlace(FolderPath(command.operands.front()));
   for (const int error : list.errors) {
-    std::fprintf(stderr, "korvane-cli: %s: %s\n", browser.CurrentFolder().c_str(),
-                 DriveErrorMessage(error).c_str());
+    ReportProblem(browser.CurrentFolder(), DriveErrorMessage(error));
   }
   if (command.Has("--json")) {
-    context.out.Write(JsonLines(list.rows));
+    context.out.Write(JsonLines(browser.CurrentFolder(), list.rows));
   } else if (!list.rows.empty() || list.errors.empty()) {
     context.out.Write(Columns(list.rows));
   }

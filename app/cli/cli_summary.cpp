@@ -1,7 +1,6 @@
 #include <QFile>
 #include <QImage>
 #include <QString>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include "cli/cli_commands.h"
 #include "cli/json_text.h"
 #include "cli/package_check.h"
+#include "cli/problem_line.h"
 #include "package/package_summary.h"
 
 namespace korvane::cli {
@@ -33,14 +33,15 @@ std::string Line(std::string_view label, const std::string& value) {
 
 std::string PlainText(const std::string& path, const PackageSummary& summary) {
   std::string text =
-      TerminalText(PathToUtf8(path)) + "\n" +
+      TerminalPath(path) + "\n" +
       Line("version", std::to_string(summary.package_version) + " (licensee " +
                           std::to_string(summary.licensee_version) + ")") +
       Line("title", TerminalText(summary.title)) + Line("author", TerminalText(summary.author)) +
       Line("description", TerminalText(summary.description)) +
       Line("players",
            std::to_string(summary.players_min) + " to " + std::to_string(summary.players_max)) +
-      Line("game type", TerminalText(summary.game_type)) + Line("music", TerminalText(summary.music));
+      Line("game type", TerminalText(summary.game_type)) +
+      Line("music", TerminalText(summary.music));
   for (const SummaryScreenshot& shot : summary.screenshots) {
     const std::string format =
         shot.format.empty() ? std::string("(in another package)") : TerminalText(shot.format);
@@ -77,7 +78,7 @@ int RunSummary(const ParsedCommand& command, const CommandContext& context) {
   if (command.Has("--png")) {
     std::error_code error;
     if (!std::filesystem::is_directory(png_folder, error)) {
-      std::fprintf(stderr, "korvane-cli: %s: not a folder\n", png_folder.c_str());
+      ReportProblem(png_folder, "not a folder");
       return kExitFailed;
     }
   }
@@ -95,7 +96,7 @@ int RunSummary(const ParsedCommand& command, const CommandContext& context) {
       context.out.Flush();
     }
     for (const std::string& error : summary.errors) {
-      std::fprintf(stderr, "korvane-cli: %s: %s\n", path.c_str(), error.c_str());
+      ReportProblem(path, error);
     }
     if (!summary.tables_read || !summary.errors.empty()) status = kExitFailed;
   }

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 
+#include "cli/problem_line.h"
 #include "convert/little_endian.h"
 #include "package/package_tables.h"
 #include "platform/file_exists.h"
@@ -28,7 +28,7 @@ std::string PackageProblem(const std::string& path) {
 bool ReportPackageProblem(const std::string& path) {
   const std::string problem = PackageProblem(path);
   if (problem.empty()) return false;
-  std::fprintf(stderr, "korvane-cli: %s: %s\n", path.c_str(), problem.c_str());
+  ReportProblem(path, problem);
   return true;
 }
 

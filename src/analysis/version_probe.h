@@ -16,7 +16,8 @@ struct GameVersion {
 inline GameVersion ProbeVersion(std::optional<std::uint8_t> fifth_byte) {
   if (!fifth_byte) return {"????", 7};  // shorter than five bytes or unreadable
   const int version = *fifth_byte;
-  if (version == 127) return {"2004", 6};
+  // 128 is what the final UT2004 editors write.
+  if (version == 127 || version == 128) return {"2004", 6};
   if (version > 119 && version < 126) return {"2003", 7};
   if (version == 126) return {"2003->2004", 7};
   return {"????", 7};

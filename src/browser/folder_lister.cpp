@@ -5,7 +5,6 @@
 #include "browser/game_filters.h"
 #include "browser/listing_text.h"
 #include "browser/sort_listing.h"
-#include "platform/file_attributes.h"
 #include "platform/folder_enumeration.h"
 
 namespace korvane {
@@ -28,11 +27,12 @@ void FolderLister::ClearListing() {
 void FolderLister::ListFolders(const std::string& folder, std::uint32_t attributes) {
   folder_count_ = 0;
   table_.resize(1);
-  // "*." asks for names without a dot, so Maps.old and dot-names are never folder rows.
-  FolderEnumeration found = EnumerateFolder(folder, WildcardPattern("*."), attributes);
+  // Any name but a dot-name: Maps.old and UT2004-v1.0 are rows, .config is not.
+  FolderEnumeration found =
+      EnumerateFolder(folder, WildcardPattern("*"), attributes, EntryKinds::kFoldersOnly);
   if (found.error != 0) return;
   for (FolderEntry& entry : found.entries) {
-    if ((entry.attributes & kAttrFolder) == 0) continue;  // a file without an extension
+    if (entry.name.starts_with('.')) continue;
     const int icon = FolderIcon(entry.attributes, entry.name);
     std::string date = DateOf(entry);
     table_.push_back(ListingRow{std::move(entry.name), "", " ", std::move(date), icon});

@@ -21,7 +21,8 @@ class FolderLister {
 
   // Empties the list and the table.
   void ClearListing();
-  // Appends the subfolders of `folder` (a path ending with "/") whose names hold no dot.
+  // Appends the subfolders of `folder` (a path ending with "/") whose names do not start
+  // with a dot.
   // A folder that cannot be read adds nothing and reports nothing.
   void ListFolders(const std::string& folder, std::uint32_t attributes);
   // Appends the packages of `folder` named like filter + "-*.ut2", after the folder rows,

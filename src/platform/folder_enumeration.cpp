@@ -29,6 +29,11 @@ FolderEntry UnexaminedEntry(const char* name, unsigned char d_type) {
   return entry;
 }
 
+// Whether the folder's own entry type rules out a folder; a link or an unknown type does not.
+bool SurelyNoFolder(unsigned char d_type) {
+  return d_type != DT_DIR && d_type != DT_LNK && d_type != DT_UNKNOWN;
+}
+
 }  // namespace
 
 int EnumerationError(int system_error) {
@@ -46,7 +51,7 @@ int EnumerationError(int system_error) {
 std::string SystemErrorText(int error) { return std::strerror(error); }
 
 FolderEnumeration EnumerateFolder(const std::string& folder, const WildcardPattern& pattern,
-                                  std::uint32_t attribute_mask) {
+                                  std::uint32_t attribute_mask, EntryKinds kinds) {
   FolderEnumeration result;
   const UniqueDir dir = OpenFolder(folder);
   if (!dir) {
@@ -57,6 +62,7 @@ FolderEnumeration EnumerateFolder(const std::string& folder, const WildcardPatte
   // A read error part-way ends the enumeration like its end: what was found is kept.
   while (const dirent* item = ::readdir(dir.get())) {
     if (IsDotOrDotDot(item->d_name) || !pattern.Matches(item->d_name)) continue;
+    if (kinds == EntryKinds::kFoldersOnly && SurelyNoFolder(item->d_type)) continue;
     struct stat st {};
     FolderEntry entry;
     if (::fstatat(dir_fd, item->d_name, &st, 0) == 0) {
@@ -68,7 +74,8 @@ FolderEnumeration EnumerateFolder(const std::string& folder, const WildcardPatte
     } else {
       entry = UnexaminedEntry(item->d_name, item->d_type);
     }
-    if (PassesAttributeMask(entry.attributes, attribute_mask)) {
+    const bool wanted = kinds == EntryKinds::kAll || (entry.attributes & kAttrFolder) != 0;
+    if (wanted && PassesAttributeMask(entry.attributes, attribute_mask)) {
       result.entries.push_back(std::move(entry));
     }
   }

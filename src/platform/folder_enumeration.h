@@ -26,11 +26,17 @@ struct FolderEnumeration {
   std::vector<FolderEntry> entries;
 };
 
+// Which entries an enumeration wants. kFoldersOnly passes over entries that the folder itself
+// says are no folders before examining them, so a folder of many packages costs no extra stat
+// when only its subfolders are wanted.
+enum class EntryKinds { kAll, kFoldersOnly };
+
 // The entries of `folder` (a path ending with "/") whose names match `pattern` and whose
 // attributes pass `attribute_mask`, in the order the file system gives them. "." and ".."
 // are never returned. A folder that cannot be opened gives its error and no entries.
 FolderEnumeration EnumerateFolder(const std::string& folder, const WildcardPattern& pattern,
-                                  std::uint32_t attribute_mask);
+                                  std::uint32_t attribute_mask,
+                                  EntryKinds kinds = EntryKinds::kAll);
 
 // The enumeration error for a system error number: the no-medium family becomes
 // kErrorDriveNotReady, everything else keeps its number.

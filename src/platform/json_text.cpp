@@ -106,6 +106,8 @@ std::string TerminalText(std::string_view utf8) {
   return shown;
 }
 
+namespace {
+
 std::string TerminalName(std::string_view name) {
   if (IsUtf8(name)) return TerminalText(name);
   std::string shown;
@@ -118,6 +120,19 @@ std::string TerminalName(std::string_view name) {
     }
   }
   return shown;
+}
+
+}  // namespace
+
+std::string TerminalPath(std::string_view path) {
+  std::string shown;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = path.find('/', start);
+    shown += TerminalName(path.substr(start, slash - start));
+    if (slash == std::string_view::npos) return shown;
+    shown += '/';
+    start = slash + 1;
+  }
 }
 
 }  // namespace korvane

@@ -27,8 +27,9 @@ std::string JsonPathString(std::string_view path);
 // shown as \xNN so that they cannot stir it or split a line.
 std::string TerminalText(std::string_view utf8);
 
-// A file name for a terminal: TerminalText of a UTF-8 name; in any other name every byte from
-// 0x80 is shown as \xNN too.
-std::string TerminalName(std::string_view name);
+// A file name or path for a terminal, judged one name (the text between slashes) at a time:
+// TerminalText of a UTF-8 name; in any other name every byte from 0x80 is shown as \xNN too,
+// so a Latin-1 name never reads as its UTF-8 twin. Every name a command prints goes through it.
+std::string TerminalPath(std::string_view path);
 
 }  // namespace korvane

@@ -13,6 +13,24 @@
 namespace korvane {
 namespace {
 
+TEST(VersionProbeTest, MapsTheVersionByteToTextAndIcon) {
+  const struct {
+    std::optional<std::uint8_t> fifth;
+    const char* text;
+    int icon;
+  } cases[] = {
+      {127, "2004", 6}, {128, "2004", 6},          {126, "2003->2004", 7}, {125, "2003", 7},
+      {120, "2003", 7}, {119, "????", 7},          {129, "????", 7},       {0, "????", 7},
+      {255, "????", 7}, {std::nullopt, "????", 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fifth ? std::to_string(*c.fifth) : "none");
+    const GameVersion version = ProbeVersion(c.fifth);
+    EXPECT_STREQ(version.text, c.text);
+    EXPECT_EQ(version.icon, c.icon);
+  }
+}
+
 // The fifth byte read from the file and taken from the loaded bytes must agree, so that a
 // listing and `info` show the same version; fewer than five bytes give nothing.
 TEST(VersionProbeTest, FileAndBytesGiveTheSameFifthByte) {

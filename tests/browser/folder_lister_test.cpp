@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -79,16 +80,25 @@ TEST_F(FolderListerTest, ListsFoldersThenMapsEachInNameOrder) {
   EXPECT_EQ(lister_.table()[5].Size, "  64");
 }
 
-TEST_F(FolderListerTest, SkipsDotNamesFilesAndMarksFolders) {
+// A dot inside a name is no reason to hide a folder; a leading dot is.
+TEST_F(FolderListerTest, ListsDottedFoldersButNotDotNamesOrFiles) {
   temp_.MakeFolder("Maps.old");
+  temp_.MakeFolder("UT2004-v1.0");
   temp_.MakeFolder(".hidden");
+  temp_.MakeFolder("..dots");
   temp_.MakeFolder("Locked", 0555);
   temp_.MakeFolder("RECYCLED");
   temp_.MakeFolder("Recycled");
   temp_.WriteFile("NoExtension", "x");
+  temp_.WriteFile("DM-File.ut2", PackageBytes(127));
+  std::filesystem::create_symlink(temp_.path() + "Maps.old", temp_.path() + "Link.d");
+  std::filesystem::create_symlink(temp_.path() + "NoExtension", temp_.path() + "FileLink");
   lister_.ClearListing();
   lister_.ListFolders(temp_.path(), kFolderListingMask);
-  EXPECT_EQ(Names(list_), (std::vector<std::string>{"Locked", "RECYCLED", "Recycled"}));
+  EXPECT_EQ(Names(list_), (std::vector<std::string>{"Link.d", "Locked", "Maps.old", "RECYCLED",
+                                                    "Recycled", "UT2004-v1.0"}));
+  EXPECT_EQ(RowNamed(list_, "Maps.old").Icon, kIconFolder);
+  EXPECT_EQ(RowNamed(list_, "Maps.old").Size, " ");
   EXPECT_EQ(RowNamed(list_, "Locked").Icon, kIconMarkedFolder);
   EXPECT_EQ(RowNamed(list_, "RECYCLED").Icon, kIconRecycled);
   EXPECT_EQ(RowNamed(list_, "Recycled").Icon, kIconFolder);
@@ -106,7 +116,7 @@ TEST_F(FolderListerTest, ProbesTheVersionByte) {
       {"DM-V125.ut2", PackageBytes(125), "2003", kIconPackageOther},
       {"DM-V120.ut2", PackageBytes(120), "2003", kIconPackageOther},
       {"DM-V119.ut2", PackageBytes(119), "????", kIconPackageOther},
-      {"DM-V128.ut2", PackageBytes(128), "????", kIconPackageOther},
+      {"DM-V128.ut2", PackageBytes(128), "2004", kIconPackage2004},
       {"DM-Short.ut2", PackageBytes(127, 4), "????", kIconPackageOther},
       {"DM-Empty.ut2", "", "????", kIconPackageOther},
   };
@@ -190,6 +200,15 @@ TEST_F(FolderListerTest, BrowserWalksWithParentRowsAndRefilters) {
   EXPECT_EQ(list_.rows[0].Name, "games");
   EXPECT_EQ(list_.rows[0].Icon, kIconParent);
   EXPECT_EQ(browser.GameFilter(), "DM");
+}
+
+TEST_F(FolderListerTest, BrowserEntersADottedFolder) {
+  temp_.WriteFile("UT2004-v1.0/DM-Old.ut2", PackageBytes(127));
+  FolderBrowser browser(list_);
+  browser.ListPlace(temp_.path());
+  ASSERT_TRUE(browser.Navigate("UT2004-v1.0", kIconFolder));
+  EXPECT_EQ(browser.CurrentFolder(), temp_.path() + "UT2004-v1.0/");
+  EXPECT_EQ(Names(list_), (std::vector<std::string>{"UT2004-v1.0", "DM-Old.ut2"}));
 }
 
 TEST_F(FolderListerTest, PlaceWithoutFolderEmptiesTheListSilently) {

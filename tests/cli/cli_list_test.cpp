@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
 #include <string>
 
+#include "browser/listing_text.h"
 #include "support/cli_runner.h"
+#include "support/temp_folder.h"
 
 namespace korvane {
 namespace {
@@ -30,7 +34,9 @@ TEST(CliListTest, NamesNeitherStirTheTerminalNorCollide) {
   EXPECT_EQ(columns.out.find('\x1b'), std::string::npos) << columns.out;
   const struct {
     const char* shown;
-  } rows[] = {{"DM-\\x1B[31mRed.ut2"}, {"DM-Two\\x0ALines.ut2"}, {"DM-\\xE9t\\xE9.ut2"},
+  } rows[] = {{"DM-\\x1B[31mRed.ut2"},
+              {"DM-Two\\x0ALines.ut2"},
+              {"DM-\\xE9t\\xE9.ut2"},
               {"DM-\xC3\xA9t\xC3\xA9.ut2"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.shown);
@@ -46,6 +52,37 @@ TEST(CliListTest, NamesNeitherStirTheTerminalNorCollide) {
     SCOPED_TRACE(name);
     EXPECT_NE(json.out.find(name), std::string::npos) << json.out;
   }
+}
+
+// Beside the display texts, the raw values: a folder has no bytes; times are UTC.
+TEST(CliListTest, JsonRowsCarryBytesTimeAndFolder) {
+  if (!QFileInfo(CliPath()).isExecutable()) GTEST_SKIP() << "korvane-cli is not built";
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string root = folder.path().toStdString() + "/";
+  const std::string maps = root + "Maps.old";
+  const std::string package = root + "DM-Deck.ut2";
+  ASSERT_TRUE(QDir().mkdir(QString::fromStdString(maps)));
+  std::ofstream(package, std::ios::binary) << testing::PackageBytes(128, 1234567);
+  const struct {
+    const std::string& path;
+    time_t seconds;
+  } times[] = {{maps, 1700000000}, {package, 86399}};
+  for (const auto& t : times) {
+    const timeval both[2] = {{t.seconds, 0}, {t.seconds, 500000}};
+    ASSERT_EQ(::utimes(t.path.c_str(), both), 0);
+  }
+
+  const fixtures::CliRun run = RunCli({"list", "--json", folder.path()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string folder_row = "\"icon\":2,\"folder\":true,\"mtime\":\"2023-11-14T22:13:20Z\"}\n";
+  const std::string package_row =
+      "\"size\":\"1 234 567\",\"type\":\"2004\",\"date\":\"" + DateText(86399) +
+      "\",\"icon\":6,\"folder\":false,\"bytes\":1234567,\"mtime\":\"1970-01-01T23:59:59Z\"}\n";
+  EXPECT_EQ(run.out.rfind("{\"name\":\"Maps.old\",", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find(folder_row), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("{\"name\":\"DM-Deck.ut2\"," + package_row), std::string::npos) << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
 }
 
 }  // namespace

@@ -58,8 +58,16 @@ TEST(JsonPathString, KeepsUtf8AndEscapesOtherBytesApart) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.path));
     EXPECT_EQ(JsonPathString(c.path), c.json);
-    EXPECT_EQ(TerminalName(c.path), c.terminal);
+    EXPECT_EQ(TerminalPath(c.path), c.terminal);
   }
+}
+
+// A path is judged one name at a time: a Latin-1 file in a UTF-8 folder spoils neither.
+TEST(TerminalPath, JudgesEachNameOfAPathApart) {
+  EXPECT_EQ(TerminalPath("/home/jos\xC3\xA9/CTF-Caf\xE9.ut2"),
+            "/home/jos\xC3\xA9/CTF-Caf\\xE9.ut2");
+  EXPECT_EQ(TerminalPath("/a\xE9/\x1b/"), "/a\\xE9/\\x1B/");
+  EXPECT_EQ(TerminalPath(""), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,24 @@ TEST(EnumerateFolder, MatchesNamesAndAttributeMask) {
       EnumerateFolder(temp.path(), WildcardPattern("*"), kAttrFolder | kAttrHidden);
   EXPECT_EQ(all.error, 0);
   EXPECT_EQ(all.entries.size(), 6u);
+}
+
+// Folders only: files, and links to files, stay out; links to folders are folders.
+TEST(EnumerateFolder, FoldersOnlyLeavesFilesOut) {
+  TempFolder temp;
+  temp.MakeFolder("Maps.old");
+  temp.MakeFolder(".config");
+  temp.WriteFile("DM-Rankin.ut2", "x");
+  std::filesystem::create_symlink(temp.path() + "Maps.old", temp.path() + "ToFolder");
+  std::filesystem::create_symlink(temp.path() + "DM-Rankin.ut2", temp.path() + "ToFile");
+  std::filesystem::create_symlink(temp.path() + "missing", temp.path() + "Dangling");
+  const std::uint32_t mask = kAttrFolder | kAttrHidden;
+  EXPECT_EQ(SortedNames(
+                EnumerateFolder(temp.path(), WildcardPattern("*"), mask, EntryKinds::kFoldersOnly)),
+            (std::vector<std::string>{".config", "Maps.old", "ToFolder"}));
+  EXPECT_EQ(
+      SortedNames(EnumerateFolder(temp.path(), WildcardPattern("*"), 0, EntryKinds::kFoldersOnly)),
+      std::vector<std::string>{});
 }
 
 TEST(EnumerateFolder, ReadsAttributesSizeAndTime) {
