@@ -20,6 +20,7 @@
 #include <set>
 #include <span>
 
+#include "analysis/game_label.h"
 #include "catalog/catalog_json.h"
 #include "catalog/content_hash.h"
 #include "catalog/package_ids.h"
@@ -29,6 +30,7 @@
 #include "package/byte_source.h"
 #include "package/package_summary.h"
 #include "platform/descriptor_io.h"
+#include "platform/folder_path.h"
 #include "platform/json_text.h"
 #include "platform/parallel_for.h"
 #include "platform/regular_file.h"
@@ -302,7 +304,13 @@ void Builder::ReadAndWrite(Job& job, std::span<const std::uint8_t> bytes,
   // The summary's members in its own order, each one as a member of the entry.
   const std::optional<JsonObject> members =
       ParseJsonObject("{" + SummaryJsonMembers(summary) + "}");
-  for (const auto& [key, value] : members.value().members) entry.Set(key, value);
+  for (const auto& [key, value] : members.value().members) {
+    entry.Set(key, value);
+    // The window's label beside the class text, so that the page groups as the window does.
+    if (key != "game_type") continue;
+    const std::string file_name = SplitPath(job.package->path).name;
+    entry.Set("game", JsonString(GameLabelOfClass(summary.game_type, file_name)));
+  }
   entry.Set("shots", JsonStringArray(shots));
   entry.Set("thumb", thumb);
   entry.Set("errors", JsonStringArray(errors));
@@ -325,7 +333,9 @@ CatalogReport Builder::Run() {
   std::map<std::string, const JsonObject*, std::less<>> previous_by_id;
   for (const JsonObject& entry : previous_) {
     const std::string* id = entry.Find("id");
-    if (id != nullptr && entry.Find("size") && entry.Find("mtime") && entry.Find("hash")) {
+    // An entry without "game" is from a catalogue older than the game label: read it again.
+    if (id != nullptr && entry.Find("size") && entry.Find("mtime") && entry.Find("hash") &&
+        entry.Find("game")) {
       previous_by_id.emplace(*id, &entry);
     }
   }

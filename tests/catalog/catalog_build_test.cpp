@@ -17,6 +17,7 @@
 #include "catalog/content_hash.h"
 #include "package/package_summary.h"
 #include "support/sample_maps.h"
+#include "support/table_package_builder.h"
 #include "support/temp_folder.h"
 
 namespace korvane::catalog {
@@ -234,6 +235,71 @@ TEST_F(CatalogBuildTest, OthersFilesAreLeftAlone) {
     EXPECT_EQ(ReadAll(out_ + c.file), c.content);
     SetUp();
   }
+}
+
+// Each entry carries the window's game label beside its class text, so that spellings of one
+// game meet; a catalogue written before there were labels is read again rather than reused.
+TEST(CatalogGameLabelTest, EntriesCarryTheWindowsLabelOfTheirClass) {
+  struct Case {
+    const char* file;
+    const char* game_type;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"CTF-Lower.ut2", "xgame.xctfgame", "CTFGame"},
+      {"CTF-Stock.ut2", "XGame.xCTFGame", "CTFGame"},
+      {"CTF-Bare.ut2", "CTFGame", "CTFGame"},
+      {"DM-Lower.ut2", "xgame.xdeathmatch", "DeathMatch"},
+      {"Mod-Foo.ut2", "MyMod.xFoo", "xFoo"},
+      {"DM-NoClass.ut2", "", "DeathMatch"},  // the file name's label, as in the window
+  };
+  testing::TempFolder temp;
+  ASSERT_TRUE(temp.IsValid());
+  for (const Case& c : cases) {
+    fixtures::TablePackageBuilder package;
+    package.LevelSummary(package.Properties().Str("Title", c.file).Finish());
+    package.LevelInfo(package.Properties().Str("DefaultGameType", c.game_type).Finish());
+    const std::vector<std::uint8_t> bytes = package.Build();
+    temp.WriteFile(std::string("maps/") + c.file, std::string(bytes.begin(), bytes.end()));
+  }
+  const std::string json = temp.path() + "out/catalog.json";
+  const auto labels = [&] {
+    std::map<std::string, std::pair<std::string, std::string>> by_path;
+    const std::vector<JsonObject> entries =
+        ParseCatalogMaps(ReadAll(json)).value_or(std::vector<JsonObject>{});
+    for (const JsonObject& entry : entries) {
+      const std::string* game = entry.Find("game");
+      by_path[*JsonStringText(*entry.Find("path"))] = {*JsonStringText(*entry.Find("game_type")),
+                                                       game ? *JsonStringText(*game) : "(none)"};
+    }
+    return by_path;
+  };
+  const auto check = [&] {
+    const auto found = labels();
+    ASSERT_EQ(found.size(), std::size(cases));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.file);
+      EXPECT_EQ(found.at(c.file), std::make_pair(std::string(c.game_type), std::string(c.label)));
+    }
+  };
+  CatalogObserver quiet;
+  const CatalogOptions options{{temp.path() + "maps"}, temp.path() + "out", 1, false};
+  ASSERT_EQ(BuildCatalog(options, quiet).fatal, "");
+  check();
+
+  // The same catalogue as an older run wrote it, without the labels.
+  std::vector<JsonObject> old = ParseCatalogMaps(ReadAll(json)).value();
+  std::string text = "{\"generated\":\"2026-01-01T00:00:00Z\",\"maps\":[";
+  for (JsonObject& entry : old) {
+    std::erase_if(entry.members, [](const auto& member) { return member.first == "game"; });
+    text += (text.ends_with('[') ? "" : ",") + entry.Text();
+  }
+  temp.WriteFile("out/catalog.json", text + "]}");
+  const CatalogReport again = BuildCatalog(options, quiet);
+  ASSERT_EQ(again.fatal, "");
+  EXPECT_EQ(again.read, std::size(cases));
+  check();
+  EXPECT_EQ(BuildCatalog(options, quiet).read, 0u) << "labelled entries are reused";
 }
 
 }  // namespace

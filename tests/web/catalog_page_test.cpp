@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "catalog/catalog_build.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr char kMarkupTitle[] =
     "<b>Bold</b> <script>document.body.dataset.pwned = 'title'</script>";
 constexpr char kMarkupAuthor[] = "<img src=x onerror=\"document.body.dataset.pwned = 'author'\">";
+// Too long for one line of a card, without a space to break at.
+constexpr char kUntitledFile[] = "CTF-AnUntitledMapWhoseFileNameIsFarTooLongForOneLine.ut2";
 
 // Runs once the page has built its cards. Results go out as "key=value" lines.
 constexpr char kActions[] = R"js(
@@ -46,7 +49,13 @@ constexpr char kActions[] = R"js(
   set("search", "no such map", "input");
   put("search_none", cards().length + " " + !$("empty").hidden);
   set("search", "", "input");
-  set("game", "XGame.xDeathMatch", "change");
+  const options = [...$("game").options];
+  put("games", options.map((option) => option.textContent).join("|"));
+  const ctf = options.find((option) => option.textContent === "Capture the Flag");
+  put("ctf_option", ctf.value + " " + ctf.title.split("\n").join(","));
+  set("game", ctf.value, "change");
+  put("ctf_cards", cards().length + " " + [...new Set(cards().map((card) => card.querySelector(".tag.game").textContent))]);
+  set("game", "deathmatch", "change");
   put("filter", titles());
   set("game", "", "change");
   set("sort", "size", "change");
@@ -58,6 +67,14 @@ constexpr char kActions[] = R"js(
   put("markup_author", !!markup && markup.querySelector(".author").textContent === "by " + AUTHOR);
   put("markup_elements", document.querySelectorAll("#grid b, #grid script, #grid img[src='x']").length);
   put("plain_card", !!markup && markup.querySelector(".thumb.plain") !== null && !markup.querySelector("img"));
+  put("markup_tag", markup.querySelector(".tag.game").textContent + " " + markup.querySelector(".tag.game").title);
+
+  const untitled = cards().find((card) => card.querySelector(".file").textContent === UNTITLED_FILE);
+  put("untitled_title", untitled.querySelector(".title").textContent);
+  put("untitled_tooltip", untitled.title.split("\n")[1].endsWith("/maps/" + UNTITLED_FILE));
+  put("untitled_tag", untitled.querySelector(".tag.game").textContent + " " + untitled.querySelector(".tag.game").title);
+  const whole = (node) => node.scrollWidth <= node.clientWidth && getComputedStyle(node).textOverflow !== "ellipsis";
+  put("untitled_whole", whole(untitled.querySelector(".title")) && whole(untitled.querySelector(".file")));
 
   cards().find((card) => card.querySelector(".title").textContent === "Korvane Sunrise").click();
   put("viewer", !$("viewer").hidden);
@@ -139,12 +156,23 @@ TEST(CatalogPageTest, SearchFilterSortViewerAndTextsAsText) {
   tables.LevelInfo(tables.Properties().Str("DefaultGameType", "XGame.xCTFGame").Finish());
   const std::vector<std::uint8_t> bytes = tables.Build();
   temp.WriteFile("maps/CTF-Markup.ut2", std::string(bytes.begin(), bytes.end()));
+  // CTF under two more spellings of its class: one entry of the filter with the sample's.
+  for (const auto& [file, title, game_type] :
+       {std::tuple{kUntitledFile, " untitled ", "xgame.xctfgame"},
+        std::tuple{"CTF-Bare.ut2", "Bare", "CTFGame"}}) {
+    fixtures::TablePackageBuilder package;
+    package.LevelSummary(package.Properties().Str("Title", title).Finish());
+    package.LevelInfo(package.Properties().Str("DefaultGameType", game_type).Finish());
+    const std::vector<std::uint8_t> package_bytes = package.Build();
+    temp.WriteFile(std::string("maps/") + file,
+                   std::string(package_bytes.begin(), package_bytes.end()));
+  }
 
   const std::string out = temp.path() + "catalog/";
   CatalogObserver quiet;
   const CatalogReport report = BuildCatalog({{maps}, out, 2, false}, quiet);
   ASSERT_EQ(report.fatal, "");
-  ASSERT_EQ(report.maps, 8u);
+  ASSERT_EQ(report.maps, 10u);
 
   std::string page = ReadAll(out + "index.html");
   const std::size_t body_end = page.rfind("</body>");
@@ -152,8 +180,9 @@ TEST(CatalogPageTest, SearchFilterSortViewerAndTextsAsText) {
   page.insert(body_end, "<script src=\"actions.js\"></script>\n");
   temp.WriteFile("catalog/test.html", page);
   temp.WriteFile("catalog/actions.js", "const TITLE = " + JsString(kMarkupTitle) +
-                                           ";\nconst AUTHOR = " + JsString(kMarkupAuthor) + ";\n" +
-                                           kActions);
+                                           ";\nconst AUTHOR = " + JsString(kMarkupAuthor) +
+                                           ";\nconst UNTITLED_FILE = " + JsString(kUntitledFile) +
+                                           ";\n" + kActions);
 
   QProcess chromium;
   chromium.start(browser, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
@@ -166,18 +195,28 @@ TEST(CatalogPageTest, SearchFilterSortViewerAndTextsAsText) {
   ASSERT_FALSE(results.empty()) << chromium.readAllStandardError().toStdString() << dom;
 
   const std::map<std::string, std::string> expected = {
-      {"cards", "8"},
-      {"count", "8 maps"},
+      {"cards", "10"},
+      {"count", "10 maps"},
       {"search", "Korvane Sunrise|Old Timer"},
-      {"search_count", "2 of 8 maps"},
+      {"search_count", "2 of 10 maps"},
       {"search_file", "Glass Harbor"},
       {"search_none", "0 true"},
+      {"games",
+       "All game types|Assault|Bombing Run|Capture the Flag|Deathmatch|Double Domination|"
+       "Onslaught"},
+      {"ctf_option", "ctfgame CTFGame,XGame.xCTFGame,xgame.xctfgame"},
+      {"ctf_cards", "4 Capture the Flag"},
       {"filter", "Korvane Sunrise|Old Timer"},
       {"largest", "Copper Field"},
       {"markup_title", "true"},
       {"markup_author", "true"},
       {"markup_elements", "0"},
       {"plain_card", "true"},
+      {"markup_tag", "Capture the Flag XGame.xCTFGame"},
+      {"untitled_title", "CTF-AnUntitledMapWhoseFileNameIsFarTooLongForOneLine"},
+      {"untitled_tooltip", "true"},
+      {"untitled_tag", "Capture the Flag xgame.xctfgame"},
+      {"untitled_whole", "true"},
       {"viewer", "true"},
       {"viewer_title", "Korvane Sunrise"},
       {"shot", "DM-KorvaneSunrise_0.png"},

@@ -14,8 +14,28 @@
   const viewer = $("viewer");
   const shot = $("shot");
 
+  // The stock games by their common names, keyed by the game label in lower case.
+  const GAME_NAMES = new Map([
+    ["deathmatch", "Deathmatch"],
+    ["teamgame", "Team Deathmatch"],
+    ["ctfgame", "Capture the Flag"],
+    ["vehiclectfgame", "Vehicle CTF"],
+    ["bombingrun", "Bombing Run"],
+    ["doubledom", "Double Domination"],
+    ["assault", "Assault"],
+    ["onslaught", "Onslaught"],
+    ["lastmanstandinggame", "Last Man Standing"],
+    ["lastmanstanding", "Last Man Standing"],
+    ["lms", "Last Man Standing"],
+    ["invasion", "Invasion"],
+    ["mutantgame", "Mutant"],
+    ["mutant", "Mutant"],
+  ]);
+
   let maps = [];
   let shown = [];
+  // Game label in lower case -> { name, classes }: labels that differ only in case are one game.
+  let games = new Map();
   const view = { map: null, index: 0, timer: null };
 
   function el(tag, className, text) {
@@ -30,16 +50,37 @@
     return path.slice(path.lastIndexOf("/") + 1);
   }
 
+  // The editor's default title says nothing about the map, so the file name stands in for it.
   function titleOf(map) {
-    return map.title || fileName(map).replace(/\.ut2$/i, "") || "(untitled)";
+    const title = (map.title || "").trim();
+    if (title && title.toLowerCase() !== "untitled") return map.title;
+    return fileName(map).replace(/\.ut2$/i, "") || "(untitled)";
   }
 
-  // "XGame.xDeathMatch" -> "DeathMatch": the class name, without the game's "x" prefix.
-  function gameLabel(gameType) {
-    if (!gameType) return "";
-    const name = gameType.slice(gameType.lastIndexOf(".") + 1);
-    return /^x[A-Z]/.test(name) ? name.slice(1) : name;
+  const gameKey = (map) => (map.game || "").toLowerCase();
+
+  // "DeathMatch" -> "Deathmatch", "xFooGame" -> "FooGame": the common name of a stock game,
+  // else the label without a class's "x" prefix.
+  function gameName(label) {
+    return GAME_NAMES.get(label.toLowerCase()) || label.replace(/^x(?=[A-Z])/, "");
   }
+
+  function groupGames() {
+    const labels = new Map();
+    for (const map of maps) {
+      const key = gameKey(map);
+      if (!key) continue;
+      const group = labels.get(key) || { label: map.game, classes: new Set() };
+      // The same spelling whatever the order of the maps; capitals sort first.
+      if (map.game < group.label) group.label = map.game;
+      if (map.game_type) group.classes.add(map.game_type);
+      labels.set(key, group);
+    }
+    games = new Map([...labels].map(([key, group]) =>
+      [key, { name: gameName(group.label), classes: [...group.classes].sort() }]));
+  }
+
+  const gameNameOf = (map) => (games.get(gameKey(map)) || { name: "" }).name;
 
   function playersText(map) {
     const min = map.players_min || 0;
@@ -86,10 +127,10 @@
     info.appendChild(el("div", "title", titleOf(map)));
     info.appendChild(el("div", "author", map.author ? "by " + map.author : "unknown author"));
     const tags = el("div", "tags");
-    const game = gameLabel(map.game_type);
+    const game = gameNameOf(map);
     if (game) {
       const tag = el("span", "tag game", game);
-      tag.title = map.game_type;
+      if (map.game_type) tag.title = map.game_type;
       tags.appendChild(tag);
     }
     const players = playersText(map);
@@ -99,7 +140,7 @@
     file.title = map.file || map.path;
     info.appendChild(file);
     node.appendChild(info);
-    node.title = titleOf(map);
+    node.title = titleOf(map) + "\n" + (map.file || map.path);
     node.addEventListener("click", () => openViewer(map));
     return node;
   }
@@ -118,7 +159,7 @@
     const words = search.value.toLowerCase().split(/\s+/).filter(Boolean);
     const game = gameSelect.value;
     shown = maps.filter((map) => {
-      if (game && map.game_type !== game) return false;
+      if (game && gameKey(map) !== game) return false;
       const haystack = (titleOf(map) + "\n" + (map.author || "") + "\n" + (map.path || "")).toLowerCase();
       return words.every((word) => haystack.includes(word));
     });
@@ -132,12 +173,11 @@
   }
 
   function fillGameTypes() {
-    const types = [...new Set(maps.map((map) => map.game_type).filter(Boolean))];
-    types.sort((a, b) => gameLabel(a).localeCompare(gameLabel(b)));
-    for (const type of types) {
-      const option = el("option", "", gameLabel(type));
-      option.value = type;
-      option.title = type;
+    const entries = [...games].sort((a, b) => a[1].name.localeCompare(b[1].name));
+    for (const [key, game] of entries) {
+      const option = el("option", "", game.name);
+      option.value = key;
+      option.title = game.classes.join("\n");
       gameSelect.appendChild(option);
     }
   }
@@ -177,7 +217,8 @@
     view.map = map;
     view.index = 0;
     $("viewer-title").textContent = titleOf(map);
-    const meta = [map.author ? "by " + map.author : "", gameLabel(map.game_type), playersText(map),
+    $("viewer-title").title = map.file || map.path;
+    const meta = [map.author ? "by " + map.author : "", gameNameOf(map), playersText(map),
       sizeText(map.size || 0), (map.mtime || "").slice(0, 10), map.path].filter(Boolean);
     $("viewer-meta").textContent = meta.join(" \u00b7 ");
     $("viewer-description").textContent = map.description || "";
@@ -210,9 +251,11 @@
     maps = (catalog && Array.isArray(catalog.maps) ? catalog.maps : []).map((map) => {
       map.shots = Array.isArray(map.shots) ? map.shots : [];
       map.errors = Array.isArray(map.errors) ? map.errors : [];
-      map.card = card(map);
+      map.game = typeof map.game === "string" ? map.game : "";
       return map;
     });
+    groupGames();
+    for (const map of maps) map.card = card(map);
     if (catalog && catalog.generated) $("generated").textContent = "Catalogued " + catalog.generated;
     fillGameTypes();
     render();
