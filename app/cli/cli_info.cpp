@@ -9,6 +9,7 @@
 #include "cli/cli_commands.h"
 #include "cli/json_text.h"
 #include "cli/package_check.h"
+#include "cli/problem_line.h"
 #include "platform/folder_path.h"
 
 namespace korvane::cli {
@@ -102,7 +103,7 @@ std::string PlainText(const std::string& path, const char* version, const MapRea
     formats += formats.empty() ? " " : ", ";
     formats += shot.format;
   }
-  std::string text = Printable(path) + "\n  version " + version + "\n  title   " +
+  std::string text = TerminalPath(path) + "\n  version " + version + "\n  title   " +
                      Printable(scan.title) + "\n  author  " + Printable(scan.author) +
                      "\n  game    " + Printable(scan.game) + "\n  music   " +
                      Printable(scan.music) + "\n  kind    " + std::to_string(KindNumber(reading)) +
@@ -127,7 +128,7 @@ int RunInfo(const ParsedCommand& command, const CommandContext& context) {
     std::string load_error;
     PackageBuffer buffer = PackageBuffer::Load(path, &load_error);
     if (!load_error.empty()) {
-      std::fprintf(stderr, "korvane-cli: %s: %s\n", path.c_str(), load_error.c_str());
+      ReportProblem(path, load_error);
       status = kExitFailed;
       continue;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -21,6 +22,17 @@ std::size_t ThreadsOfThisProcess() {
   return count;
 }
 
+// A joined thread can stay listed for a moment while the kernel finishes its exit; one that
+// was never joined stays for good.
+std::size_t ThreadsOnceSettled(std::size_t expected) {
+  std::size_t count = ThreadsOfThisProcess();
+  for (int wait = 0; wait < 200 && count != expected; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    count = ThreadsOfThisProcess();
+  }
+  return count;
+}
+
 TEST(ParallelFor, CallsEveryItemOnceAndLeavesNoThreadBehind) {
   const std::size_t threads_before = ThreadsOfThisProcess();
   struct Case {
@@ -32,7 +44,7 @@ TEST(ParallelFor, CallsEveryItemOnceAndLeavesNoThreadBehind) {
     std::vector<std::atomic<int>> calls(c.count);
     ParallelFor(c.count, c.threads, [&](std::size_t i) { ++calls[i]; });
     for (std::size_t i = 0; i < c.count; ++i) ASSERT_EQ(calls[i].load(), 1) << i;
-    EXPECT_EQ(ThreadsOfThisProcess(), threads_before);
+    EXPECT_EQ(ThreadsOnceSettled(threads_before), threads_before);
   }
 }
 
