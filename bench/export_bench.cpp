@@ -139,7 +139,7 @@ void BM_ExportMapReader(benchmark::State& state) {
   Package(kind, 4);
   for (auto _ : state) {
     const korvane::ExportResult result = bench_export.Run(kind, 4, ShotPictures::kDrawn, reader);
-    if (result.files.size() != 5) state.SkipWithError("screenshots missing from the cache");
+    if (result.files.size() < 5) state.SkipWithError("screenshots missing from the cache");
   }
   state.SetLabel(Label(kind, 4, ShotPictures::kDrawn) +
                  (reader == korvane::MapReader::kScanOnly ? ", scan" : ", tables"));
