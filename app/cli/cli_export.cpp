@@ -87,6 +87,10 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
                                        ? FolderPath(command.Value("--cache", ""))
                                        : CacheFolderFor(ProgramFolder(run.program));
   std::string error;
+  if (cache_folder.empty()) {
+    std::fprintf(stderr, "korvane-cli: %s; give one with --cache DIR\n", kNoCacheFolder);
+    return kExitFailed;
+  }
   if (!EnsureCacheFolder(cache_folder, &error)) {
     // The folder asked for, then the one whose creation failed and why.
     std::fprintf(stderr, "korvane-cli: cannot create the cache folder %s: %s\n",

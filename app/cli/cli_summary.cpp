@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QString>
@@ -11,6 +12,7 @@
 #include "cli/package_check.h"
 #include "cli/problem_line.h"
 #include "package/package_summary.h"
+#include "platform/case_insensitive_files.h"
 
 namespace korvane::cli {
 
@@ -64,8 +66,18 @@ void WritePictures(const std::string& path, const std::string& folder, PackageSu
     // The picture's rows are packed RGBA, which QImage reads in place.
     const QImage image(picture->rgba.data(), picture->width, picture->height,
                        static_cast<qsizetype>(picture->width) * 4, QImage::Format_RGBA8888);
-    if (!image.save(QFile::decodeName(QByteArray::fromStdString(file)), "PNG")) {
-      summary.errors.push_back("cannot write " + PathToUtf8(file));
+    // Encoded first, then replaced whole: a link or a pipe under the name is never written
+    // through, and a failed write leaves no cut file.
+    QByteArray png;
+    QBuffer buffer(&png);
+    std::string error;
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+      summary.errors.push_back("cannot encode " + PathToUtf8(file));
+    } else if (!ReplaceFile(file,
+                            std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
+                                      static_cast<std::size_t>(png.size())),
+                            &error)) {
+      summary.errors.push_back("cannot write " + PathToUtf8(error));
     }
   }
 }

@@ -64,6 +64,10 @@ std::vector<std::string> ListMatching(const std::string& cache_folder, const std
 std::string CacheFolderIn(const std::string& program_folder) { return program_folder + "MapsDDS/"; }
 
 bool EnsureCacheFolder(const std::string& cache_folder, std::string* error) {
+  if (cache_folder.empty()) {
+    if (error != nullptr) *error = kNoCacheFolder;
+    return false;
+  }
   // Each missing folder on the way is made in turn, so a failure names the step that failed
   // and its own cause.
   for (std::size_t end = cache_folder.find('/', 1); end != std::string::npos;

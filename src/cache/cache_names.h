@@ -8,8 +8,13 @@ namespace korvane {
 // The cache folder of a program folder (both end in "/").
 std::string CacheFolderIn(const std::string& program_folder);
 
+// What stands for the cache folder when the user has none: nothing is ever written then.
+inline constexpr char kNoCacheFolder[] =
+    "no cache folder: neither $XDG_CACHE_HOME nor a home folder names one";
+
 // Creates the cache folder, and the folders above it, when missing; an existing folder is no
-// error. A failure names the folder that could not be made and the system's reason.
+// error. A failure names the folder that could not be made and the system's reason; an empty
+// cache folder (none) fails with kNoCacheFolder.
 bool EnsureCacheFolder(const std::string& cache_folder, std::string* error = nullptr);
 
 // The base name B of a map file: its name without the last four characters ("DM-Abc.ut2" ->

@@ -108,7 +108,11 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
 
   Export export_map(name, canvas, context);
   // A cache folder that could not be made names its own cause, not a missing file's.
-  if (std::string error; !EnsureCacheFolder(context.cache_folder, &error)) export_map.Fail(error);
+  if (std::string error; !EnsureCacheFolder(context.cache_folder, &error)) {
+    export_map.Fail(error);
+    // Without a cache folder every name would be a path relative to wherever the run is.
+    if (context.cache_folder.empty()) return export_map.Finish();
+  }
   // Two exports of one map at once would remove each other's files.
   const FolderLock lock =
       FolderLock::Acquire(context.cache_folder, [&observer] { observer.ProcessEvents(); });

@@ -39,6 +39,7 @@ bool IsReadableAndNotEmpty(const std::string& path) {
 }  // namespace
 
 bool MapIsCached(const std::string& cache_folder, const std::string& base) {
+  if (cache_folder.empty()) return false;
   if (!IsReadableAndNotEmpty(ResolveIgnoringCase(cache_folder + InfoFileName(base)))) return false;
   for (const std::string& screenshot : ListMapScreenshots(cache_folder, base)) {
     if (!IsReadableAndNotEmpty(cache_folder + screenshot)) return false;
@@ -47,6 +48,7 @@ bool MapIsCached(const std::string& cache_folder, const std::string& base) {
 }
 
 void RemoveMapFromCache(const std::string& cache_folder, const std::string& base) {
+  if (cache_folder.empty()) return;  // no cache: the names are not cache files
   RemoveIgnoringCase(cache_folder + InfoFileName(base));
   for (const std::string& file : ListReloadFiles(cache_folder, base)) {
     RemoveCachedFile(cache_folder + file);

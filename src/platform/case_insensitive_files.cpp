@@ -110,8 +110,14 @@ void InterruptWritesForTesting(WriteInterruption interruption) {
   Interruption() = std::move(interruption);
 }
 
-bool ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8_t> bytes,
-                             std::string* error) {
+void NoteFailedWrite(const std::string& reason) {
+  if (FailedWriteWatch::current != nullptr) FailedWriteWatch::current->Note(reason);
+}
+
+namespace {
+
+bool Replace(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error,
+             ExactName only_this_name) {
   // Written whole under a temporary name, then renamed over the name: a run killed or a disk
   // that fills never leaves a cut file under the real name, and the rename replaces a link or
   // a pipe of that name instead of writing through it.
@@ -121,7 +127,7 @@ bool ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8
     ::unlink(temporary.c_str());
     const std::string reason = Describe(path, error_number);
     if (error != nullptr) *error = reason;
-    if (FailedWriteWatch::current != nullptr) FailedWriteWatch::current->Note(reason);
+    NoteFailedWrite(reason);
     return false;
   };
   UniqueFd fd(
@@ -134,9 +140,20 @@ bool ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8
   }
   if (!WriteAll(fd.get(), bytes.subspan(half))) return fail(errno);
   if (!fd.Close()) return fail(errno);
-  RemoveIgnoringCase(path, ExactName::kKeep);
+  if (only_this_name == ExactName::kRemove) RemoveIgnoringCase(path, ExactName::kKeep);
   if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
   return true;
+}
+
+}  // namespace
+
+bool ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8_t> bytes,
+                             std::string* error) {
+  return Replace(path, bytes, error, ExactName::kRemove);
+}
+
+bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {
+  return Replace(path, bytes, error, ExactName::kKeep);
 }
 
 bool IsTemporaryName(const std::string& name) {

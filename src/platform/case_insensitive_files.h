@@ -44,6 +44,11 @@ std::optional<std::vector<std::uint8_t>> ReadFileIgnoringCase(const std::string&
 bool ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8_t> bytes,
                              std::string* error = nullptr);
 
+// The same whole-or-nothing replacement for a folder the user keeps: names that differ only in
+// case are other files there and stay.
+bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                 std::string* error = nullptr);
+
 // Notes the first write of this thread that fails while the watch lives. The conversions of an
 // export run through several steps that each carry on after a failed write; the export must
 // still learn that one failed, and why.
@@ -58,8 +63,7 @@ class FailedWriteWatch {
   const std::string& first_error() const { return first_error_; }
 
  private:
-  friend bool ReplaceFileIgnoringCase(const std::string&, std::span<const std::uint8_t>,
-                                      std::string*);
+  friend void NoteFailedWrite(const std::string& reason);
   void Note(const std::string& reason);
 
   static thread_local FailedWriteWatch* current;

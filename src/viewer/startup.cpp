@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <cstdio>
 
 #include "cache/cache_location.h"
 #include "cache/cache_names.h"
@@ -61,11 +62,16 @@ void StartUp(Form1& form, const StartupOptions& options) {
 
   // From here on a step that fails is passed over.
   const std::string cache_folder = CacheFolderFor(program_folder);
-  EnsureCacheFolder(cache_folder);
+  if (std::string error; !EnsureCacheFolder(cache_folder, &error) && cache_folder.empty()) {
+    // Maps still open, each saying why nothing could be kept.
+    std::fprintf(stderr, "korvane: %s\n", error.c_str());
+  }
   form.cache_folder = QFile::decodeName(cache_folder.c_str());
-  form.File2 =
-      QDir(form.cache_folder)
-          .entryList({QStringLiteral("*.dds")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  if (!cache_folder.empty()) {
+    form.File2 =
+        QDir(form.cache_folder)
+            .entryList({QStringLiteral("*.dds")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  }
   if (!form.File2.isEmpty())
     ShowStartupPicture(form, options.random ? options.random : ClockRandom());
   CentreOnScreen(form);

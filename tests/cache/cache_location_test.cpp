@@ -28,6 +28,7 @@ TEST(CacheLocation, TheUserCacheHomeFollowsTheXdgRules) {
       {"/c", nullptr, "/c/"},
       {"cache", nullptr, ""},
       {nullptr, "", ""},
+      {nullptr, "home/u", ""},  // not absolute: no cache home
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.xdg_cache_home ? c.xdg_cache_home : "(unset)") + " | " +
@@ -58,7 +59,9 @@ TEST(CacheLocation, BesideAPortableCopyThatCanWriteThereElseInTheUserCache) {
        beside},
       {"installed", kInstalled, {}, "/home/u/.cache/", user},
       {"installed, run by root", kInstalled, {program, beside}, "/home/u/.cache/", user},
-      {"no user cache home", kInstalled, {}, "", beside},
+      {"portable copy, no user cache home", kPortable, {}, "", beside},
+      // Never the program's folder, whoever may write there: no cache at all.
+      {"installed, no user cache home", kInstalled, {program, beside}, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

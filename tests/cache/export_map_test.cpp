@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "cache/cache_names.h"
 #include "cache/info_file.h"
 #include "convert/cache_fixture.h"
 #include "convert/canvas.h"
@@ -271,6 +272,24 @@ TEST_F(ExportMapTest, AReadOnlyCacheFolderIsReported) {
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.message.find("DM-Abc.inf: Permission denied"), std::string::npos)
       << result.message;
+}
+
+// Without a cache folder (an installed copy whose user has no home) the export says so and
+// writes nothing, not even into the folder it runs in.
+TEST_F(ExportMapTest, NoCacheFolderWritesNothingAnywhere) {
+  testing::WriteBytes(packages_.path().toStdString() + "/DM-Abc.ut2",
+                      BuildSamplePackage(Sample(kDxt1Wide, 1)).bytes);
+  char* const previous = ::getcwd(nullptr, 0);
+  ASSERT_EQ(::chdir(folder_.c_str()), 0);
+  ConvertContext none = context();
+  none.cache_folder.clear();
+  const ExportResult result =
+      ExportMap("DM-Abc.ut2", packages_.path().toStdString(), canvas_, none);
+  EXPECT_EQ(::chdir(previous), 0);
+  std::free(previous);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.message.find(kNoCacheFolder), std::string::npos) << result.message;
+  EXPECT_TRUE(Files().empty());
 }
 
 }  // namespace

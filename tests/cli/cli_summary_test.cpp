@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -150,7 +151,8 @@ TEST_F(CliSummaryTest, FailuresAreNamedAndTheOthersStillShown) {
        {"--png", png, Map("DM-OldTimer.ut2")},
        Map("DM-OldTimer.ut2"),
        "cannot write",
-       R"("errors":["cannot write )" + png.toStdString() + R"(/DM-OldTimer_0.png"]})"},
+       R"("errors":["cannot write )" + png.toStdString() +
+           R"(/DM-OldTimer_0.png: Is a directory"]})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,6 +171,33 @@ TEST_F(CliSummaryTest, PngFolderMustExist) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(missing.toStdString()), std::string::npos) << run.err;
   EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+// A link or a pipe under a picture's name is replaced by the picture, never written through
+// or waited on.
+TEST_F(CliSummaryTest, PngsReplaceLinksAndPipesUnderTheirNames) {
+  const QString png = dir_.filePath("png");
+  ASSERT_TRUE(QDir().mkpath(png));
+  const QString outside = dir_.filePath("outside.txt");
+  {
+    QFile file(outside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("mine");
+  }
+  ASSERT_TRUE(QFile::link(outside, png + "/CTF-GlassHarbor_0.png"));
+  ASSERT_EQ(::mkfifo((png + "/CTF-GlassHarbor_1.png").toLocal8Bit().constData(), 0644), 0);
+
+  const CliRun run = RunCli({"summary", "--png", png, Map("CTF-GlassHarbor.ut2")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  QFile kept(outside);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "mine");
+  for (const char* name : {"/CTF-GlassHarbor_0.png", "/CTF-GlassHarbor_1.png"}) {
+    SCOPED_TRACE(name);
+    const QFileInfo picture(png + name);
+    EXPECT_TRUE(picture.isFile() && !picture.isSymLink());
+    EXPECT_FALSE(QImage(png + name).isNull());
+  }
 }
 
 }  // namespace
