@@ -216,6 +216,8 @@ TEST_F(CatalogBuildTest, OthersFilesAreLeftAlone) {
       {"a page of someone else's", "index.html", "<html>mine</html>", true},
       {"a stylesheet of someone else's", "page.css", "body {}", true},
       {"a catalog.json that is no catalogue", "catalog.json", "{\"mine\":1}", true},
+      {"a catalogue without the writer's mark", "catalog.json", "{\"generated\":\"x\",\"maps\":[]}",
+       true},
       {"unrelated files", "notes.txt", "keep me", false},
       {"an unrelated picture", "shots/holiday.png", "png", false},
   };
@@ -234,6 +236,98 @@ TEST_F(CatalogBuildTest, OthersFilesAreLeftAlone) {
     EXPECT_EQ(Build().removed, 11u);
     EXPECT_EQ(ReadAll(out_ + c.file), c.content);
     SetUp();
+  }
+}
+
+// A catalog.json edited by hand, or put there by someone else, is only ever a hint: an entry
+// that is not exactly what a run writes is read again, and no name in it is opened or removed.
+TEST_F(CatalogBuildTest, ATamperedEntryIsReadAgainAndItsNamesAreNotUsed) {
+  ASSERT_EQ(Build().fatal, "");
+  const std::string stormgate = maps_ + "/AS-Stormgate.ut2";
+  const JsonObject original = Entries().at(stormgate);
+  const std::string written = ReadAll(out_ + "catalog.json");
+  const std::string start = written.substr(0, written.find("\"maps\":[") + 8);
+  temp_.WriteFile("out/shots/holiday.png", "mine");
+  temp_.WriteFile("out/thumbs/holiday.png", "mine");
+  temp_.WriteFile("x.png", "outside");
+
+  struct Case {
+    const char* name;
+    const char* key;  // erased when the value is null
+    const char* value;
+  };
+  const Case cases[] = {
+      {"no errors", "errors", nullptr},
+      {"no game label", "game", nullptr},
+      {"a title that is no JSON", "title", "tru"},
+      {"a raw control character", "title", "\"a\x01\""},
+      {"an escape JSON lacks", "author", "\"\\x41\""},
+      {"bytes that are no UTF-8", "description", "\"\xff\""},
+      {"a number as text", "players_max", "\"8\""},
+      {"a number JSON lacks", "package_version", "+127"},
+      {"a screenshot of another shape", "screenshots", "[{\"name\":1}]"},
+      {"errors that are no texts", "errors", "[1]"},
+      {"a user's picture as a shot", "shots", "[\"shots/holiday.png\"]"},
+      {"a user's picture as the thumbnail", "thumb", "\"thumbs/holiday.png\""},
+      {"a picture outside the folder", "thumb", "\"thumbs/../../x.png\""},
+      {"a shot beyond the screenshots", "shots", "[\"shots/PLACEHOLDER\"]"},
+      {"an id of another form", "id", "\"holiday\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JsonObject tampered = Entries().at(stormgate);
+    const std::string id = *JsonStringText(*tampered.Find("id"));
+    if (c.value == nullptr) {
+      std::erase_if(tampered.members, [&](const auto& member) { return member.first == c.key; });
+    } else if (std::string(c.value).find("PLACEHOLDER") != std::string::npos) {
+      tampered.Set(c.key, "[\"shots/" + id + "_9.png\"]");
+    } else {
+      tampered.Set(c.key, c.value);
+    }
+    // The same entry once more for a package that is gone, whose pictures a run removes.
+    JsonObject gone = tampered;
+    if (c.key != std::string("id")) gone.Set("id", "\"AS-Gone-0123abcd\"");
+    gone.Set("path", "\"AS-Gone.ut2\"");
+    std::string text = start + tampered.Text() + "," + gone.Text();
+    for (const auto& [file, entry] : Entries()) {
+      if (file != stormgate) text += "," + entry.Text();
+    }
+    temp_.WriteFile("out/catalog.json", text + "]}");
+
+    const CatalogReport report = Build();
+    ASSERT_EQ(report.fatal, "");
+    EXPECT_EQ(report.read, 1u);
+    const std::string json = ReadAll(out_ + "catalog.json");
+    EXPECT_TRUE(IsStrictJson(json));
+    EXPECT_NE(ReadAll(out_ + "catalog.js").find(json), std::string::npos);
+    EXPECT_EQ(Entries().at(stormgate).Text(), original.Text());
+    for (const std::string& picture : {"shots/" + id + "_0.png", "thumbs/" + id + ".png"}) {
+      EXPECT_TRUE(fs::exists(out_ + picture)) << picture;
+    }
+    EXPECT_EQ(ReadAll(out_ + "shots/holiday.png"), "mine");
+    EXPECT_EQ(ReadAll(out_ + "thumbs/holiday.png"), "mine");
+    EXPECT_EQ(ReadAll(temp_.path() + "x.png"), "outside");
+  }
+}
+
+// The picture folders are written into and cleared; through a link that would be elsewhere.
+TEST_F(CatalogBuildTest, APictureFolderThatIsALinkIsRefused) {
+  for (const char* folder : {"shots", "thumbs"}) {
+    SCOPED_TRACE(folder);
+    fs::remove_all(out_);
+    fs::remove_all(temp_.path() + "elsewhere");
+    temp_.WriteFile("elsewhere/DM-Mine-0123abcd_0.png", "mine");
+    fs::create_directories(out_);
+    fs::create_directory_symlink(temp_.path() + "elsewhere", out_ + folder);
+    const CatalogReport report = Build();
+    EXPECT_NE(report.fatal.find(out_ + folder + " is not a folder of its own"), std::string::npos)
+        << report.fatal;
+    EXPECT_FALSE(fs::exists(out_ + "catalog.json"));
+    std::set<std::string> names;
+    for (const auto& file : fs::directory_iterator(temp_.path() + "elsewhere")) {
+      names.insert(file.path().filename().string());
+    }
+    EXPECT_EQ(names, std::set<std::string>{"DM-Mine-0123abcd_0.png"});
   }
 }
 
@@ -288,8 +382,9 @@ TEST(CatalogGameLabelTest, EntriesCarryTheWindowsLabelOfTheirClass) {
   check();
 
   // The same catalogue as an older run wrote it, without the labels.
-  std::vector<JsonObject> old = ParseCatalogMaps(ReadAll(json)).value();
-  std::string text = "{\"generated\":\"2026-01-01T00:00:00Z\",\"maps\":[";
+  const std::string written = ReadAll(json);
+  std::vector<JsonObject> old = ParseCatalogMaps(written).value();
+  std::string text = written.substr(0, written.find("\"maps\":[") + 8);
   for (JsonObject& entry : old) {
     std::erase_if(entry.members, [](const auto& member) { return member.first == "game"; });
     text += (text.ends_with('[') ? "" : ",") + entry.Text();

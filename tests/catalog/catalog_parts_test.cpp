@@ -114,6 +114,37 @@ TEST(CatalogJsonTest, AnythingElseIsNoCatalogue) {
   }
 }
 
+// What a new catalogue copies from an old one must be JSON, not just what the lenient reader
+// gets through.
+TEST(CatalogJsonTest, StrictJsonIsRfc8259) {
+  struct Case {
+    const char* text;
+    bool json;
+  };
+  const Case cases[] = {
+      {R"({"a":[1,-0.5e+3,true,false,null,"\u00e9\n\/"],"b":{}})", true},
+      {" \"caf\xc3\xa9\" ", true},
+      {"\"\\udc80\"", true},  // a lone surrogate, as names that are no UTF-8 are written
+      {"tru", false},
+      {"+1", false},
+      {"01", false},
+      {"1.", false},
+      {"\"\\x41\"", false},
+      {"\"a\x01\"", false},
+      {"\"\xff\"", false},
+      {"\"\\u12\"", false},
+      {"[1,]", false},
+      {"{\"a\" 1}", false},
+      {"{1:2}", false},
+      {"1 2", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsStrictJson(c.text), c.json);
+  }
+}
+
 TEST(FitInsideTest, KeepsTheAspectInsideTheBox) {
   struct Case {
     int width, height, fit_width, fit_height;
