@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <utility>
 
 #include "analysis/game_label.h"
 #include "catalog/catalog_entry.h"
@@ -30,7 +31,9 @@
 #include "catalog/web_page.h"
 #include "package/byte_source.h"
 #include "package/package_summary.h"
+#include "platform/case_insensitive_files.h"
 #include "platform/descriptor_io.h"
+#include "platform/folder_lock.h"
 #include "platform/folder_path.h"
 #include "platform/json_text.h"
 #include "platform/parallel_for.h"
@@ -46,7 +49,6 @@ namespace {
 
 constexpr int kThumbWidth = 256;
 constexpr int kThumbHeight = 128;
-constexpr char kTempPrefix[] = ".korvane-tmp-";
 // Every file the catalogue writes at its top names its writer near its start, which is how
 // a later run tells them from a user's files of the same name.
 constexpr char kWriterMark[] = "korvane-cli catalog";
@@ -61,13 +63,14 @@ std::optional<std::string> ReadText(const std::string& path) {
 }
 
 // Writes under a temporary name beside the file and renames it over, so that the file is
-// either the old one or the whole new one. The temporary name starts with kTempPrefix, which
-// the next run clears away if this one was stopped in between.
+// either the old one or the whole new one. The temporary name is of the kind a later run clears
+// away once its writer has ended, should this one be stopped in between.
 bool WriteWhole(const std::string& path, const std::function<bool(const std::string&)>& write) {
   static std::atomic<unsigned> counter{0};
   const std::size_t slash = path.rfind('/') + 1;
-  const std::string temp = path.substr(0, slash) + kTempPrefix + std::to_string(::getpid()) + "-" +
-                           std::to_string(counter++) + "-" + path.substr(slash);
+  const std::string temp = path.substr(0, slash) + "." + path.substr(slash) + kTemporaryMark +
+                           std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                           kTemporaryEnd;
   if (write(temp) && ::rename(temp.c_str(), path.c_str()) == 0) return true;
   ::unlink(temp.c_str());
   return false;
@@ -132,7 +135,6 @@ class Builder {
  private:
   bool Prepare();
   bool ReadPrevious();
-  void ClearTemporaries(const std::string& folder);
   // Removes the pictures of this program's naming that the new catalogue does not name.
   void RemoveUnnamedPictures(const std::set<std::string>& kept);
   void Catalogue(Job& job);
@@ -145,6 +147,7 @@ class Builder {
   const CatalogOptions& options_;
   CatalogObserver& observer_;
   std::string out_;
+  std::optional<FolderLock> out_lock_;  // one run at a time in `out`, for the whole run
   std::vector<JsonObject> previous_;
   CatalogReport report_;
   std::mutex lock_;
@@ -157,6 +160,13 @@ bool Builder::Prepare() {
     report_.fatal = "cannot create " + out_ + ": " + error.message();
     return false;
   }
+  // Another run here would clear this one's temporaries and pictures as leftovers.
+  bool told = false;
+  out_lock_.emplace(FolderLock::Acquire(out_, [&] {
+    if (!std::exchange(told, true)) {
+      observer_.Problem(out_ + ": another catalogue run is writing here; waiting for it");
+    }
+  }));
   for (const char* name : kCatalogFiles) {
     const std::string path = out_ + name;
     if (!Exists(path)) continue;
@@ -185,9 +195,9 @@ bool Builder::Prepare() {
       report_.fatal = path + " is not a folder of its own (a link?); choose another output folder";
       return false;
     }
-    ClearTemporaries(path + "/");
+    RemoveLeftoverTemporaries(path + "/", "");
   }
-  ClearTemporaries(out_);
+  RemoveLeftoverTemporaries(out_, "");
   return true;
 }
 
@@ -202,16 +212,6 @@ bool Builder::ReadPrevious() {
   }
   previous_ = std::move(*maps);
   return true;
-}
-
-void Builder::ClearTemporaries(const std::string& folder) {
-  const UniqueDir dir = OpenFolder(folder);
-  if (!dir) return;
-  std::vector<std::string> stale;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    if (std::string_view(entry->d_name).starts_with(kTempPrefix)) stale.push_back(entry->d_name);
-  }
-  for (const std::string& name : stale) ::unlink((folder + name).c_str());
 }
 
 void Builder::RemoveUnnamedPictures(const std::set<std::string>& kept) {

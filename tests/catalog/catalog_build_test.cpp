@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalog/catalog_json.h"
@@ -328,6 +329,37 @@ TEST_F(CatalogBuildTest, APictureFolderThatIsALinkIsRefused) {
       names.insert(file.path().filename().string());
     }
     EXPECT_EQ(names, std::set<std::string>{"DM-Mine-0123abcd_0.png"});
+  }
+}
+
+// Two runs into one folder take turns; otherwise each removes the other's pictures as ones its
+// catalogue does not name, and the catalogue written last names pictures that are gone.
+TEST_F(CatalogBuildTest, TwoRunsIntoOneFolderLeaveAWholeCatalogue) {
+  for (int trial = 0; trial < 4; ++trial) {
+    SCOPED_TRACE(trial);
+    CatalogReport reports[2];
+    {
+      std::jthread first([&] {
+        CatalogObserver quiet;
+        reports[0] = BuildCatalog({{maps_}, out_, 2, true}, quiet);
+      });
+      CatalogObserver quiet;
+      reports[1] = BuildCatalog({{more_}, out_, 2, true}, quiet);
+    }
+    EXPECT_EQ(reports[0].fatal, "");
+    EXPECT_EQ(reports[1].fatal, "");
+    EXPECT_EQ(reports[0].failed.size(), 0u);
+    EXPECT_EQ(reports[1].failed.size(), 2u) << "only the two broken packages";
+    const std::map<std::string, JsonObject> entries = Entries();
+    EXPECT_TRUE(entries.size() == 7u || entries.size() == 4u) << entries.size();
+    std::set<std::string> named;
+    for (const auto& [file, entry] : entries) {
+      for (const std::string& picture : JsonStringList(*entry.Find("shots"))) named.insert(picture);
+      if (const auto thumb = JsonStringText(*entry.Find("thumb"))) named.insert(*thumb);
+    }
+    std::set<std::string> present;
+    for (const auto& [picture, time] : Pictures()) present.insert(picture);
+    EXPECT_EQ(present, named) << "every picture named is there, and nothing else";
   }
 }
 
