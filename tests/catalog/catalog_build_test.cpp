@@ -332,6 +332,39 @@ TEST_F(CatalogBuildTest, APictureFolderThatIsALinkIsRefused) {
   }
 }
 
+// A run killed before it wrote catalog.json leaves pictures no catalogue names; the next one
+// removes those of its own naming, and nothing else.
+TEST_F(CatalogBuildTest, PicturesNoCatalogueNamesGoIfTheyAreOfItsNaming) {
+  ASSERT_EQ(Build().fatal, "");
+  struct Case {
+    const char* file;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"shots/DM-Killed-0123abcd_0.png", true},
+      {"shots/DM-Killed-0123456789abcdef-2_12.png", true},
+      {"thumbs/DM-Killed-0123abcd.png", true},
+      {"thumbs/a_b.c-0123456789abcdef.png", true},
+      {"shots/holiday.png", false},
+      {"thumbs/holiday.png", false},
+      {"shots/DM-Killed-0123abcd.png", false},  // a thumbnail's name among the shots
+      {"thumbs/DM-Killed-0123abcd_0.png", false},
+      {"shots/DM-Killed-0123ABCD_0.png", false},
+      {"shots/DM-Killed-0123abcd_01.png", false},
+      {"shots/.DM-Killed-0123abcd_0.png", false},
+      {"shots/DM-Killed-0123abcd_0.png.txt", false},
+  };
+  for (const Case& c : cases) temp_.WriteFile(std::string("out/") + c.file, "png");
+  ASSERT_EQ(Build().fatal, "");
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(out_ + c.file), !c.removed) << c.file;
+  EXPECT_EQ(Entries().size(), 11u);
+  for (const auto& [file, entry] : Entries()) {
+    for (const std::string& shot : JsonStringList(*entry.Find("shots"))) {
+      EXPECT_TRUE(fs::exists(out_ + shot)) << shot;
+    }
+  }
+}
+
 // Two runs into one folder take turns; otherwise each removes the other's pictures as ones its
 // catalogue does not name, and the catalogue written last names pictures that are gone.
 TEST_F(CatalogBuildTest, TwoRunsIntoOneFolderLeaveAWholeCatalogue) {
