@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 #include <string>
 #include <vector>
@@ -143,6 +144,22 @@ TEST(CatalogJsonTest, StrictJsonIsRfc8259) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(IsStrictJson(c.text), c.json);
   }
+}
+
+// A full disk is the caller's to report, once per file with its cause: libpng prints nothing.
+TEST(WritePngTest, AFullDiskFailsQuietlyWithItsCause) {
+  package::Picture picture;
+  picture.width = picture.height = 256;
+  picture.rgba.resize(256 * 256 * 4);
+  for (std::size_t i = 0; i < picture.rgba.size(); ++i) {
+    picture.rgba[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+  }
+  ::testing::internal::CaptureStderr();
+  const bool written = WritePng("/dev/full", picture);
+  const int error = errno;
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, ENOSPC);
 }
 
 TEST(FitInsideTest, KeepsTheAspectInsideTheBox) {
