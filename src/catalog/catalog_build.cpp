@@ -167,6 +167,8 @@ bool Builder::Prepare() {
       observer_.Problem(out_ + ": another catalogue run is writing here; waiting for it");
     }
   }));
+  std::vector<std::string> unmarked;
+  bool marked_page = false;
   for (const char* name : kCatalogFiles) {
     const std::string path = out_ + name;
     if (!Exists(path)) continue;
@@ -176,9 +178,17 @@ bool Builder::Prepare() {
       return false;
     }
     if (text->substr(0, 512).find(kWriterMark) == std::string::npos) {
-      report_.fatal = path + " was not written by a catalogue; choose another output folder";
-      return false;
+      unmarked.push_back(name);
+    } else if (name != std::string_view("catalog.json")) {
+      marked_page = true;
     }
+  }
+  for (const std::string& name : unmarked) {
+    // Earlier versions wrote catalog.json without the mark; their page beside it says whose
+    // it is, and each entry is checked before it is taken over anyway.
+    if (name == "catalog.json" && marked_page) continue;
+    report_.fatal = out_ + name + " was not written by a catalogue; choose another output folder";
+    return false;
   }
   if (!ReadPrevious()) return false;
   for (const char* folder : {"shots", "thumbs"}) {

@@ -240,6 +240,21 @@ TEST_F(CatalogBuildTest, OthersFilesAreLeftAlone) {
   }
 }
 
+// A catalogue of an earlier version has no mark in its catalog.json, but its page has one: the
+// rerun takes it as its own.
+TEST_F(CatalogBuildTest, AnEarlierVersionsCatalogueIsTakenOver) {
+  ASSERT_EQ(Build().fatal, "");
+  std::string json = ReadAll(out_ + "catalog.json");
+  const std::size_t mark = json.find("\"generator\":");
+  ASSERT_NE(mark, std::string::npos);
+  json.erase(mark, json.find(',', mark) + 1 - mark);
+  temp_.WriteFile("out/catalog.json", json);
+  const CatalogReport report = Build();
+  EXPECT_EQ(report.fatal, "");
+  EXPECT_EQ(report.read, 0u);
+  EXPECT_EQ(report.reused, report.maps);
+}
+
 // A catalog.json edited by hand, or put there by someone else, is only ever a hint: an entry
 // that is not exactly what a run writes is read again, and no name in it is opened or removed.
 TEST_F(CatalogBuildTest, ATamperedEntryIsReadAgainAndItsNamesAreNotUsed) {
