@@ -13,6 +13,7 @@
 
 #include "analysis/map_scan.h"
 #include "cache/info_file.h"
+#include "catalog/catalog_entry.h"
 #include "catalog/catalog_json.h"
 #include "convert/bitmap_file.h"
 #include "convert/dds_format.h"
@@ -71,21 +72,22 @@ void AddScanSeeds(std::vector<Seed>& seeds) {
   seeds.push_back({"map_scan", "info_music",
                    ScanPackage(127, MapInfoBlock("DM-Seed", "Me", "KR-Track", "XGame.xDeathMatch"),
                                std::nullopt)});
-  seeds.push_back({"map_scan", "info_2003_no_music",
-                   ScanPackage(122, MapInfoBlock("CTF-Old", "You", "", "XGame.xCTFGame"),
-                               std::nullopt)});
+  seeds.push_back(
+      {"map_scan", "info_2003_no_music",
+       ScanPackage(122, MapInfoBlock("CTF-Old", "You", "", "XGame.xCTFGame"), std::nullopt)});
   MapInfoBlock rejected("BR-Bad", "Them", "KR-Anvil", "XGame.xBombingRun");
   rejected.anchor_test_byte = 0;
   seeds.push_back({"map_scan", "rejected_anchor", ScanPackage(127, rejected, std::nullopt)});
-  seeds.push_back({"map_scan", "dxt1_mark",
-                   ScanPackage(127, MapInfoBlock("DM-Shot", "Me", "KR-Track"),
-                               EndMarkAt{EndMark::k1x1, 600})});
+  seeds.push_back(
+      {"map_scan", "dxt1_mark",
+       ScanPackage(127, MapInfoBlock("DM-Shot", "Me", "KR-Track"), EndMarkAt{EndMark::k1x1, 600})});
   seeds.push_back({"map_scan", "dxt3_mark",
                    ScanPackage(127, MapInfoBlock("AS-Shot", "Me", "", "UT2k4Assault.ASGameInfo"),
                                EndMarkAt{EndMark::k1x1, 700}, ScreenshotKind::kDxt3Wide)});
-  seeds.push_back({"map_scan", "raw_mark",
-                   ScanPackage(127, MapInfoBlock("ONS-Shot", "Me", "", "Onslaught.ONSOnslaughtGame"),
-                               EndMarkAt{EndMark::kWide, 500}, ScreenshotKind::kRawWide)});
+  seeds.push_back(
+      {"map_scan", "raw_mark",
+       ScanPackage(127, MapInfoBlock("ONS-Shot", "Me", "", "Onslaught.ONSOnslaughtGame"),
+                   EndMarkAt{EndMark::kWide, 500}, ScreenshotKind::kRawWide)});
 }
 
 void AddPictureSeeds(std::vector<Seed>& seeds) {
@@ -110,8 +112,8 @@ void AddPictureSeeds(std::vector<Seed>& seeds) {
     picture.save(&buffer, "BMP");
     return Bytes(data.begin(), data.end());
   };
-  seeds.push_back({"bitmap", "indexed_8x8",
-                   qt_bitmap(small.convertToFormat(QImage::Format_Indexed8))});
+  seeds.push_back(
+      {"bitmap", "indexed_8x8", qt_bitmap(small.convertToFormat(QImage::Format_Indexed8))});
   seeds.push_back({"bitmap", "mono_5x3", qt_bitmap(odd.convertToFormat(QImage::Format_Mono))});
   seeds.push_back({"bitmap", "argb_5x3", qt_bitmap(odd.convertToFormat(QImage::Format_ARGB32))});
 }
@@ -120,13 +122,13 @@ void AddInfoSeeds(std::vector<Seed>& seeds) {
   seeds.push_back({"info_file", "written",
                    korvane::InfoFileBytes({"DM-Seed", "Me", "DeathMatch", "KR-Track"})});
   seeds.push_back({"info_file", "empty_lines", korvane::InfoFileBytes({"", "Me", "", ""})});
-  seeds.push_back({"info_file", "lone_line_ends", FromText("Title\nstill title\rAuthor\r\r\nGame")});
+  seeds.push_back(
+      {"info_file", "lone_line_ends", FromText("Title\nstill title\rAuthor\r\r\nGame")});
 }
 
 void AddRegistrySeeds(std::vector<Seed>& seeds) {
   const std::string_view game_key = "Software\\Unreal Technology\\Installed Apps\\UT2004";
-  seeds.push_back({"wine_registry", "system",
-                   Joined({game_key, "Folder", R"(WINE REGISTRY Version 2
+  seeds.push_back({"wine_registry", "system", Joined({game_key, "Folder", R"(WINE REGISTRY Version 2
 ;; All keys relative to \\Machine
 
 #arch=win64
@@ -140,8 +142,8 @@ void AddRegistrySeeds(std::vector<Seed>& seeds) {
 @="default"
 "Folder"="D:\\Games\\UT2003"
 )"})});
-  seeds.push_back({"wine_registry", "escapes",
-                   Joined({"Software\\Escapes", "Text", R"(WINE REGISTRY Version 2
+  seeds.push_back(
+      {"wine_registry", "escapes", Joined({"Software\\Escapes", "Text", R"(WINE REGISTRY Version 2
 
 [Software\\Escapes] 1700000002
 "Text"="tab\there \"quoted\" \x263a \101\0cut"
@@ -150,8 +152,8 @@ void AddRegistrySeeds(std::vector<Seed>& seeds) {
   03
 "Multi"=str(7):"a\0b\0"
 )"})});
-  seeds.push_back({"wine_registry", "user",
-                   Joined({"Control Panel\\Desktop", "", R"(WINE REGISTRY Version 2
+  seeds.push_back(
+      {"wine_registry", "user", Joined({"Control Panel\\Desktop", "", R"(WINE REGISTRY Version 2
 ;; All keys relative to \\User\\S-1-5-21-0-0-0-1000
 
 [Control Panel\\Desktop] 1700000003
@@ -164,8 +166,12 @@ void AddRegistrySeeds(std::vector<Seed>& seeds) {
 
 void AddWildcardSeeds(std::vector<Seed>& seeds) {
   const std::pair<const char*, const char*> cases[] = {
-      {"*.ut2", "DM-Rankin.UT2"},  {"*.", "README"},         {"*.*", "noext"},
-      {"DM-??.ut2", "DM-A.ut2"},   {"a?b*c?.d*", "aXbYYcZ.dat"}, {"[x]*", "[X]Name"},
+      {"*.ut2", "DM-Rankin.UT2"},
+      {"*.", "README"},
+      {"*.*", "noext"},
+      {"DM-??.ut2", "DM-A.ut2"},
+      {"a?b*c?.d*", "aXbYYcZ.dat"},
+      {"[x]*", "[X]Name"},
   };
   int number = 1;
   for (const auto& [pattern, name] : cases) {
@@ -213,26 +219,36 @@ void AddTableSeeds(std::vector<Seed>& seeds) {
   }
 }
 
-// A catalog.json as a run writes it, its entries made of what the table seeds read as.
+// A catalog.json as a run writes it, its entries made of what the table seeds read as, of the
+// form a rerun takes over.
 void AddCatalogSeeds(std::vector<Seed>& seeds) {
   std::string maps;
   for (const Seed& seed : seeds) {
     if (seed.target != "package_summary") continue;
     if (!maps.empty()) maps += ",";
-    const std::string id = seed.name + "_00112233";
+    const std::string id = seed.name + "-00112233";
+    const korvane::package::PackageSummary summary =
+        korvane::package::testing::ReadBytes(seed.bytes);
+    std::string members = korvane::catalog::SummaryJsonMembers(summary);
+    members.insert(members.find(",\"music\":"), ",\"game\":\"DeathMatch\"");
+    const bool shot = !summary.screenshots.empty();
     maps += "{\"id\":\"" + id + "\",\"folder\":\"/maps\",\"path\":\"sub/" + seed.name +
-            ".ut2\",\"file\":\"" + seed.name + ".ut2\",\"size\":" +
-            std::to_string(seed.bytes.size()) +
+            ".ut2\",\"file\":\"" + seed.name +
+            ".ut2\",\"size\":" + std::to_string(seed.bytes.size()) +
             ",\"mtime\":\"2026-12-13T17:09:44.123456789Z\",\"hash\":\"0123456789abcdef\"," +
-            korvane::catalog::SummaryJsonMembers(korvane::package::testing::ReadBytes(seed.bytes)) +
-            ",\"shots\":[\"shots/" + id + "_1.png\"],\"thumb\":\"thumbs/" + id +
-            ".png\",\"errors\":[]}";
+            members + ",\"shots\":[" + (shot ? "\"shots/" + id + "_0.png\"" : "") +
+            "],\"thumb\":" + (shot ? "\"thumbs/" + id + ".png\"" : "null") + ",\"errors\":[]}";
   }
-  seeds.push_back({"catalog_json", "catalog",
-                   FromText("{\"generated\":\"2026-12-13T17:09:44Z\",\"maps\":[" + maps + "]}\n")});
-  seeds.push_back({"catalog_json", "escapes",
-                   FromText(R"({"maps":[{"id":"a\u0041\"b","shots":["x",1,null,"y\\z"],)"
-                            R"("thumb":"t\u00e9","errors":["\ud83d\ude00"],"n":-1.5e3,"o":{"p":[true,false]}}]})")});
+  seeds.push_back(
+      {"catalog_json", "catalog",
+       FromText("{\"generator\":\"korvane-cli catalog\",\"generated\":\"2026-12-13T17:09:44Z\","
+                "\"maps\":[" +
+                maps + "]}\n")});
+  seeds.push_back(
+      {"catalog_json", "escapes",
+       FromText(
+           R"({"maps":[{"id":"a\u0041\"b","shots":["x",1,null,"y\\z"],)"
+           R"("thumb":"t\u00e9","errors":["\ud83d\ude00"],"n":-1.5e3,"o":{"p":[true,false]}}]})")});
 }
 
 // A seed that misses its reader's deep paths would only look like coverage.
@@ -252,7 +268,8 @@ bool ReadsAsMeant(const Seed& seed) {
   if (seed.target == "catalog_json") {
     const auto maps = korvane::catalog::ParseCatalogMaps(
         std::string_view(reinterpret_cast<const char*>(seed.bytes.data()), seed.bytes.size()));
-    return maps && !maps->empty();
+    return maps && !maps->empty() &&
+           (seed.name != "catalog" || korvane::catalog::IsValidEntry(maps->front()));
   }
   if (seed.target == "dds") return korvane::ParseDds(seed.bytes).has_value();
   if (seed.target == "bitmap") return korvane::DecodeBitmap(seed.bytes).has_value();

@@ -19,8 +19,10 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <utility>
 
 #include "analysis/game_label.h"
+#include "catalog/catalog_entry.h"
 #include "catalog/catalog_json.h"
 #include "catalog/content_hash.h"
 #include "catalog/package_ids.h"
@@ -29,7 +31,9 @@
 #include "catalog/web_page.h"
 #include "package/byte_source.h"
 #include "package/package_summary.h"
+#include "platform/case_insensitive_files.h"
 #include "platform/descriptor_io.h"
+#include "platform/folder_lock.h"
 #include "platform/folder_path.h"
 #include "platform/json_text.h"
 #include "platform/parallel_for.h"
@@ -45,7 +49,6 @@ namespace {
 
 constexpr int kThumbWidth = 256;
 constexpr int kThumbHeight = 128;
-constexpr char kTempPrefix[] = ".korvane-tmp-";
 // Every file the catalogue writes at its top names its writer near its start, which is how
 // a later run tells them from a user's files of the same name.
 constexpr char kWriterMark[] = "korvane-cli catalog";
@@ -60,21 +63,22 @@ std::optional<std::string> ReadText(const std::string& path) {
 }
 
 // Writes under a temporary name beside the file and renames it over, so that the file is
-// either the old one or the whole new one. The temporary name starts with kTempPrefix, which
-// the next run clears away if this one was stopped in between.
-bool WriteWhole(const std::string& folder, const std::string& name,
-                const std::function<bool(const std::string&)>& write) {
+// either the old one or the whole new one. The temporary name is of the kind a later run clears
+// away once its writer has ended, should this one be stopped in between.
+bool WriteWhole(const std::string& path, const std::function<bool(const std::string&)>& write) {
   static std::atomic<unsigned> counter{0};
-  const std::string temp = folder + kTempPrefix + std::to_string(::getpid()) + "-" +
-                           std::to_string(counter++) + "-" + name;
-  if (write(temp) && ::rename(temp.c_str(), (folder + name).c_str()) == 0) return true;
+  const std::size_t slash = path.rfind('/') + 1;
+  const std::string temp = path.substr(0, slash) + "." + path.substr(slash) + kTemporaryMark +
+                           std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                           kTemporaryEnd;
+  if (write(temp) && ::rename(temp.c_str(), path.c_str()) == 0) return true;
   ::unlink(temp.c_str());
   return false;
 }
 
-bool WriteText(const std::string& folder, const std::string& name, std::string_view text) {
-  return WriteWhole(folder, name, [&](const std::string& path) {
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+bool WriteText(const std::string& path, std::string_view text) {
+  return WriteWhole(path, [&](const std::string& temp) {
+    UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     return fd && WriteAll(fd.get(), {bytes, text.size()}) && fd.Close();
   });
@@ -83,27 +87,6 @@ bool WriteText(const std::string& folder, const std::string& name, std::string_v
 bool Exists(const std::string& path) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0;
-}
-
-// A picture name of an entry, as this catalogue writes them: shots/x.png or thumbs/x.png,
-// nothing above or beside those folders.
-bool IsOwnPicture(const std::string& name) {
-  const std::size_t slash = name.find('/');
-  if (slash == std::string::npos) return false;
-  const std::string folder = name.substr(0, slash);
-  const std::string file = name.substr(slash + 1);
-  return (folder == "shots" || folder == "thumbs") && file.ends_with(".png") &&
-         file.find('/') == std::string::npos && !file.starts_with('.') && file.size() > 4;
-}
-
-std::vector<std::string> PicturesOf(const JsonObject& entry) {
-  std::vector<std::string> pictures;
-  if (const std::string* shots = entry.Find("shots")) pictures = JsonStringList(*shots);
-  if (const std::string* thumb = entry.Find("thumb")) {
-    if (std::optional<std::string> name = JsonStringText(*thumb)) pictures.push_back(*name);
-  }
-  std::erase_if(pictures, [](const std::string& name) { return !IsOwnPicture(name); });
-  return pictures;
 }
 
 // The whole file in one buffer per thread that only grows, so that its pages are touched
@@ -151,7 +134,9 @@ class Builder {
 
  private:
   bool Prepare();
-  void ClearTemporaries(const std::string& folder);
+  bool ReadPrevious();
+  // Removes the pictures of this program's naming that the new catalogue does not name.
+  void RemoveUnnamedPictures(const std::set<std::string>& kept);
   void Catalogue(Job& job);
   bool Reusable(const Job& job) const;
   // Reads the package from `bytes` (unless it `failure` says why there are none) and writes
@@ -162,6 +147,7 @@ class Builder {
   const CatalogOptions& options_;
   CatalogObserver& observer_;
   std::string out_;
+  std::optional<FolderLock> out_lock_;  // one run at a time in `out`, for the whole run
   std::vector<JsonObject> previous_;
   CatalogReport report_;
   std::mutex lock_;
@@ -174,52 +160,92 @@ bool Builder::Prepare() {
     report_.fatal = "cannot create " + out_ + ": " + error.message();
     return false;
   }
-  const std::optional<std::string> json = ReadText(out_ + "catalog.json");
-  if (json) {
-    std::optional<std::vector<JsonObject>> maps = ParseCatalogMaps(*json);
-    if (!maps) {
-      report_.fatal = out_ + "catalog.json is not a catalogue; choose another output folder";
-      return false;
+  // Another run here would clear this one's temporaries and pictures as leftovers.
+  bool told = false;
+  out_lock_.emplace(FolderLock::Acquire(out_, [&] {
+    if (!std::exchange(told, true)) {
+      observer_.Problem(out_ + ": another catalogue run is writing here; waiting for it");
     }
-    previous_ = std::move(*maps);
-  } else if (Exists(out_ + "catalog.json")) {
-    report_.fatal = "cannot read " + out_ + "catalog.json: " + SystemError(errno);
-    return false;
-  }
+  }));
+  std::vector<std::string> unmarked;
+  bool marked_page = false;
   for (const char* name : kCatalogFiles) {
     const std::string path = out_ + name;
-    if (!Exists(path) || std::string_view(name) == "catalog.json") continue;
+    if (!Exists(path)) continue;
     const std::optional<std::string> text = ReadText(path);
-    if (!text || text->substr(0, 512).find(kWriterMark) == std::string::npos) {
-      report_.fatal = path + " was not written by a catalogue; choose another output folder";
+    if (!text) {
+      report_.fatal = "cannot read " + path + ": " + SystemError(errno);
       return false;
     }
+    if (text->substr(0, 512).find(kWriterMark) == std::string::npos) {
+      unmarked.push_back(name);
+    } else if (name != std::string_view("catalog.json")) {
+      marked_page = true;
+    }
   }
+  for (const std::string& name : unmarked) {
+    // Earlier versions wrote catalog.json without the mark; their page beside it says whose
+    // it is, and each entry is checked before it is taken over anyway.
+    if (name == "catalog.json" && marked_page) continue;
+    report_.fatal = out_ + name + " was not written by a catalogue; choose another output folder";
+    return false;
+  }
+  if (!ReadPrevious()) return false;
   for (const char* folder : {"shots", "thumbs"}) {
-    std::filesystem::create_directory(out_ + folder, error);
-    if (error) {
-      report_.fatal = "cannot create " + out_ + folder + ": " + error.message();
+    const std::string path = out_ + folder;
+    std::filesystem::create_directory(path, error);
+    struct stat info {};
+    if (error || ::lstat(path.c_str(), &info) != 0) {
+      report_.fatal =
+          "cannot create " + path + ": " + (error ? error.message() : SystemError(errno));
       return false;
     }
-    ClearTemporaries(out_ + folder + "/");
+    // Through a link the pictures would be written and removed outside the output folder.
+    if (!S_ISDIR(info.st_mode)) {
+      report_.fatal = path + " is not a folder of its own (a link?); choose another output folder";
+      return false;
+    }
+    RemoveLeftoverTemporaries(path + "/", "");
   }
-  ClearTemporaries(out_);
+  RemoveLeftoverTemporaries(out_, "");
   return true;
 }
 
-void Builder::ClearTemporaries(const std::string& folder) {
-  const UniqueDir dir = OpenFolder(folder);
-  if (!dir) return;
-  std::vector<std::string> stale;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    if (std::string_view(entry->d_name).starts_with(kTempPrefix)) stale.push_back(entry->d_name);
+bool Builder::ReadPrevious() {
+  const std::optional<std::string> json = ReadText(out_ + "catalog.json");
+  if (!json) return true;
+  std::optional<std::vector<JsonObject>> maps = ParseCatalogMaps(*json);
+  if (!maps) {
+    // Ours by its mark, but damaged: nothing in it is worth keeping.
+    observer_.Problem(out_ + "catalog.json is damaged; every package is read again");
+    return true;
   }
-  for (const std::string& name : stale) ::unlink((folder + name).c_str());
+  previous_ = std::move(*maps);
+  return true;
+}
+
+void Builder::RemoveUnnamedPictures(const std::set<std::string>& kept) {
+  for (const char* folder : {"shots", "thumbs"}) {
+    const std::string path = out_ + folder + "/";
+    const auto ours = std::string_view(folder) == "shots" ? IsShotFileName : IsThumbFileName;
+    const UniqueDir dir = OpenFolder(path);
+    if (!dir) continue;
+    std::vector<std::string> unnamed;
+    while (const dirent* entry = ::readdir(dir.get())) {
+      const std::string name = entry->d_name;
+      if (ours(name) && !kept.contains(folder + ("/" + name))) unnamed.push_back(name);
+    }
+    for (const std::string& name : unnamed) {
+      if (::unlink((path + name).c_str()) != 0 && errno != ENOENT) {
+        observer_.Problem(path + name + ": cannot remove: " + SystemError(errno));
+      }
+    }
+  }
 }
 
 bool Builder::Reusable(const Job& job) const {
   if (options_.force || job.previous == nullptr) return false;
-  for (const std::string& picture : PicturesOf(*job.previous)) {
+  for (const std::string& picture : EntryPictures(*job.previous)) {
     if (!Exists(out_ + picture)) return false;
   }
   return true;
@@ -271,12 +297,12 @@ void Builder::ReadAndWrite(Job& job, std::span<const std::uint8_t> bytes,
   for (std::size_t i = 0; i < summary.screenshots.size(); ++i) {
     const std::optional<package::Picture>& picture = summary.screenshots[i].picture;
     if (!picture) continue;
-    const std::string name = job.id + "_" + std::to_string(i) + ".png";
-    if (WriteWhole(out_ + "shots/", name,
+    const std::string name = ShotName(job.id, i);
+    if (WriteWhole(out_ + name,
                    [&](const std::string& file) { return WritePng(file, *picture); })) {
-      shots.push_back("shots/" + name);
+      shots.push_back(name);
     } else {
-      errors.push_back("cannot write shots/" + name + ": " + SystemError(errno));
+      errors.push_back("cannot write " + name + ": " + SystemError(errno));
     }
   }
   std::string thumb = "null";
@@ -284,12 +310,11 @@ void Builder::ReadAndWrite(Job& job, std::span<const std::uint8_t> bytes,
       summary.screenshots, [](const auto& shot) { return shot.picture.has_value(); });
   if (first != summary.screenshots.end()) {
     const package::Picture small = FitInside(*first->picture, kThumbWidth, kThumbHeight);
-    const std::string name = job.id + ".png";
-    if (WriteWhole(out_ + "thumbs/", name,
-                   [&](const std::string& file) { return WritePng(file, small); })) {
-      thumb = JsonString("thumbs/" + name);
+    const std::string name = ThumbName(job.id);
+    if (WriteWhole(out_ + name, [&](const std::string& file) { return WritePng(file, small); })) {
+      thumb = JsonString(name);
     } else {
-      errors.push_back("cannot write thumbs/" + name + ": " + SystemError(errno));
+      errors.push_back("cannot write " + name + ": " + SystemError(errno));
     }
   }
   JsonObject& entry = job.entry;
@@ -317,7 +342,8 @@ void Builder::ReadAndWrite(Job& job, std::span<const std::uint8_t> bytes,
 }
 
 std::string Builder::CatalogText(const std::vector<Job>& jobs) const {
-  std::string text = "{\"generated\":" + JsonString(IsoUtcTime(std::time(nullptr))) + ",\"maps\":[";
+  std::string text = "{\"generator\":" + JsonString(kWriterMark) +
+                     ",\"generated\":" + JsonString(IsoUtcTime(std::time(nullptr))) + ",\"maps\":[";
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     text += (i == 0 ? "\n" : ",\n") + jobs[i].entry.Text();
   }
@@ -332,12 +358,9 @@ CatalogReport Builder::Run() {
 
   std::map<std::string, const JsonObject*, std::less<>> previous_by_id;
   for (const JsonObject& entry : previous_) {
-    const std::string* id = entry.Find("id");
-    // An entry without "game" is from a catalogue older than the game label: read it again.
-    if (id != nullptr && entry.Find("size") && entry.Find("mtime") && entry.Find("hash") &&
-        entry.Find("game")) {
-      previous_by_id.emplace(*id, &entry);
-    }
+    // Anything else is read again: an entry of a catalogue older than the game label, or one
+    // edited by hand, whose values would spoil the new files and whose names could be anyone's.
+    if (IsValidEntry(entry)) previous_by_id.emplace(*entry.Find("id"), &entry);
   }
   std::vector<Job> jobs(walk.packages.size());
   for (std::size_t i = 0; i < jobs.size(); ++i) {
@@ -366,7 +389,7 @@ CatalogReport Builder::Run() {
 
   std::set<std::string> kept_pictures;
   for (Job& job : jobs) {
-    for (std::string& picture : PicturesOf(job.entry)) kept_pictures.insert(std::move(picture));
+    for (std::string& picture : EntryPictures(job.entry)) kept_pictures.insert(std::move(picture));
     if (job.read) {
       ++report_.read;
     } else {
@@ -384,13 +407,13 @@ CatalogReport Builder::Run() {
                              json + ";\n";
   for (const WebFile& file : WebPageFiles()) {
     if (ReadText(out_ + file.name) == file.text) continue;
-    if (!WriteText(out_, file.name, file.text)) {
+    if (!WriteText(out_ + file.name, file.text)) {
       report_.fatal = "cannot write " + out_ + file.name + ": " + SystemError(errno);
       return report_;
     }
   }
   // catalog.json last: it is what the next run trusts.
-  if (!WriteText(out_, "catalog.js", script) || !WriteText(out_, "catalog.json", json)) {
+  if (!WriteText(out_ + "catalog.js", script) || !WriteText(out_ + "catalog.json", json)) {
     report_.fatal = "cannot write the catalogue in " + out_ + ": " + SystemError(errno);
     return report_;
   }
@@ -400,13 +423,8 @@ CatalogReport Builder::Run() {
   for (const JsonObject& entry : previous_) {
     const std::string* id = entry.Find("id");
     if (id == nullptr || !current_ids.contains(*id)) ++report_.removed;
-    for (const std::string& picture : PicturesOf(entry)) {
-      if (kept_pictures.contains(picture)) continue;
-      if (::unlink((out_ + picture).c_str()) != 0 && errno != ENOENT) {
-        observer_.Problem(out_ + picture + ": cannot remove: " + SystemError(errno));
-      }
-    }
   }
+  RemoveUnnamedPictures(kept_pictures);
   return report_;
 }
 

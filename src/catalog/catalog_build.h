@@ -43,7 +43,7 @@ struct CatalogReport {
 // over as it was. The last run's catalog.json and catalog.js stay until the new ones are
 // complete, and its pictures of packages no longer there go only after that, so an
 // interrupted run leaves a whole catalogue behind. Refuses a folder that holds files of
-// these names which no catalogue wrote.
+// these names which no catalogue wrote, or whose shots/ or thumbs/ is no folder of its own.
 CatalogReport BuildCatalog(const CatalogOptions& options, CatalogObserver& observer);
 
 // The names of the files a catalogue writes at its top, besides the folders shots/ and thumbs/.

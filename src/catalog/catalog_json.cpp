@@ -1,5 +1,6 @@
 #include "catalog/catalog_json.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 
@@ -168,6 +169,111 @@ class JsonScanner {
   std::size_t pos_ = 0;
 };
 
+// RFC 8259's grammar, for the values a new catalogue copies from an old one.
+class StrictJson {
+ public:
+  explicit StrictJson(std::string_view text) : text_(text) {}
+
+  bool AtEnd() {
+    SkipSpace();
+    return pos_ == text_.size();
+  }
+
+  bool Value(int depth) {
+    SkipSpace();
+    if (depth > kMaxDepth || pos_ >= text_.size()) return false;
+    const char c = text_[pos_];
+    if (c == '"') return String();
+    if (c == '{' || c == '[') return Container(depth);
+    if (c == '-' || (c >= '0' && c <= '9')) return Number();
+    for (const std::string_view word : {"true", "false", "null"}) {
+      if (text_.substr(pos_, word.size()) == word) {
+        pos_ += word.size();
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 64;
+
+  void SkipSpace() {
+    while (pos_ < text_.size() &&
+           std::string_view(" \t\r\n").find(text_[pos_]) != std::string_view::npos) {
+      ++pos_;
+    }
+  }
+  bool Take(char c) {
+    SkipSpace();
+    if (pos_ >= text_.size() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
+  bool Digits() {
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
+    return pos_ > start;
+  }
+
+  bool Container(int depth) {
+    const char close = text_[pos_] == '{' ? '}' : ']';
+    ++pos_;
+    if (Take(close)) return true;
+    do {
+      if (close == '}') {
+        SkipSpace();
+        if (pos_ >= text_.size() || text_[pos_] != '"' || !String() || !Take(':')) return false;
+      }
+      if (!Value(depth + 1)) return false;
+    } while (Take(','));
+    return Take(close);
+  }
+
+  bool Number() {
+    if (text_[pos_] == '-') ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '0') {
+      ++pos_;
+    } else if (!Digits()) {
+      return false;
+    }
+    if (pos_ < text_.size() && text_[pos_] == '.' && (++pos_, !Digits())) return false;
+    if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+      ++pos_;
+      if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
+      if (!Digits()) return false;
+    }
+    return true;
+  }
+
+  bool String() {
+    for (++pos_; pos_ < text_.size(); ++pos_) {
+      const auto c = static_cast<unsigned char>(text_[pos_]);
+      if (c == '"') {
+        ++pos_;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c != '\\') continue;
+      if (++pos_ >= text_.size()) return false;
+      const char escaped = text_[pos_];
+      if (escaped == 'u') {
+        if (pos_ + 4 >= text_.size()) return false;
+        for (int i = 1; i <= 4; ++i) {
+          if (!std::isxdigit(static_cast<unsigned char>(text_[pos_ + i]))) return false;
+        }
+        pos_ += 4;
+      } else if (std::string_view("\"\\/bfnrt").find(escaped) == std::string_view::npos) {
+        return false;
+      }
+    }
+    return false;
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
 }  // namespace
 
 std::optional<JsonObject> ParseJsonObject(std::string_view value) {
@@ -230,6 +336,26 @@ std::optional<std::string> JsonStringText(std::string_view value) {
     }
   }
   return text;
+}
+
+std::optional<std::vector<std::string_view>> JsonArrayElements(std::string_view value) {
+  JsonScanner scanner(value);
+  std::vector<std::string_view> elements;
+  if (!scanner.Take('[')) return std::nullopt;
+  if (scanner.Take(']')) return scanner.AtEnd() ? std::optional(elements) : std::nullopt;
+  do {
+    const std::optional<std::string_view> element = scanner.Value();
+    if (!element) return std::nullopt;
+    elements.push_back(*element);
+  } while (scanner.Take(','));
+  if (!scanner.Take(']') || !scanner.AtEnd()) return std::nullopt;
+  return elements;
+}
+
+bool IsStrictJson(std::string_view text) {
+  if (!IsUtf8(text)) return false;
+  StrictJson reader(text);
+  return reader.Value(0) && reader.AtEnd();
 }
 
 std::vector<std::string> JsonStringList(std::string_view value) {

@@ -46,4 +46,12 @@ std::optional<std::string> JsonStringText(std::string_view value);
 // The strings of a JSON array value; the elements that are not strings are left out.
 std::vector<std::string> JsonStringList(std::string_view value);
 
+// The elements' texts of a JSON array value; nothing when it is not one.
+std::optional<std::vector<std::string_view>> JsonArrayElements(std::string_view value);
+
+// Whether `text` is exactly one JSON value as RFC 8259 has it: UTF-8, strings without raw
+// control characters and with only the defined escapes, numbers in JSON's own form. The
+// readers above are lenient; a value copied into a new catalogue must pass this.
+bool IsStrictJson(std::string_view text);
+
 }  // namespace korvane::catalog

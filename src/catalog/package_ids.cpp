@@ -21,7 +21,40 @@ std::string FolderKey(std::string folder) {
   return folder;
 }
 
+bool AllOf(std::string_view text, bool (*test)(char)) {
+  for (const char c : text) {
+    if (!test(c)) return false;
+  }
+  return true;
+}
+
+bool HexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsSafeBase(std::string_view base) {
+  return !base.empty() && base.size() <= kMaxBaseBytes && base.front() != '.' &&
+         AllOf(base, SafeByte);
+}
+
+// "<base>-<hash>" with a hash of eight or sixteen hex digits.
+bool IsHashedBase(std::string_view id, bool sixteen_only) {
+  const std::size_t dash = id.rfind('-');
+  if (dash == std::string_view::npos) return false;
+  const std::string_view hash = id.substr(dash + 1);
+  return (hash.size() == 16 || (hash.size() == 8 && !sixteen_only)) && AllOf(hash, HexDigit) &&
+         IsSafeBase(id.substr(0, dash));
+}
+
 }  // namespace
+
+bool IsPackageId(std::string_view id) {
+  if (IsHashedBase(id, false)) return true;
+  const std::size_t dash = id.rfind('-');
+  if (dash == std::string_view::npos) return false;
+  const std::string_view counter = id.substr(dash + 1);
+  return !counter.empty() && counter.size() <= 9 && counter.front() != '0' &&
+         AllOf(counter, Digit) && IsHashedBase(id.substr(0, dash), true);
+}
 
 std::string SafeBaseName(const std::string& relative) {
   std::string name = relative.substr(relative.rfind('/') + 1);

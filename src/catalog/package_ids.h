@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/package_walk.h"
@@ -18,5 +19,8 @@ std::string SafeBaseName(const std::string& relative);
 // Should two ids still meet, the later ones take all sixteen digits and then a counter.
 std::vector<std::string> PackageIds(const std::vector<FoundPackage>& packages,
                                     const std::vector<std::string>& folders);
+
+// Whether `id` has the form PackageIds gives: what names a picture of the catalogue.
+bool IsPackageId(std::string_view id);
 
 }  // namespace korvane::catalog

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -16,6 +17,20 @@ namespace {
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
+
+// libpng would print its errors and warnings on stderr, from every thread at once; the error
+// is kept instead, for the caller to name the file. Its cause is the errno of the failed write.
+struct PngFailure {
+  int error = 0;
+};
+
+[[noreturn]] void KeepError(png_structp png, png_const_charp /*message*/) {
+  auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+  failure->error = errno != 0 ? errno : EIO;
+  png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
 // libpng reports errors by longjmp, so nothing with a destructor lives in here.
 bool EncodeRows(png_structp png, png_infop info, std::FILE* file, int width, int height,
@@ -33,13 +48,14 @@ bool EncodeRows(png_structp png, png_infop info, std::FILE* file, int width, int
   return true;
 }
 
-bool EncodePng(std::FILE* file, const package::Picture& picture) {
+bool EncodePng(std::FILE* file, const package::Picture& picture, PngFailure& failure) {
   std::vector<png_bytep> rows(static_cast<std::size_t>(picture.height));
   const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
   for (std::size_t y = 0; y < rows.size(); ++y) {
     rows[y] = const_cast<png_bytep>(picture.rgba.data() + y * stride);
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, KeepError, IgnoreWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   const bool ok =
@@ -75,8 +91,14 @@ std::vector<Tap> Taps(int source, int target) {
 bool WritePng(const std::string& path, const package::Picture& picture) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wbe"));
   if (!file) return false;
-  const bool encoded = EncodePng(file.get(), picture);
-  return encoded && std::fflush(file.get()) == 0 && std::fclose(file.release()) == 0;
+  PngFailure failure;
+  errno = 0;
+  if (!EncodePng(file.get(), picture, failure)) {
+    file.reset();
+    errno = failure.error != 0 ? failure.error : ENOMEM;
+    return false;
+  }
+  return std::fflush(file.get()) == 0 && std::fclose(file.release()) == 0;
 }
 
 package::Picture FitInside(const package::Picture& picture, int width, int height) {

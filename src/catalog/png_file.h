@@ -8,7 +8,8 @@ namespace korvane::catalog {
 
 // Writes `picture` as an 8-bit RGBA PNG (libpng, fast zlib level: pictures are written once
 // per map and read by a browser, where size matters less than the time of a whole
-// collection). False when the file could not be written completely.
+// collection). False, with errno saying why, when the file could not be written completely;
+// nothing is printed.
 bool WritePng(const std::string& path, const package::Picture& picture);
 
 // The picture scaled to fit inside width x height with its aspect kept (at least 1 x 1),

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalog/catalog_json.h"
@@ -216,6 +217,8 @@ TEST_F(CatalogBuildTest, OthersFilesAreLeftAlone) {
       {"a page of someone else's", "index.html", "<html>mine</html>", true},
       {"a stylesheet of someone else's", "page.css", "body {}", true},
       {"a catalog.json that is no catalogue", "catalog.json", "{\"mine\":1}", true},
+      {"a catalogue without the writer's mark", "catalog.json", "{\"generated\":\"x\",\"maps\":[]}",
+       true},
       {"unrelated files", "notes.txt", "keep me", false},
       {"an unrelated picture", "shots/holiday.png", "png", false},
   };
@@ -234,6 +237,177 @@ TEST_F(CatalogBuildTest, OthersFilesAreLeftAlone) {
     EXPECT_EQ(Build().removed, 11u);
     EXPECT_EQ(ReadAll(out_ + c.file), c.content);
     SetUp();
+  }
+}
+
+// A catalogue of an earlier version has no mark in its catalog.json, but its page has one: the
+// rerun takes it as its own.
+TEST_F(CatalogBuildTest, AnEarlierVersionsCatalogueIsTakenOver) {
+  ASSERT_EQ(Build().fatal, "");
+  std::string json = ReadAll(out_ + "catalog.json");
+  const std::size_t mark = json.find("\"generator\":");
+  ASSERT_NE(mark, std::string::npos);
+  json.erase(mark, json.find(',', mark) + 1 - mark);
+  temp_.WriteFile("out/catalog.json", json);
+  const CatalogReport report = Build();
+  EXPECT_EQ(report.fatal, "");
+  EXPECT_EQ(report.read, 0u);
+  EXPECT_EQ(report.reused, report.maps);
+}
+
+// A catalog.json edited by hand, or put there by someone else, is only ever a hint: an entry
+// that is not exactly what a run writes is read again, and no name in it is opened or removed.
+TEST_F(CatalogBuildTest, ATamperedEntryIsReadAgainAndItsNamesAreNotUsed) {
+  ASSERT_EQ(Build().fatal, "");
+  const std::string stormgate = maps_ + "/AS-Stormgate.ut2";
+  const JsonObject original = Entries().at(stormgate);
+  const std::string written = ReadAll(out_ + "catalog.json");
+  const std::string start = written.substr(0, written.find("\"maps\":[") + 8);
+  temp_.WriteFile("out/shots/holiday.png", "mine");
+  temp_.WriteFile("out/thumbs/holiday.png", "mine");
+  temp_.WriteFile("x.png", "outside");
+
+  struct Case {
+    const char* name;
+    const char* key;  // erased when the value is null
+    const char* value;
+  };
+  const Case cases[] = {
+      {"no errors", "errors", nullptr},
+      {"no game label", "game", nullptr},
+      {"a title that is no JSON", "title", "tru"},
+      {"a raw control character", "title", "\"a\x01\""},
+      {"an escape JSON lacks", "author", "\"\\x41\""},
+      {"bytes that are no UTF-8", "description", "\"\xff\""},
+      {"a number as text", "players_max", "\"8\""},
+      {"a number JSON lacks", "package_version", "+127"},
+      {"a screenshot of another shape", "screenshots", "[{\"name\":1}]"},
+      {"errors that are no texts", "errors", "[1]"},
+      {"a user's picture as a shot", "shots", "[\"shots/holiday.png\"]"},
+      {"a user's picture as the thumbnail", "thumb", "\"thumbs/holiday.png\""},
+      {"a picture outside the folder", "thumb", "\"thumbs/../../x.png\""},
+      {"a shot beyond the screenshots", "shots", "[\"shots/PLACEHOLDER\"]"},
+      {"an id of another form", "id", "\"holiday\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JsonObject tampered = Entries().at(stormgate);
+    const std::string id = *JsonStringText(*tampered.Find("id"));
+    if (c.value == nullptr) {
+      std::erase_if(tampered.members, [&](const auto& member) { return member.first == c.key; });
+    } else if (std::string(c.value).find("PLACEHOLDER") != std::string::npos) {
+      tampered.Set(c.key, "[\"shots/" + id + "_9.png\"]");
+    } else {
+      tampered.Set(c.key, c.value);
+    }
+    // The same entry once more for a package that is gone, whose pictures a run removes.
+    JsonObject gone = tampered;
+    if (c.key != std::string("id")) gone.Set("id", "\"AS-Gone-0123abcd\"");
+    gone.Set("path", "\"AS-Gone.ut2\"");
+    std::string text = start + tampered.Text() + "," + gone.Text();
+    for (const auto& [file, entry] : Entries()) {
+      if (file != stormgate) text += "," + entry.Text();
+    }
+    temp_.WriteFile("out/catalog.json", text + "]}");
+
+    const CatalogReport report = Build();
+    ASSERT_EQ(report.fatal, "");
+    EXPECT_EQ(report.read, 1u);
+    const std::string json = ReadAll(out_ + "catalog.json");
+    EXPECT_TRUE(IsStrictJson(json));
+    EXPECT_NE(ReadAll(out_ + "catalog.js").find(json), std::string::npos);
+    EXPECT_EQ(Entries().at(stormgate).Text(), original.Text());
+    for (const std::string& picture : {"shots/" + id + "_0.png", "thumbs/" + id + ".png"}) {
+      EXPECT_TRUE(fs::exists(out_ + picture)) << picture;
+    }
+    EXPECT_EQ(ReadAll(out_ + "shots/holiday.png"), "mine");
+    EXPECT_EQ(ReadAll(out_ + "thumbs/holiday.png"), "mine");
+    EXPECT_EQ(ReadAll(temp_.path() + "x.png"), "outside");
+  }
+}
+
+// The picture folders are written into and cleared; through a link that would be elsewhere.
+TEST_F(CatalogBuildTest, APictureFolderThatIsALinkIsRefused) {
+  for (const char* folder : {"shots", "thumbs"}) {
+    SCOPED_TRACE(folder);
+    fs::remove_all(out_);
+    fs::remove_all(temp_.path() + "elsewhere");
+    temp_.WriteFile("elsewhere/DM-Mine-0123abcd_0.png", "mine");
+    fs::create_directories(out_);
+    fs::create_directory_symlink(temp_.path() + "elsewhere", out_ + folder);
+    const CatalogReport report = Build();
+    EXPECT_NE(report.fatal.find(out_ + folder + " is not a folder of its own"), std::string::npos)
+        << report.fatal;
+    EXPECT_FALSE(fs::exists(out_ + "catalog.json"));
+    std::set<std::string> names;
+    for (const auto& file : fs::directory_iterator(temp_.path() + "elsewhere")) {
+      names.insert(file.path().filename().string());
+    }
+    EXPECT_EQ(names, std::set<std::string>{"DM-Mine-0123abcd_0.png"});
+  }
+}
+
+// A run killed before it wrote catalog.json leaves pictures no catalogue names; the next one
+// removes those of its own naming, and nothing else.
+TEST_F(CatalogBuildTest, PicturesNoCatalogueNamesGoIfTheyAreOfItsNaming) {
+  ASSERT_EQ(Build().fatal, "");
+  struct Case {
+    const char* file;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"shots/DM-Killed-0123abcd_0.png", true},
+      {"shots/DM-Killed-0123456789abcdef-2_12.png", true},
+      {"thumbs/DM-Killed-0123abcd.png", true},
+      {"thumbs/a_b.c-0123456789abcdef.png", true},
+      {"shots/holiday.png", false},
+      {"thumbs/holiday.png", false},
+      {"shots/DM-Killed-0123abcd.png", false},  // a thumbnail's name among the shots
+      {"thumbs/DM-Killed-0123abcd_0.png", false},
+      {"shots/DM-Killed-0123ABCD_0.png", false},
+      {"shots/DM-Killed-0123abcd_01.png", false},
+      {"shots/.DM-Killed-0123abcd_0.png", false},
+      {"shots/DM-Killed-0123abcd_0.png.txt", false},
+  };
+  for (const Case& c : cases) temp_.WriteFile(std::string("out/") + c.file, "png");
+  ASSERT_EQ(Build().fatal, "");
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(out_ + c.file), !c.removed) << c.file;
+  EXPECT_EQ(Entries().size(), 11u);
+  for (const auto& [file, entry] : Entries()) {
+    for (const std::string& shot : JsonStringList(*entry.Find("shots"))) {
+      EXPECT_TRUE(fs::exists(out_ + shot)) << shot;
+    }
+  }
+}
+
+// Two runs into one folder take turns; otherwise each removes the other's pictures as ones its
+// catalogue does not name, and the catalogue written last names pictures that are gone.
+TEST_F(CatalogBuildTest, TwoRunsIntoOneFolderLeaveAWholeCatalogue) {
+  for (int trial = 0; trial < 4; ++trial) {
+    SCOPED_TRACE(trial);
+    CatalogReport reports[2];
+    {
+      std::jthread first([&] {
+        CatalogObserver quiet;
+        reports[0] = BuildCatalog({{maps_}, out_, 2, true}, quiet);
+      });
+      CatalogObserver quiet;
+      reports[1] = BuildCatalog({{more_}, out_, 2, true}, quiet);
+    }
+    EXPECT_EQ(reports[0].fatal, "");
+    EXPECT_EQ(reports[1].fatal, "");
+    EXPECT_EQ(reports[0].failed.size(), 0u);
+    EXPECT_EQ(reports[1].failed.size(), 2u) << "only the two broken packages";
+    const std::map<std::string, JsonObject> entries = Entries();
+    EXPECT_TRUE(entries.size() == 7u || entries.size() == 4u) << entries.size();
+    std::set<std::string> named;
+    for (const auto& [file, entry] : entries) {
+      for (const std::string& picture : JsonStringList(*entry.Find("shots"))) named.insert(picture);
+      if (const auto thumb = JsonStringText(*entry.Find("thumb"))) named.insert(*thumb);
+    }
+    std::set<std::string> present;
+    for (const auto& [picture, time] : Pictures()) present.insert(picture);
+    EXPECT_EQ(present, named) << "every picture named is there, and nothing else";
   }
 }
 
@@ -288,8 +462,9 @@ TEST(CatalogGameLabelTest, EntriesCarryTheWindowsLabelOfTheirClass) {
   check();
 
   // The same catalogue as an older run wrote it, without the labels.
-  std::vector<JsonObject> old = ParseCatalogMaps(ReadAll(json)).value();
-  std::string text = "{\"generated\":\"2026-01-01T00:00:00Z\",\"maps\":[";
+  const std::string written = ReadAll(json);
+  std::vector<JsonObject> old = ParseCatalogMaps(written).value();
+  std::string text = written.substr(0, written.find("\"maps\":[") + 8);
   for (JsonObject& entry : old) {
     std::erase_if(entry.members, [](const auto& member) { return member.first == "game"; });
     text += (text.ends_with('[') ? "" : ",") + entry.Text();

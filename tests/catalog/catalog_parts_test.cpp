@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 #include <string>
 #include <vector>
@@ -112,6 +113,53 @@ TEST(CatalogJsonTest, AnythingElseIsNoCatalogue) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(ParseCatalogMaps(text).has_value());
   }
+}
+
+// What a new catalogue copies from an old one must be JSON, not just what the lenient reader
+// gets through.
+TEST(CatalogJsonTest, StrictJsonIsRfc8259) {
+  struct Case {
+    const char* text;
+    bool json;
+  };
+  const Case cases[] = {
+      {R"({"a":[1,-0.5e+3,true,false,null,"\u00e9\n\/"],"b":{}})", true},
+      {" \"caf\xc3\xa9\" ", true},
+      {"\"\\udc80\"", true},  // a lone surrogate, as names that are no UTF-8 are written
+      {"tru", false},
+      {"+1", false},
+      {"01", false},
+      {"1.", false},
+      {"\"\\x41\"", false},
+      {"\"a\x01\"", false},
+      {"\"\xff\"", false},
+      {"\"\\u12\"", false},
+      {"[1,]", false},
+      {"{\"a\" 1}", false},
+      {"{1:2}", false},
+      {"1 2", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsStrictJson(c.text), c.json);
+  }
+}
+
+// A full disk is the caller's to report, once per file with its cause: libpng prints nothing.
+TEST(WritePngTest, AFullDiskFailsQuietlyWithItsCause) {
+  package::Picture picture;
+  picture.width = picture.height = 256;
+  picture.rgba.resize(256 * 256 * 4);
+  for (std::size_t i = 0; i < picture.rgba.size(); ++i) {
+    picture.rgba[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+  }
+  ::testing::internal::CaptureStderr();
+  const bool written = WritePng("/dev/full", picture);
+  const int error = errno;
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, ENOSPC);
 }
 
 TEST(FitInsideTest, KeepsTheAspectInsideTheBox) {
