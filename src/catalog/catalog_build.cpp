@@ -89,28 +89,18 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The whole file in one buffer per thread that only grows, so that its pages are touched
-// once per run instead of once per package.
-class FileBytes {
- public:
-  // False with errno set when the file could not be read.
-  bool Read(int fd, std::uint64_t size) {
-    if (size > capacity_) {
-      buffer_.reset(new std::uint8_t[size]);
-      capacity_ = size;
-    }
-    // A file that shrank meanwhile: the reader sees the bytes that are there.
-    const ReadResult read = ReadUpTo(fd, {buffer_.get(), static_cast<std::size_t>(size)});
-    size_ = read.bytes;
-    return read.ok;
+// The XXH64 of everything the descriptor reads from where it stands, a block at a time into a
+// buffer per thread: a package of any size costs the same memory. Nothing on a read error.
+std::optional<std::uint64_t> HashOfFile(int fd) {
+  thread_local std::vector<std::uint8_t> block(std::size_t{256} << 10);
+  ContentHasher hasher;
+  for (;;) {
+    const ReadResult read = ReadUpTo(fd, block);
+    if (!read.ok) return std::nullopt;
+    hasher.Update(std::span(block).first(read.bytes));
+    if (read.bytes < block.size()) return hasher.Final();
   }
-  std::span<const std::uint8_t> bytes() const { return {buffer_.get(), size_}; }
-
- private:
-  std::unique_ptr<std::uint8_t[]> buffer_;
-  std::uint64_t capacity_ = 0;
-  std::uint64_t size_ = 0;
-};
+}
 
 struct Job {
   const FoundPackage* package;
@@ -139,9 +129,9 @@ class Builder {
   void RemoveUnnamedPictures(const std::set<std::string>& kept);
   void Catalogue(Job& job);
   bool Reusable(const Job& job) const;
-  // Reads the package from `bytes` (unless it `failure` says why there are none) and writes
-  // its pictures and its entry.
-  void ReadAndWrite(Job& job, std::span<const std::uint8_t> bytes, const std::string& failure);
+  // Reads the package from `source` (unless `failure` says why there is none) and writes its
+  // pictures and its entry.
+  void ReadAndWrite(Job& job, package::ByteSource* source, const std::string& failure);
   std::string CatalogText(const std::vector<Job>& jobs) const;
 
   const CatalogOptions& options_;
@@ -256,7 +246,7 @@ void Builder::Catalogue(Job& job) {
   struct stat info {};
   const UniqueFd fd = OpenForReading(path);
   if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    ReadAndWrite(job, {}, "cannot read the package: " + SystemError(errno));
+    ReadAndWrite(job, nullptr, "cannot read the package: " + SystemError(errno));
     return;
   }
   const std::string size = std::to_string(info.st_size);
@@ -266,29 +256,31 @@ void Builder::Catalogue(Job& job) {
     job.entry = *job.previous;
     return;
   }
-  thread_local FileBytes file;
-  if (!file.Read(fd.get(), static_cast<std::uint64_t>(info.st_size))) {
-    ReadAndWrite(job, {}, "cannot read the package: " + SystemError(errno));
+  const std::optional<std::uint64_t> content = HashOfFile(fd.get());
+  if (!content) {
+    ReadAndWrite(job, nullptr, "cannot read the package: " + SystemError(errno));
     return;
   }
-  const std::string hash = JsonString(HashText(ContentHash(file.bytes())));
+  const std::string hash = JsonString(HashText(*content));
   if (reusable && *job.previous->Find("hash") == hash) {
     job.entry = *job.previous;
   } else {
-    ReadAndWrite(job, file.bytes(), "");
+    // Only the ranges the tables point at are read: a huge package costs no more memory.
+    std::string error;
+    const std::unique_ptr<package::FileByteSource> source =
+        package::FileByteSource::Open(path, error);
+    ReadAndWrite(job, source.get(), source ? "" : "cannot read the package: " + error);
   }
   job.entry.Set("size", size);
   job.entry.Set("mtime", mtime);
   job.entry.Set("hash", hash);
 }
 
-void Builder::ReadAndWrite(Job& job, std::span<const std::uint8_t> bytes,
-                           const std::string& failure) {
+void Builder::ReadAndWrite(Job& job, package::ByteSource* source, const std::string& failure) {
   job.read = true;
   package::PackageSummary summary;
-  if (failure.empty()) {
-    package::MemoryByteSource source(bytes);
-    summary = package::ReadPackageSummary(source);
+  if (failure.empty() && source != nullptr) {
+    summary = package::ReadPackageSummary(*source);
   } else {
     summary.errors.push_back(failure);
   }

@@ -1,5 +1,6 @@
 #include "catalog/content_hash.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -38,27 +39,44 @@ std::uint64_t Merge(std::uint64_t acc, std::uint64_t lane) {
 
 }  // namespace
 
-std::uint64_t ContentHash(std::span<const std::uint8_t> bytes) {
+void ContentHasher::Update(std::span<const std::uint8_t> bytes) {
+  if (!started_) {
+    lanes_[0] = kPrime1 + kPrime2;
+    lanes_[1] = kPrime2;
+    lanes_[2] = 0;
+    lanes_[3] = 0 - kPrime1;
+    started_ = true;
+  }
+  total_ += bytes.size();
+  const auto stripe = [this](const std::uint8_t* p) {
+    for (int lane = 0; lane < 4; ++lane) lanes_[lane] = Round(lanes_[lane], Load64(p + 8 * lane));
+  };
   const std::uint8_t* p = bytes.data();
   const std::uint8_t* const end = p + bytes.size();
-  std::uint64_t hash;
-  if (bytes.size() >= 32) {
-    std::uint64_t v1 = kPrime1 + kPrime2;
-    std::uint64_t v2 = kPrime2;
-    std::uint64_t v3 = 0;
-    std::uint64_t v4 = 0 - kPrime1;
-    for (; end - p >= 32; p += 32) {
-      v1 = Round(v1, Load64(p));
-      v2 = Round(v2, Load64(p + 8));
-      v3 = Round(v3, Load64(p + 16));
-      v4 = Round(v4, Load64(p + 24));
-    }
-    hash = std::rotl(v1, 1) + std::rotl(v2, 7) + std::rotl(v3, 12) + std::rotl(v4, 18);
-    hash = Merge(Merge(Merge(Merge(hash, v1), v2), v3), v4);
-  } else {
-    hash = kPrime5;
+  if (tail_size_ > 0) {
+    const std::size_t take = std::min<std::size_t>(32 - tail_size_, bytes.size());
+    std::memcpy(tail_ + tail_size_, p, take);
+    tail_size_ += take;
+    p += take;
+    if (tail_size_ < 32) return;
+    stripe(tail_);
+    tail_size_ = 0;
   }
-  hash += bytes.size();
+  for (; end - p >= 32; p += 32) stripe(p);
+  std::memcpy(tail_, p, static_cast<std::size_t>(end - p));
+  tail_size_ = static_cast<std::size_t>(end - p);
+}
+
+std::uint64_t ContentHasher::Final() const {
+  std::uint64_t hash = kPrime5;
+  if (total_ >= 32) {
+    const std::uint64_t* v = lanes_;
+    hash = std::rotl(v[0], 1) + std::rotl(v[1], 7) + std::rotl(v[2], 12) + std::rotl(v[3], 18);
+    hash = Merge(Merge(Merge(Merge(hash, v[0]), v[1]), v[2]), v[3]);
+  }
+  hash += total_;
+  const std::uint8_t* p = tail_;
+  const std::uint8_t* const end = tail_ + tail_size_;
   for (; end - p >= 8; p += 8) hash = std::rotl(hash ^ Round(0, Load64(p)), 27) * kPrime1 + kPrime4;
   if (end - p >= 4) {
     hash = std::rotl(hash ^ (Load32(p) * kPrime1), 23) * kPrime2 + kPrime3;
@@ -71,6 +89,12 @@ std::uint64_t ContentHash(std::span<const std::uint8_t> bytes) {
   hash *= kPrime3;
   hash ^= hash >> 32;
   return hash;
+}
+
+std::uint64_t ContentHash(std::span<const std::uint8_t> bytes) {
+  ContentHasher hasher;
+  hasher.Update(bytes);
+  return hasher.Final();
 }
 
 std::string HashText(std::uint64_t hash) {

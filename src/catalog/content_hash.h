@@ -14,6 +14,21 @@ inline std::uint64_t ContentHash(std::string_view text) {
   return ContentHash({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
+// The same hash over bytes that come in pieces (a file read a block at a time): Update with each
+// piece in order, then Final.
+class ContentHasher {
+ public:
+  void Update(std::span<const std::uint8_t> bytes);
+  std::uint64_t Final() const;
+
+ private:
+  std::uint64_t lanes_[4];
+  bool started_ = false;
+  std::uint8_t tail_[32] = {};  // bytes not yet a whole stripe
+  std::size_t tail_size_ = 0;
+  std::uint64_t total_ = 0;
+};
+
 // Sixteen lower-case hex digits.
 std::string HashText(std::uint64_t hash);
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,23 @@ TEST(ContentHashTest, IsXxh64WithSeedZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(HashText(ContentHash(c.text)), c.hash);
+  }
+}
+
+TEST(ContentHashTest, InPiecesItIsTheSameHash) {
+  std::vector<std::uint8_t> bytes(300);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{31}, std::size_t{32}, std::size_t{300}}) {
+    const std::span<const std::uint8_t> all(bytes.data(), size);
+    for (const std::size_t piece : {1, 5, 31, 32, 33, 64, 300}) {
+      SCOPED_TRACE(std::to_string(size) + " bytes in pieces of " + std::to_string(piece));
+      ContentHasher hasher;
+      for (std::size_t at = 0; at < size; at += piece) {
+        hasher.Update(all.subspan(at, std::min(piece, size - at)));
+      }
+      EXPECT_EQ(hasher.Final(), ContentHash(all));
+    }
   }
 }
 

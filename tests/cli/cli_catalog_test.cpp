@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <string>
 
@@ -71,6 +73,36 @@ TEST_F(CliCatalogTest, UsageErrorsAndRefusals) {
   }
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
   EXPECT_EQ(page.readAll(), "<html>my own page</html>");
+}
+
+// A package larger than the memory a run may use is read range by range and hashed a block at
+// a time: the run goes on and writes its catalogue, whatever --jobs asks.
+TEST_F(CliCatalogTest, AHugePackageDoesNotEndTheRun) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit allows";
+#else
+  const std::string big = Maps().toStdString() + "/DM-Huge.ut2";
+  {
+    QFile tag(QString::fromStdString(big));
+    ASSERT_TRUE(tag.open(QIODevice::WriteOnly));
+    tag.write("\xC1\x83\x2A\x9E", 4);
+  }
+  ASSERT_EQ(::truncate(big.c_str(), 3LL << 30), 0);  // sparse: costs no disk
+  QProcess run;
+  run.start("prlimit", {"--as=1500000000", "--", fixtures::CliPath(), "catalog", "--out", Out(),
+                        "--jobs", "400", Maps()});
+  if (!run.waitForStarted()) GTEST_SKIP() << "prlimit is not installed";
+  ASSERT_TRUE(run.waitForFinished(120000));
+  const std::string err = run.readAllStandardError().toStdString();
+  EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(run.exitCode(), 1) << err;  // the huge one holds no tables to read
+  EXPECT_NE(err.find(big + ": "), std::string::npos) << err;
+  QFile catalog(Out() + "/catalog.json");
+  ASSERT_TRUE(catalog.open(QIODevice::ReadOnly));
+  const QByteArray json = catalog.readAll();
+  EXPECT_TRUE(json.contains("DM-Huge.ut2"));
+  EXPECT_TRUE(json.contains("CTF-GlassHarbor.ut2"));
+#endif
 }
 
 }  // namespace
