@@ -18,8 +18,10 @@ QFont BoldFont() {
   return font;
 }
 
+// Labels show map texts, file names and cache lines: plain text, never guessed to be markup.
 QLabel* LabelAt(QWidget* parent, const QRect& geometry, const QString& text = QString()) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setGeometry(geometry);
   return label;
 }
@@ -50,6 +52,7 @@ Form1::Form1(QWidget* parent)
   show_message = [](QWidget* parent, QMessageBox::Icon icon, const QString& title,
                     const QString& text, QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);  // a message may name any file
     return static_cast<QMessageBox::StandardButton>(box.exec());
   };
   canvas = MakeCanvas();

@@ -3,8 +3,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
 
@@ -12,6 +12,7 @@
 #include "viewer/classic_style.h"
 #include "viewer/code_page.h"
 #include "viewer/icon_name_delegate.h"
+#include "viewer/plain_text.h"
 
 namespace korvane {
 namespace {
@@ -23,7 +24,7 @@ constexpr int kNameRole = Qt::UserRole + 2;
 QStandardItem* Cell(const QString& text, std::optional<Qt::Alignment> alignment) {
   auto* item = new QStandardItem(text);
   item->setEditable(false);
-  item->setToolTip(text);
+  item->setToolTip(PlainToolTip(text));
   // The name keeps each view's own alignment: centred under a large icon, left elsewhere.
   if (alignment) item->setTextAlignment(*alignment | Qt::AlignVCenter);
   return item;
@@ -83,8 +84,7 @@ class NameWrappingView : public KeyReportingView<QListView> {
   }
 
   // The whole name of the selected item may lie over other items: repaint them all.
-  void selectionChanged(const QItemSelection& selected,
-                        const QItemSelection& deselected) override {
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override {
     KeyReportingView<QListView>::selectionChanged(selected, deselected);
     if (viewMode() == IconMode) viewport()->update();
   }
@@ -177,14 +177,14 @@ void MapListView::SetView(int view) {
 void MapListView::FitIconGrid() {
   const QFontMetrics metrics = icon_view_->fontMetrics();
   if (view_ == kLargeIcon) {
-    icon_view_->setGridSize(QSize(kLargeIconColumn, kLargeIconSpacing + kLargeIconSize.height() +
-                                                        kLargeIconTextLines * metrics.lineSpacing() +
-                                                        3 * IconNameDelegate::kGap));
+    icon_view_->setGridSize(
+        QSize(kLargeIconColumn, kLargeIconSpacing + kLargeIconSize.height() +
+                                    kLargeIconTextLines * metrics.lineSpacing() +
+                                    3 * IconNameDelegate::kGap));
   } else if (view_ != kReport) {
     // One column width for all, as wide as the longest name needs.
-    icon_view_->setGridSize(
-        QSize(kSmallIconSize.width() + kListItemPadding + longest_name_,
-              std::max(kSmallIconSize.height(), metrics.height()) + 4));
+    icon_view_->setGridSize(QSize(kSmallIconSize.width() + kListItemPadding + longest_name_,
+                                  std::max(kSmallIconSize.height(), metrics.height()) + 4));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "viewer/artwork.h"
 #include "viewer/code_page.h"
+#include "viewer/plain_text.h"
 #include "viewer/text_fit.h"
 #include "viewer/twips.h"
 
@@ -28,9 +29,12 @@ PlacesView::PlacesView(QWidget* parent)
     tile->setForegroundRole(QPalette::WindowText);  // a black border, not a light one
     tile->setFocusPolicy(Qt::ClickFocus);
     tile->setFrameStyle(QFrame::NoFrame);
+    // No label guesses markup: a caption is a folder's or a volume's name.
     auto* image = new QLabel(tile);
+    image->setTextFormat(Qt::PlainText);
     image->setGeometry(TwipsRect(315, 105, 480, 480));
     auto* label = new QLabel(tile);
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(TwipsRect(20, 630, 1065, 435));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
@@ -62,7 +66,7 @@ void PlacesView::Apply(const PlacesPanel& panel, const PlacesGeometry& geometry)
     QLabel* label = Label2[n];
     const int lines = std::max(1, label->height() / label->fontMetrics().lineSpacing());
     label->setText(FitToLines(caption, label->font(), label->width(), lines));
-    Picture2[n]->setToolTip(caption);
+    Picture2[n]->setToolTip(PlainToolTip(caption));
     Picture2[n]->resize(tile_size);
     Image1[n]->setPixmap(QPixmap::fromImage(TilePictureImage(tile.picture)));
     paths_[n] = tile.path;

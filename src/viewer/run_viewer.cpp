@@ -30,6 +30,12 @@ bool TakesValue(std::string_view option) {
          kQtOptionsWithValue.end();
 }
 
+// A start that cannot tell whether a window runs does not guess: it says why and ends.
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "korvane: not starting: %s\n", why.c_str());
+  return 1;
+}
+
 std::string CurrentFolder() {
   std::error_code error;
   return std::filesystem::current_path(error).string();
@@ -74,11 +80,16 @@ int RunViewer(int& argc, char** argv, const ViewerOptions& options) {
   const std::string start_path = StartPathArgument(argc, argv, CurrentFolder(), error);
   if (!error.empty()) std::fprintf(stderr, "korvane: %s\n", error.c_str());
 
-  SingleInstance instance(options.lock_path);
+  QString lock_path = options.lock_path;
+  std::string no_folder;
+  if (lock_path.isEmpty()) lock_path = DefaultLockPath(no_folder);
+  if (lock_path.isEmpty()) return Refuse(no_folder);
+  SingleInstance instance(lock_path);
+  if (!instance.Failure().empty()) return Refuse(instance.Failure());
   if (!instance.Acquired()) {
     if (start_path.empty()) return 0;
     const QCoreApplication app(argc, argv);
-    if (HandOff(options.lock_path, start_path)) return 0;
+    if (HandOff(lock_path, start_path)) return 0;
     std::fprintf(stderr, "korvane: the running window did not take %s\n", start_path.c_str());
     return 1;
   }

@@ -7,13 +7,14 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
 #include <array>
+
+#include "platform/private_folder.h"
+#include "viewer/hand_off_server.h"
 
 namespace korvane {
 namespace {
@@ -64,14 +65,19 @@ void TakeHandOff(QLocalSocket* socket, const std::function<void(const std::strin
 
 }  // namespace
 
-QString DefaultLockPath() {
-  // Without a runtime folder the lock goes into the temporary folder under a per-user name,
-  // rather than letting Qt make one up with a warning on every start.
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    return QDir::tempPath() + QStringLiteral("/korvane-%1.lock").arg(getuid());
+QString DefaultLockPath(std::string& error) {
+  // In a shared folder another user could plant a lock that keeps the window from starting,
+  // or a socket that reads the paths handed to it.
+  const RuntimeFolder folder =
+      PrivateRuntimeFolder(QFile::encodeName(qEnvironmentVariable("XDG_RUNTIME_DIR")).toStdString(),
+                           QFile::encodeName(QDir::tempPath()).toStdString());
+  if (folder.path.empty()) {
+    error = "no private folder for the lock: " + folder.error +
+            "; set XDG_RUNTIME_DIR to a folder only you can enter";
+    return {};
   }
-  return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
-         QStringLiteral("/korvane.lock");
+  error.clear();
+  return QFile::decodeName(QByteArray::fromStdString(folder.path)) + QStringLiteral("korvane.lock");
 }
 
 QString HandOffSocketPath(const QString& lock_path) {
@@ -85,6 +91,17 @@ SingleInstance::SingleInstance(const QString& lock_path)
   // The viewer holds the lock for hours; only a dead owner makes it stale.
   lock_->setStaleLockTime(0);
   acquired_ = lock_->tryLock(0);
+  if (acquired_) return;
+  switch (lock_->error()) {
+    case QLockFile::LockFailedError:
+      return;  // another viewer holds it
+    case QLockFile::PermissionError:
+      failure_ = "cannot make the lock " + QFile::encodeName(lock_path).toStdString() +
+                 ": permission denied";
+      return;
+    default:
+      failure_ = "cannot take the lock " + QFile::encodeName(lock_path).toStdString();
+  }
 }
 
 SingleInstance::~SingleInstance() { delete server_.data(); }
@@ -92,21 +109,12 @@ SingleInstance::~SingleInstance() { delete server_.data(); }
 bool SingleInstance::Listen(std::function<void(const std::string&)> receive) {
   if (!acquired_ || server_) return false;
   // The server goes with the application object, whose event loop it needs.
-  server_ = new QLocalServer(QCoreApplication::instance());
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  const QString name = HandOffSocketPath(lock_path_);
-  QLocalServer::removeServer(name);
-  if (!server_->listen(name)) {
-    delete server_.data();
-    return false;
-  }
-  QObject::connect(server_.data(), &QLocalServer::newConnection, server_.data(),
-                   [server = server_.data(), receive = std::move(receive)] {
-                     while (QLocalSocket* socket = server->nextPendingConnection()) {
-                       TakeHandOff(socket, receive);
-                     }
-                   });
-  return true;
+  server_ = new HandOffServer(QCoreApplication::instance());
+  const bool listening = server_->Listen(
+      HandOffSocketPath(lock_path_),
+      [receive = std::move(receive)](QLocalSocket* socket) { TakeHandOff(socket, receive); });
+  if (!listening) delete server_.data();
+  return listening;
 }
 
 bool HandOff(const QString& lock_path, const std::string& absolute_path, int timeout_ms) {
@@ -116,8 +124,8 @@ bool HandOff(const QString& lock_path, const std::string& absolute_path, int tim
   const QString socket_path = HandOffSocketPath(lock_path);
   QLocalSocket socket;
   for (;;) {
-    // Without a runtime folder the socket lies in the shared temporary folder, where another
-    // user could have put one to read the paths sent to it.
+    // The socket's folder should be this user's alone; should it not be, another user's
+    // socket there could read the paths sent to it.
     struct stat st {};
     if (::lstat(QFile::encodeName(socket_path).constData(), &st) == 0 && st.st_uid != getuid())
       return false;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QLockFile>
 #include <QPointer>
 #include <QString>
@@ -10,8 +9,12 @@
 
 namespace korvane {
 
-// The lock file that marks a running viewer: in the user's runtime folder.
-QString DefaultLockPath();
+class HandOffServer;
+
+// The lock file that marks a running viewer, in a folder only this user can enter: the
+// session's runtime folder, else one of the user's own in the temporary folder. Empty when
+// there is no such folder; `error` then says why, for the user.
+QString DefaultLockPath(std::string& error);
 
 // The socket on which the running viewer takes paths from later starts: beside its lock, with
 // ".socket" in place of ".lock".
@@ -28,18 +31,24 @@ class SingleInstance {
   explicit SingleInstance(const QString& lock_path);
   ~SingleInstance();
   bool Acquired() const { return acquired_; }
+  // Why the lock could not be taken when that is not because another viewer holds it: empty
+  // when it was taken or is held.
+  const std::string& Failure() const { return failure_; }
 
   // For the holder, once the application object exists: listens on the hand-off socket (only
   // this user may connect) and calls `receive` with each absolute path handed over. A socket
   // left behind by a viewer that died is removed first: holding the lock proves nobody
   // listens on it. False when it cannot listen; the viewer then runs without hand-offs.
+  // Connections that never send their path take no more than a few descriptors, and none
+  // stops the listening.
   bool Listen(std::function<void(const std::string&)> receive);
 
  private:
   QString lock_path_;
   std::unique_ptr<QLockFile> lock_;
-  QPointer<QLocalServer> server_;
+  QPointer<HandOffServer> server_;
   bool acquired_ = false;
+  std::string failure_;
 };
 
 // For a start that found the lock held: hands the absolute path to the viewer holding it and

@@ -16,6 +16,7 @@ constexpr int kBorder = 3;
 
 QLabel* WhiteLabel(QWidget* parent, double point_size, const QString& text) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   QFont font(QStringLiteral("Arial"));
   font.setPointSizeF(point_size);
   font.setBold(true);
@@ -64,6 +65,9 @@ frmSplash::frmSplash(QWidget* parent)
   setLineWidth(kBorder);
   setFixedSize(Px(5895), Px(3630));
   setFocusPolicy(Qt::StrongFocus);
+  // Like every label of the program, these never guess markup.
+  imgLogo->setTextFormat(Qt::PlainText);
+  small_picture->setTextFormat(Qt::PlainText);
 
   const QPoint inside(kBorder, kBorder);
   Frame1->setGeometry(TwipsRect(105, 0, 5685, 3525).translated(inside));

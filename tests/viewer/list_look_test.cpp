@@ -50,7 +50,7 @@ TEST_F(ListLookTest, TheDateFitsItsReportColumn) {
             report->columnWidth(3));
   // A cell that still does not fit keeps its whole text as the tooltip.
   const QModelIndex name = report->model()->index(1, 0);
-  EXPECT_EQ(name.data(Qt::ToolTipRole), name.data());
+  EXPECT_EQ(ToolTipReads(name.data(Qt::ToolTipRole).toString()), name.data().toString());
 }
 
 TEST_F(ListLookTest, LargeIconNamesWrapBetweenWordsAndInsideLongOnes) {

@@ -66,9 +66,14 @@ class MapViewFixture : public ViewerFixture {
   // "Title " and its file name unless a title is given.
   void WriteMap(const QString& name, int screenshots, int first = 1,
                 std::optional<std::string> title = std::nullopt) {
+    WriteMap(name, screenshots, first,
+             fixtures::MapInfoBlock(title.value_or("Title " + name.toStdString()), "Ilse Marrow",
+                                    "KR-Track"));
+  }
+  void WriteMap(const QString& name, int screenshots, int first,
+                const fixtures::MapInfoBlock& info) {
     fixtures::SamplePackage sample;
-    sample.info = fixtures::MapInfoBlock(title.value_or("Title " + name.toStdString()),
-                                         "Ilse Marrow", "KR-Track");
+    sample.info = info;
     sample.screenshot_count = screenshots;
     sample.first_number = first;
     const fixtures::BuiltPackage built = fixtures::BuildSamplePackage(sample);

@@ -52,7 +52,7 @@ TEST_F(PlacesLookTest, ALongCaptionKeepsItsEndAndTheWholePathIsTheTooltip) {
       << shown.toStdString();
   const int lines = caption->height() / caption->fontMetrics().lineSpacing();
   EXPECT_LE(shown.count('\n') + 1, lines);
-  EXPECT_EQ(form_->Picture4P->Picture2[kFirstDriveTile]->toolTip(), deep);
+  EXPECT_EQ(ToolTipReads(form_->Picture4P->Picture2[kFirstDriveTile]->toolTip()), deep);
 }
 
 TEST(FitToLines, ShortTextsWrapWholeLongOnesLoseTheirMiddle) {

@@ -1,11 +1,14 @@
 #include "viewer/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QProcess>
+#include <QDir>
 #include <QTemporaryDir>
+
+#include "korvane_program.h"
+#include "platform/private_folder.h"
 
 namespace korvane::testing {
 namespace {
@@ -24,29 +27,62 @@ TEST(SingleInstanceTest, OneHolderAtATime) {
 // The real program, started while the lock in its runtime folder is held, ends at once with
 // status 0, writes nothing and leaves the lock to its holder.
 TEST(SingleInstanceTest, SecondProgramEndsAtOnce) {
-  const QString program = QCoreApplication::applicationDirPath() + "/korvane";
-  ASSERT_TRUE(QFileInfo(program).isExecutable()) << "build the korvane target first";
   QTemporaryDir runtime;  // made with mode 0700, as a runtime folder must be
   SingleInstance holder(runtime.filePath("korvane.lock"));
   ASSERT_TRUE(holder.Acquired());
-
-  QProcess second;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("XDG_RUNTIME_DIR", runtime.path());
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  second.setProcessEnvironment(environment);
-  second.setWorkingDirectory(runtime.path());
-  second.start(program, {});
-  const bool ended = second.waitForFinished(10000);
-  if (!ended) second.kill();
-  ASSERT_TRUE(ended);
-  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
-  EXPECT_TRUE(second.readAllStandardError().isEmpty());
+  const ProgramEnded ended = RunKorvane({}, runtime.path(), [&](QProcessEnvironment& environment) {
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+  });
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.output, "");
   EXPECT_EQ(QDir(runtime.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
             QStringList({"korvane.lock"}));
   EXPECT_FALSE(SingleInstance(runtime.filePath("korvane.lock")).Acquired());
+}
+
+// The real program, started without a session runtime folder and with `temp` as the temporary
+// folder.
+ProgramEnded StartWithoutRuntimeFolder(const QString& temp) {
+  return RunKorvane({}, temp, [&](QProcessEnvironment& environment) {
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.insert("TMPDIR", temp);
+  });
+}
+
+// Without a runtime folder the lock lies in a folder of the user's own in the temporary
+// folder: a window holding it there keeps a second start out, silently as ever.
+TEST(SingleInstanceTest, WithoutARuntimeFolderTheLockIsInAFolderOfTheUsersOwn) {
+  QTemporaryDir temp;
+  const RuntimeFolder folder = PrivateRuntimeFolder("", temp.path().toStdString());
+  ASSERT_EQ(folder.error, "");
+  SingleInstance holder(QString::fromStdString(folder.path) + "korvane.lock");
+  ASSERT_TRUE(holder.Acquired());
+  const ProgramEnded ended = StartWithoutRuntimeFolder(temp.path());
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.output, "");
+}
+
+// A folder of that name that another user could have planted things in is not used, and the
+// start says why instead of ending without a word.
+TEST(SingleInstanceTest, AFolderOthersCanWriteToIsRefusedWithAReason) {
+  QTemporaryDir temp;
+  const QString own = temp.filePath(QStringLiteral("korvane-%1").arg(::geteuid()));
+  ASSERT_TRUE(QDir().mkpath(own));
+  ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0777), 0);
+  QFile planted(own + "/korvane.lock");
+  ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+  planted.write("1\nkorvane\nhost\n");
+  planted.close();
+
+  const ProgramEnded ended = StartWithoutRuntimeFolder(temp.path());
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_EQ(ended.output, ended.errors);
+  EXPECT_EQ(ended.errors.toStdString(),
+            "korvane: not starting: no private folder for the lock: " + own.toStdString() +
+                " is open to other users (mode 0777, not 0700); set XDG_RUNTIME_DIR to a folder "
+                "only you can enter\n");
+  EXPECT_EQ(QDir(own).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            QStringList({"korvane.lock"}));
 }
 
 }  // namespace

@@ -3,30 +3,16 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QProcess>
 #include <QtEndian>
 #include <cstring>
-#include <functional>
 
-#include "map_view_fixture.h"
+#include "hand_off_fixture.h"
 #include "viewer/run_viewer.h"
-#include "viewer/single_instance.h"
 
 namespace korvane::testing {
 namespace {
-
-// Lets the window's events run until `done` holds; false after ten seconds.
-bool RunEventsUntil(const std::function<bool()>& done) {
-  const QDeadlineTimer deadline(10000);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QTest::qWait(10);
-  }
-  return true;
-}
 
 class StartPathTest : public MapViewFixture {
  protected:
@@ -154,59 +140,6 @@ TEST(StartPathArgument, TakesTheFirstPathAfterTheOptionsFromTheCurrentFolder) {
   const char* absolute[] = {"korvane", "/"};
   EXPECT_EQ(StartPathArgument(2, absolute, "", error), "/");
 }
-
-// A window that listens on the hand-off socket of its own runtime folder, as the program's
-// does; the second starts are the real program.
-class HandOffTest : public MapViewFixture {
- protected:
-  void SetUp() override {
-    MapViewFixture::SetUp();
-    lock_path_ = runtime_.filePath("korvane.lock");
-  }
-  void Listen() {
-    instance_ = std::make_unique<SingleInstance>(lock_path_);
-    ASSERT_TRUE(instance_->Acquired());
-    ASSERT_TRUE(instance_->Listen([this](const std::string& path) {
-      received_.push_back(path);
-      form_->OpenHandedPath(path);
-    }));
-  }
-  void StartListening() {
-    Start<WatchedForm>(Options({maps_}));
-    Listen();
-  }
-
-  struct Ended {
-    int status;
-    QByteArray output;
-  };
-  // The program started with `arguments` in the temporary folder, this window's events running
-  // meanwhile.
-  Ended SecondStart(const QStringList& arguments) {
-    const QString program = QCoreApplication::applicationDirPath() + "/korvane";
-    EXPECT_TRUE(QFileInfo(program).isExecutable()) << "build the korvane target first";
-    QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", runtime_.path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    second.setProcessEnvironment(environment);
-    second.setWorkingDirectory(Root());
-    second.start(program, arguments);
-    if (!RunEventsUntil([&] { return second.state() == QProcess::NotRunning; })) {
-      second.kill();
-      second.waitForFinished();
-      ADD_FAILURE() << "the second start did not end";
-      return {-1, {}};
-    }
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    return {second.exitCode(), second.readAllStandardOutput() + second.readAllStandardError()};
-  }
-
-  QTemporaryDir runtime_;  // made with mode 0700, as a runtime folder must be
-  QString lock_path_;
-  std::unique_ptr<SingleInstance> instance_;
-  std::vector<std::string> received_;
-};
 
 TEST_F(HandOffTest, ASecondStartHandsItsPathToTheWindow) {
   WriteMap("DM-A.ut2", 1);

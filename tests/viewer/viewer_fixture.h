@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -28,6 +29,14 @@ struct ShownMessage {
   QString text;
   QMessageBox::StandardButtons buttons;
 };
+
+// The text a tooltip shows, read as Qt reads it: rich text when it looks like markup.
+inline QString ToolTipReads(const QString& tooltip) {
+  if (!Qt::mightBeRichText(tooltip)) return tooltip;
+  QTextDocument document;
+  document.setHtml(tooltip);
+  return document.toPlainText();
+}
 
 // A started main window over a temporary program folder and temporary places: one drive tile
 // per folder given, no desktop or documents folder, no games. Message boxes are recorded.

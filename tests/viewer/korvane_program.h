@@ -1,0 +1,48 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <functional>
+
+namespace korvane::testing {
+
+struct ProgramEnded {
+  int status;
+  QByteArray output;  // standard output, then standard error
+  QByteArray errors;  // standard error alone
+};
+
+// The built viewer run offscreen in `folder` with its environment changed by `environment`,
+// until `wait` sees it end (by default it waits ten seconds); killed when it does not.
+inline ProgramEnded RunKorvane(
+    const QStringList& arguments, const QString& folder,
+    const std::function<void(QProcessEnvironment&)>& environment,
+    const std::function<bool(QProcess&)>& wait = [](QProcess& p) {
+      return p.waitForFinished(10000);
+    }) {
+  const QString program = QCoreApplication::applicationDirPath() + "/korvane";
+  EXPECT_TRUE(QFileInfo(program).isExecutable()) << "build the korvane target first";
+  QProcess process;
+  QProcessEnvironment changed = QProcessEnvironment::systemEnvironment();
+  changed.insert("QT_QPA_PLATFORM", "offscreen");
+  environment(changed);
+  process.setProcessEnvironment(changed);
+  process.setWorkingDirectory(folder);
+  process.start(program, arguments);
+  if (!wait(process)) {
+    process.kill();
+    process.waitForFinished();
+    ADD_FAILURE() << "the program did not end";
+    return {-1, {}, {}};
+  }
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  const QByteArray output = process.readAllStandardOutput();
+  const QByteArray errors = process.readAllStandardError();
+  return {process.exitCode(), output + errors, errors};
+}
+
+}  // namespace korvane::testing
