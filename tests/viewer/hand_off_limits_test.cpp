@@ -135,6 +135,11 @@ class DescriptorLimit {
 // through connections that send nothing, as many as the system lets it have: it turns
 // newcomers away, closes the oldest, and takes the next real hand-off.
 TEST_F(HandOffTest, NoDescriptorsLeftAndIdleConnectionsDoNotStopHandOffs) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers probe memory through a pipe of their own: with every descriptor used up,
+  // their checks of the window's events fail for want of one, not for a fault.
+  GTEST_SKIP() << "the sanitizers need file descriptors this test uses up";
+#endif
   StartListening();
   const QString socket_path = HandOffSocketPath(lock_path_);
   DescriptorLimit limit(48);
