@@ -35,6 +35,11 @@ constexpr OptionSpec kCatalogOptions[] = {
     {"--jobs", "N", "packages read at once (default: one per usable processor)"},
     {"--force", "", "read every package again instead of reusing the last run's entries"}};
 
+constexpr OptionSpec kDepsOptions[] = {
+    {"--game", "DIR", "a game's folder (the one holding System/); may be repeated", true},
+    {"--with", "DIR", "a folder of packages, subfolders too; may be repeated", true},
+    {"--json", "", "one JSON object per map, one a line"}};
+
 struct Command {
   CommandSyntax syntax;
   int (*run)(const ParsedCommand&, const CommandContext&);
@@ -86,6 +91,21 @@ const Command kCommands[] = {
       "A package that cannot be read is listed with its errors and fails the run.",
       "Maps\n--out /tmp/catalog --jobs 2 ~/.ut2004/Maps /usr/local/games/ut2004/Maps"},
      RunCatalog},
+    {{"deps", kDepsOptions, "PACKAGE", true,
+      "the packages and music a map needs, checked against games and collections",
+      "Reads the import table of each PACKAGE and checks every package it needs, and its\n"
+      "music, against the files at hand. A --game folder provides the packages along the\n"
+      "Paths= lines of [Core.System] in its System/UT2004.ini (or UT2003.ini), or along a\n"
+      "fresh install's paths when there is none, and its music from Music/<song>.ogg. A\n"
+      "--with folder provides every package (and .ogg) under it. Names are matched without\n"
+      "letter case. Without --game, the packages a retail UT2004 install ships count as\n"
+      "stock. A package found is checked against the objects the map takes from it: one\n"
+      "that lacks some is partial. Each map gets a line, complete or not, and a line for\n"
+      "each package missing, partial or unreadable, and for missing music. A map that is\n"
+      "not complete fails the run.",
+      "Maps/DM-Sample.ut2\n--game ~/ut2004 --with ~/Downloads/maps Maps/DM-Sample.ut2\n"
+      "--json --with . Maps/*.ut2"},
+     RunDeps},
 };
 
 constexpr char kProgramOptions[] =

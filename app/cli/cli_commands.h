@@ -28,6 +28,7 @@ int RunExport(const ParsedCommand& command, const CommandContext& context);
 int RunList(const ParsedCommand& command, const CommandContext& context);
 int RunSummary(const ParsedCommand& command, const CommandContext& context);
 int RunCatalog(const ParsedCommand& command, const CommandContext& context);
+int RunDeps(const ParsedCommand& command, const CommandContext& context);
 
 // For a command that finds a mistake in its options' values: names it as a usage error of
 // that command on stderr and gives the usage exit status.

@@ -40,6 +40,11 @@ std::string ParsedCommand::Value(std::string_view option, std::string_view fallb
   return std::string(found == options.end() ? fallback : std::string_view(found->second));
 }
 
+std::vector<std::string> ParsedCommand::Values(std::string_view option) const {
+  const auto found = all_values.find(option);
+  return found == all_values.end() ? std::vector<std::string>() : found->second;
+}
+
 ParseResult ParseCommand(const CommandSyntax& syntax, const std::vector<std::string>& args) {
   const auto end_of_options = std::ranges::find(args, "--");
   for (auto arg = args.begin(); arg != end_of_options; ++arg) {
@@ -67,7 +72,9 @@ ParseResult ParseCommand(const CommandSyntax& syntax, const std::vector<std::str
     if (option->value.empty()) {
       parsed.options[*arg] = "";
     } else if (arg + 1 != args.end()) {
+      if (!option->repeatable) parsed.all_values[*arg].clear();
       parsed.options[*arg] = *(arg + 1);
+      parsed.all_values[*arg].push_back(*(arg + 1));
       ++arg;
     } else {
       return UsageError("option '" + *arg + "' needs a " + std::string(option->value));
@@ -83,6 +90,7 @@ std::string Synopsis(const CommandSyntax& syntax) {
     text += " [" + std::string(option.name);
     if (!option.value.empty()) text += " " + std::string(option.value);
     text += "]";
+    if (option.repeatable) text += "...";
   }
   text += " " + std::string(syntax.operand);
   if (syntax.many_operands) text += "...";
@@ -94,8 +102,8 @@ std::string CommandHelp(const CommandSyntax& syntax) {
   std::string_view lines = syntax.examples;
   while (!lines.empty()) {
     const std::size_t end = std::min(lines.find('\n'), lines.size());
-    examples +=
-        "  korvane-cli " + std::string(syntax.name) + " " + std::string(lines.substr(0, end)) + "\n";
+    examples += "  korvane-cli " + std::string(syntax.name) + " " +
+                std::string(lines.substr(0, end)) + "\n";
     lines.remove_prefix(std::min(end + 1, lines.size()));
   }
   return "usage: " + Synopsis(syntax) + "\n\n" + std::string(syntax.details) + "\n\nOptions:\n" +

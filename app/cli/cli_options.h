@@ -10,9 +10,10 @@
 namespace korvane::cli {
 
 struct OptionSpec {
-  std::string_view name;   // "--json"
-  std::string_view value;  // what the option takes ("DIR"); empty for a flag
-  std::string_view help;   // one line for --help
+  std::string_view name;    // "--json"
+  std::string_view value;   // what the option takes ("DIR"); empty for a flag
+  std::string_view help;    // one line for --help
+  bool repeatable = false;  // may be given more than once; every value counts
 };
 
 // What a command accepts and how it is explained; the parser, the usage lines and the help
@@ -28,12 +29,15 @@ struct CommandSyntax {
 };
 
 struct ParsedCommand {
-  std::map<std::string, std::string, std::less<>> options;  // a flag maps to ""
+  std::map<std::string, std::string, std::less<>> options;                  // a flag maps to ""
+  std::map<std::string, std::vector<std::string>, std::less<>> all_values;  // in the order given
   std::vector<std::string> operands;
 
   bool Has(std::string_view option) const { return options.contains(option); }
   // The option's value; `fallback` when it was not given. The last one given counts.
   std::string Value(std::string_view option, std::string_view fallback) const;
+  // Every value given for an option, in order; none when it was not given.
+  std::vector<std::string> Values(std::string_view option) const;
 };
 
 struct ParseResult {

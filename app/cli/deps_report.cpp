@@ -1,0 +1,139 @@
+#include "cli/deps_report.h"
+
+#include "catalog/catalog_json.h"
+#include "cli/json_text.h"
+
+namespace korvane::cli {
+
+namespace {
+
+using collection::DependencyStatus;
+using collection::MusicStatus;
+using collection::NeededObject;
+using collection::NeededPackage;
+using collection::ResolvedMap;
+using collection::ResolvedPackage;
+
+// Names come from the package as bytes; shown as Latin-1 like every package text.
+std::string Shown(const std::string& bytes) { return TerminalText(Latin1ToUtf8(bytes)); }
+std::string Json(const std::string& bytes) { return JsonString(Latin1ToUtf8(bytes)); }
+
+// "StaticMeshes/tablechairs.usx": where such a package usually lives; empty when unknown.
+std::string UsualFile(const NeededPackage& needed) {
+  if (needed.usual_extension.empty()) return {};
+  return needed.usual_folder + "/" + needed.name + "." + needed.usual_extension;
+}
+
+std::string ObjectText(const NeededObject& object) {
+  return Shown(object.path) + " (" + Shown(object.class_name) + ")";
+}
+
+std::string ProviderLine(const ResolvedPackage& package) {
+  return TerminalPath(package.provider->path) + " (" +
+         collection::ProviderText(package.provider->kind) + ")";
+}
+
+std::string PackageLine(const ResolvedPackage& package) {
+  std::string status = collection::StatusText(package.status);
+  std::string line =
+      "  " + status + std::string(12 - status.size(), ' ') + Shown(package.needed.name);
+  switch (package.status) {
+    case DependencyStatus::kMissing: {
+      const std::string usual = UsualFile(package.needed);
+      if (!usual.empty()) line += " (usually " + Shown(usual) + ")";
+      break;
+    }
+    case DependencyStatus::kPartial:
+      line += ": " + ProviderLine(package) + " lacks";
+      for (std::size_t i = 0; i < package.lacking.size(); ++i) {
+        line += (i == 0 ? " " : ", ") + ObjectText(package.lacking[i]);
+      }
+      break;
+    case DependencyStatus::kUnreadable:
+      line += ": " + ProviderLine(package) + ": " + TerminalPath(package.error);
+      break;
+    case DependencyStatus::kFound:
+    case DependencyStatus::kStock:
+      break;
+  }
+  return line + "\n";
+}
+
+std::string MusicSummary(const ResolvedMap& map) {
+  if (map.music == MusicStatus::kNone) return "no music";
+  return "music " + std::string(collection::StatusText(map.music));
+}
+
+std::string ObjectsJson(const std::vector<NeededObject>& objects) {
+  std::string text = "[";
+  for (const NeededObject& object : objects) {
+    if (text.size() > 1) text += ",";
+    text += "{\"path\":" + Json(object.path) + ",\"class\":" + Json(object.class_name) + "}";
+  }
+  return text + "]";
+}
+
+std::string PackageJson(const ResolvedPackage& package) {
+  std::string text = "{\"name\":" + Json(package.needed.name) + ",\"status\":\"" +
+                     collection::StatusText(package.status) + "\"";
+  if (package.provider) {
+    text += ",\"path\":" + JsonPathString(package.provider->path) + ",\"where\":\"" +
+            collection::ProviderText(package.provider->kind) + "\"";
+  }
+  text += ",\"usual_file\":" + Json(UsualFile(package.needed)) +
+          ",\"objects\":" + ObjectsJson(package.needed.objects);
+  if (package.status == DependencyStatus::kPartial) {
+    text += ",\"lacking\":" + ObjectsJson(package.lacking);
+  }
+  if (package.status == DependencyStatus::kUnreadable) {
+    text += ",\"error\":" + JsonString(PathToUtf8(package.error));
+  }
+  return text + "}";
+}
+
+}  // namespace
+
+std::string DepsPlainText(const std::string& path, const ResolvedMap& map) {
+  std::size_t unmet = 0;
+  for (const ResolvedPackage& package : map.packages) {
+    if (package.status != DependencyStatus::kFound && package.status != DependencyStatus::kStock) {
+      ++unmet;
+    }
+  }
+  const std::string count =
+      std::to_string(map.packages.size()) + " package" + (map.packages.size() == 1 ? "" : "s");
+  std::string text =
+      TerminalPath(path) + ": " +
+      (map.Complete() ? "complete (" + count
+                      : "incomplete (" + std::to_string(unmet) + " of " + count + " not met") +
+      ", " + MusicSummary(map) + ")\n";
+  for (const ResolvedPackage& package : map.packages) {
+    if (package.status != DependencyStatus::kFound && package.status != DependencyStatus::kStock) {
+      text += PackageLine(package);
+    }
+  }
+  if (map.music == MusicStatus::kMissing) {
+    text +=
+        "  missing     music " + Shown(map.song) + " (usually Music/" + Shown(map.song) + ".ogg)\n";
+  }
+  return text;
+}
+
+std::string DepsJsonLine(const std::string& path, const ResolvedMap& map,
+                         const std::vector<std::string>& errors) {
+  std::string packages = "[";
+  for (const ResolvedPackage& package : map.packages) {
+    if (packages.size() > 1) packages += ",";
+    packages += PackageJson(package);
+  }
+  packages += "]";
+  std::string music =
+      "{\"song\":" + Json(map.song) + ",\"status\":\"" + collection::StatusText(map.music) + "\"";
+  if (map.music_file) music += ",\"path\":" + JsonPathString(map.music_file->path);
+  music += "}";
+  return "{\"file\":" + JsonPathString(path) +
+         ",\"complete\":" + (map.Complete() ? "true" : "false") + ",\"packages\":" + packages +
+         ",\"music\":" + music + ",\"errors\":" + catalog::JsonStringArray(errors) + "}\n";
+}
+
+}  // namespace korvane::cli

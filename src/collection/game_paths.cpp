@@ -1,0 +1,144 @@
+#include "collection/game_paths.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "platform/ascii_case.h"
+#include "platform/case_insensitive_files.h"
+#include "platform/regular_file.h"
+
+namespace korvane::collection {
+
+namespace {
+
+constexpr std::size_t kMaxIniBytes = 4 * 1024 * 1024;
+
+constexpr std::array<std::string_view, 8> kDefaultPaths = {
+    "../System/*.u",  "../Maps/*.ut2",         "../Textures/*.utx",   "../Sounds/*.uax",
+    "../Music/*.umx", "../StaticMeshes/*.usx", "../Animations/*.ukx", "../Saves/*.uvx"};
+constexpr std::string_view kDefaultMusicPath = "../Music";
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+std::string WithSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+// `relative` (Windows or POSIX separators) taken from `base`, each folder matched without
+// letter case where it exists; "." and ".." resolved by name. Nothing for a drive letter.
+std::optional<std::string> FolderFrom(const std::string& base, std::string relative) {
+  for (char& c : relative) {
+    if (c == '\\') c = '/';
+  }
+  if (relative.size() >= 2 && relative[1] == ':') return std::nullopt;
+  std::string folder = relative.starts_with('/') ? std::string("/") : base;
+  std::string_view rest = relative;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('/'), rest.size());
+    const std::string part(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (folder.size() > 1) folder.erase(folder.rfind('/', folder.size() - 2) + 1);
+      continue;
+    }
+    folder += FindNameIgnoringCase(folder, part).value_or(part) + "/";
+  }
+  return folder;
+}
+
+std::optional<SearchPath> SearchPathFrom(const std::string& system, std::string_view value) {
+  std::string text(value);
+  for (char& c : text) {
+    if (c == '\\') c = '/';
+  }
+  const std::size_t slash = text.rfind('/');
+  const std::string pattern = slash == std::string::npos ? text : text.substr(slash + 1);
+  const std::string folder = slash == std::string::npos ? std::string() : text.substr(0, slash);
+  if (pattern.empty()) return std::nullopt;
+  const std::optional<std::string> resolved = FolderFrom(system, folder);
+  if (!resolved) return std::nullopt;
+  return SearchPath{*resolved, pattern};
+}
+
+}  // namespace
+
+CoreSystemSettings ParseCoreSystem(std::string_view text) {
+  CoreSystemSettings settings;
+  bool in_section = false;
+  std::size_t lines = 0;
+  while (!text.empty() && lines++ < kMaxIniLines && settings.paths.size() < kMaxIniPaths) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view raw = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (raw.size() > kMaxIniLine) continue;
+    const std::string_view line = Trim(raw);
+    if (line.empty() || line.starts_with(';')) continue;
+    if (line.starts_with('[')) {
+      in_section = AsciiEqualIgnoringCase(line, "[Core.System]");
+      continue;
+    }
+    if (!in_section) continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view key = Trim(line.substr(0, equals));
+    const std::string_view value = Trim(line.substr(equals + 1));
+    if (value.empty()) continue;
+    if (AsciiEqualIgnoringCase(key, "Paths")) {
+      settings.paths.emplace_back(value);
+    } else if (AsciiEqualIgnoringCase(key, "MusicPath")) {
+      settings.music_path = value;
+    }
+  }
+  return settings;
+}
+
+GameLayout ReadGameLayout(const std::string& root) {
+  GameLayout layout;
+  layout.root = WithSlash(root);
+  const std::string system =
+      layout.root + FindNameIgnoringCase(layout.root, "System").value_or("System") + "/";
+  CoreSystemSettings settings;
+  for (const char* name : {"UT2004.ini", "UT2003.ini"}) {
+    const std::optional<std::string> found = FindNameIgnoringCase(system, name);
+    if (!found) continue;
+    const std::string path = system + *found;
+    errno = 0;
+    const auto bytes = ReadRegularFile(path, kMaxIniBytes);
+    if (!bytes) {
+      layout.problems.push_back(path + ": " +
+                                (errno != 0 ? std::strerror(errno) : "larger than 4 MiB"));
+      continue;
+    }
+    settings = ParseCoreSystem(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (settings.paths.empty()) {
+      layout.problems.push_back(path + ": no Paths= lines in [Core.System]");
+      continue;
+    }
+    layout.ini = path;
+    break;
+  }
+  if (layout.ini.empty()) settings.paths.assign(kDefaultPaths.begin(), kDefaultPaths.end());
+  for (const std::string& value : settings.paths) {
+    if (std::optional<SearchPath> path = SearchPathFrom(system, value)) {
+      layout.paths.push_back(std::move(*path));
+    }
+  }
+  layout.music_folder =
+      FolderFrom(system,
+                 settings.music_path.empty() ? std::string(kDefaultMusicPath) : settings.music_path)
+          .value_or(layout.root + "Music/");
+  return layout;
+}
+
+}  // namespace korvane::collection

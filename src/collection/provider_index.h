@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "collection/game_paths.h"
+
+namespace korvane::collection {
+
+enum class ProviderKind { kGame, kCollection };
+
+struct Provider {
+  std::string path;
+  ProviderKind kind = ProviderKind::kGame;
+};
+
+// Which file provides each package base name (and each song), by names only: every folder
+// is listed once, no package is opened. The first file added for a name wins, as the game
+// takes the first along its paths; names are compared without letter case.
+class ProviderIndex {
+ public:
+  // The files along the game's search paths, in order, and the .ogg files of its music folder.
+  void AddGame(const GameLayout& game);
+  // Every package file under `folder` and its subfolders (links to folders not followed), and
+  // every .ogg file as music.
+  void AddCollection(const std::string& folder);
+
+  const Provider* FindPackage(std::string_view name) const;
+  const Provider* FindSong(std::string_view song) const;
+
+  bool has_game() const { return has_game_; }
+  // Folders that could not be read, as "<folder>: <why>".
+  const std::vector<std::string>& problems() const { return problems_; }
+
+ private:
+  const std::vector<std::string>& FolderFiles(const std::string& folder);
+
+  std::unordered_map<std::string, Provider> packages_;  // by upper-case base name
+  std::unordered_map<std::string, Provider> songs_;
+  std::map<std::string, std::vector<std::string>> listings_;  // regular file names by folder
+  std::vector<std::string> problems_;
+  bool has_game_ = false;
+};
+
+// Whether a file name ends in an extension that packages have (.u, .ut2, .utx, .usx, .uax,
+// .ukx, .umx, .uvx), ignoring letter case.
+bool HasPackageFileExtension(std::string_view name);
+
+}  // namespace korvane::collection

@@ -1,0 +1,66 @@
+#include "collection/game_paths.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
+
+namespace korvane::collection {
+namespace {
+
+TEST(ParseCoreSystem, TakesPathsOfItsSectionOnly) {
+  const std::string long_line = "Paths=../" + std::string(kMaxIniLine, 'x') + "/*.utx\n";
+  const CoreSystemSettings settings = ParseCoreSystem(
+      "[Engine.Engine]\r\nPaths=../Elsewhere/*.u\r\n"
+      "[core.system]\r\n"
+      "; Paths=../Commented/*.utx\r\n"
+      "  paths = ../System/*.u \r\n"
+      "PATHS=../Textures/Custom/*.utx\r\n" +
+      long_line +
+      "Paths=\r\n"
+      "MusicPath=../MyMusic\n"
+      "[Engine.GameEngine]\nPaths=../After/*.u\n");
+  EXPECT_EQ(settings.paths,
+            (std::vector<std::string>{"../System/*.u", "../Textures/Custom/*.utx"}));
+  EXPECT_EQ(settings.music_path, "../MyMusic");
+}
+
+TEST(ParseCoreSystem, StopsAtTheLineCap) {
+  std::string text = "[Core.System]\n";
+  for (std::size_t i = 0; i < kMaxIniLines; ++i) text += ";\n";
+  text += "Paths=../Late/*.u\n";
+  EXPECT_TRUE(ParseCoreSystem(text).paths.empty());
+}
+
+TEST(ReadGameLayout, ReadsTheIniWithoutLetterCase) {
+  testing::TempFolder game;
+  ASSERT_TRUE(game.IsValid());
+  game.MakeFolder("textures/Custom");
+  game.MakeFolder("music");
+  game.WriteFile("system/ut2004.INI",
+                 "[Core.System]\r\nPaths=..\\Textures\\Custom\\*.utx\r\nPaths=../Maps/*.ut2\r\n");
+  const GameLayout layout = ReadGameLayout(game.path());
+  EXPECT_EQ(layout.ini, game.path() + "system/ut2004.INI");
+  ASSERT_EQ(layout.paths.size(), 2U);
+  EXPECT_EQ(layout.paths[0].folder, game.path() + "textures/Custom/");
+  EXPECT_EQ(layout.paths[0].pattern, "*.utx");
+  EXPECT_EQ(layout.paths[1].folder, game.path() + "Maps/");  // absent: kept as written
+  EXPECT_EQ(layout.music_folder, game.path() + "music/");
+  EXPECT_TRUE(layout.problems.empty());
+}
+
+TEST(ReadGameLayout, FallsBackToAFreshInstallsPaths) {
+  testing::TempFolder game;
+  ASSERT_TRUE(game.IsValid());
+  game.WriteFile("System/UT2004.ini", "[Core.System]\nCachePath=../Cache\n");
+  const GameLayout layout = ReadGameLayout(game.path());
+  EXPECT_EQ(layout.ini, "");
+  ASSERT_EQ(layout.paths.size(), 8U);
+  EXPECT_EQ(layout.paths[0].folder, game.path() + "System/");
+  EXPECT_EQ(layout.paths[0].pattern, "*.u");
+  EXPECT_EQ(layout.paths[5].folder, game.path() + "StaticMeshes/");
+  EXPECT_EQ(layout.music_folder, game.path() + "Music/");
+  EXPECT_EQ(layout.problems.size(), 1U);  // the ini without paths is named
+}
+
+}  // namespace
+}  // namespace korvane::collection
