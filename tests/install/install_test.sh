@@ -56,7 +56,8 @@ layout)
   for file in bin/korvane bin/korvane-cli lib/korvane/libAlphablending.so \
     share/applications/korvane.desktop share/mime/packages/korvane.xml \
     share/icons/hicolor/scalable/apps/korvane.svg share/icons/hicolor/48x48/apps/korvane.png \
-    share/man/man1/korvane.1 share/man/man1/korvane-cli.1; do
+    share/man/man1/korvane.1.gz share/man/man1/korvane-cli.1.gz share/doc/korvane/copyright \
+    share/doc/korvane/changelog.gz; do
     [ -f "$prefix/$file" ] || fail "$file is not installed"
   done
   [ "$("$prefix/bin/korvane-cli" --version)" = "korvane-cli $version" ] || fail "--version"
