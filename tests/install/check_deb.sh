@@ -26,7 +26,9 @@ for file in ./usr/bin/korvane ./usr/bin/korvane-cli ./usr/lib/korvane/libAlphabl
   ./usr/share/icons/hicolor/scalable/apps/korvane.svg \
   ./usr/share/icons/hicolor/256x256/apps/korvane.png \
   ./usr/share/man/man1/korvane.1.gz ./usr/share/man/man1/korvane-cli.1.gz \
-  ./usr/share/doc/korvane/copyright ./usr/share/doc/korvane/changelog.gz; do
+  ./usr/share/doc/korvane/copyright ./usr/share/doc/korvane/changelog.gz \
+  ./usr/share/bash-completion/completions/korvane-cli \
+  ./usr/share/zsh/vendor-completions/_korvane-cli; do
   grep -q " $file\$" <<<"$contents" || fail "$file is not in the package"
 done
 depends=$(dpkg-deb -f "$deb" Depends)

@@ -57,7 +57,8 @@ layout)
     share/applications/korvane.desktop share/mime/packages/korvane.xml \
     share/icons/hicolor/scalable/apps/korvane.svg share/icons/hicolor/48x48/apps/korvane.png \
     share/man/man1/korvane.1.gz share/man/man1/korvane-cli.1.gz share/doc/korvane/copyright \
-    share/doc/korvane/changelog.gz; do
+    share/doc/korvane/changelog.gz share/bash-completion/completions/korvane-cli \
+    share/zsh/vendor-completions/_korvane-cli; do
     [ -f "$prefix/$file" ] || fail "$file is not installed"
   done
   [ "$("$prefix/bin/korvane-cli" --version)" = "korvane-cli $version" ] || fail "--version"
