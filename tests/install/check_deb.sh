@@ -22,13 +22,14 @@ fail() {
   exit 1
 }
 for file in ./usr/bin/korvane ./usr/bin/korvane-cli ./usr/lib/korvane/libAlphablending.so \
-  ./usr/share/applications/korvane.desktop ./usr/share/mime/packages/korvane.xml \
+  ./usr/share/applications/io.github.korvane.korvane.desktop ./usr/share/mime/packages/korvane.xml \
   ./usr/share/icons/hicolor/scalable/apps/korvane.svg \
   ./usr/share/icons/hicolor/256x256/apps/korvane.png \
   ./usr/share/man/man1/korvane.1.gz ./usr/share/man/man1/korvane-cli.1.gz \
   ./usr/share/doc/korvane/copyright ./usr/share/doc/korvane/changelog.gz \
   ./usr/share/bash-completion/completions/korvane-cli \
-  ./usr/share/zsh/vendor-completions/_korvane-cli; do
+  ./usr/share/zsh/vendor-completions/_korvane-cli \
+  ./usr/share/metainfo/io.github.korvane.korvane.metainfo.xml; do
   grep -q " $file\$" <<<"$contents" || fail "$file is not in the package"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
