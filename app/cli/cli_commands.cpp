@@ -201,6 +201,12 @@ int Run(const std::vector<std::string>& args, const CommandContext& context) {
 
 }  // namespace
 
+std::vector<CommandSyntax> CommandSyntaxes() {
+  std::vector<CommandSyntax> syntaxes;
+  for (const Command& command : kCommands) syntaxes.push_back(command.syntax);
+  return syntaxes;
+}
+
 int CommandUsageError(std::string_view command, const std::string& error) {
   return UsageError(FindCommand(command), error);
 }

@@ -30,6 +30,9 @@ int RunSummary(const ParsedCommand& command, const CommandContext& context);
 int RunCatalog(const ParsedCommand& command, const CommandContext& context);
 int RunDeps(const ParsedCommand& command, const CommandContext& context);
 
+// The syntax of every command, in the order of the program's help.
+std::vector<CommandSyntax> CommandSyntaxes();
+
 // For a command that finds a mistake in its options' values: names it as a usage error of
 // that command on stderr and gives the usage exit status.
 int CommandUsageError(std::string_view command, const std::string& error);

@@ -54,9 +54,12 @@ run_viewer_until() {
 case $mode in
 layout)
   for file in bin/korvane bin/korvane-cli lib/korvane/libAlphablending.so \
-    share/applications/korvane.desktop share/mime/packages/korvane.xml \
+    share/applications/io.github.korvane.korvane.desktop share/mime/packages/korvane.xml \
     share/icons/hicolor/scalable/apps/korvane.svg share/icons/hicolor/48x48/apps/korvane.png \
-    share/man/man1/korvane.1 share/man/man1/korvane-cli.1; do
+    share/man/man1/korvane.1.gz share/man/man1/korvane-cli.1.gz share/doc/korvane/copyright \
+    share/doc/korvane/changelog.gz share/bash-completion/completions/korvane-cli \
+    share/zsh/vendor-completions/_korvane-cli \
+    share/metainfo/io.github.korvane.korvane.metainfo.xml; do
     [ -f "$prefix/$file" ] || fail "$file is not installed"
   done
   [ "$("$prefix/bin/korvane-cli" --version)" = "korvane-cli $version" ] || fail "--version"
@@ -78,7 +81,16 @@ layout)
       fail "the MIME database does not give *.ut2 the map package type"
   fi
   if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$prefix/share/applications/korvane.desktop" || fail "desktop entry"
+    desktop-file-validate "$prefix/share/applications/io.github.korvane.korvane.desktop" ||
+      fail "desktop entry"
+  fi
+  # The screenshots' addresses cannot be reached from here: --no-net. Pedantic and
+  # informational notes fail too.
+  if command -v appstreamcli >/dev/null; then
+    metainfo=$prefix/share/metainfo/io.github.korvane.korvane.metainfo.xml
+    appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1 &&
+      ! grep -q "^[EWIP]: " "$work/appstream.log" ||
+      fail "AppStream metadata: $(cat "$work/appstream.log")"
   fi
   ;;
 readonly)
