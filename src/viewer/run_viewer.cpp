@@ -3,32 +3,20 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "browser/start_path.h"
+#include "viewer/command_line.h"
 #include "viewer/form1.h"
 #include "viewer/single_instance.h"
 #include "viewer/startup.h"
 
 namespace korvane {
 namespace {
-
-// The options of QApplication that take the next argument as their value.
-constexpr std::array<std::string_view, 13> kQtOptionsWithValue = {
-    "platform",     "platformpluginpath", "platformtheme", "plugin",     "qwindowgeometry",
-    "qwindowtitle", "qwindowicon",        "style",         "stylesheet", "session",
-    "display",      "geometry",           "title"};
-
-bool TakesValue(std::string_view option) {
-  option.remove_prefix(option.starts_with("--") ? 2 : 1);
-  return std::find(kQtOptionsWithValue.begin(), kQtOptionsWithValue.end(), option) !=
-         kQtOptionsWithValue.end();
-}
 
 // A start that cannot tell whether a window runs does not guess: it says why and ends.
 int Refuse(const std::string& why) {
@@ -53,7 +41,7 @@ std::string StartPathArgument(int argc, const char* const* argv, std::string_vie
     if (options && word == "--") {
       options = false;
     } else if (options && word.starts_with('-') && word.size() > 1) {
-      if (TakesValue(word)) ++k;
+      if (QtOptionOf(word) == QtOption::kTakesValue) ++k;
     } else {
       argument = word;
     }
@@ -69,6 +57,9 @@ std::string StartPathArgument(int argc, const char* const* argv, std::string_vie
 }
 
 int RunViewer(int& argc, char** argv, const ViewerOptions& options) {
+  // Answered before any connection to a display, so they work without one.
+  if (const std::optional<int> status = AnswerOptions(argc, argv, options.version, stdout, stderr))
+    return *status;
   // The lock comes first: a second instance ends before it opens a display connection. The
   // lock records the program's name, by which a later start tells a live owner from a
   // process that merely reuses a dead owner's number, so the name is set before.
