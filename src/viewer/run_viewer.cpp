@@ -1,6 +1,7 @@
 #include "viewer/run_viewer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -22,6 +23,13 @@ namespace {
 int Refuse(const std::string& why) {
   std::fprintf(stderr, "korvane: not starting: %s\n", why.c_str());
   return 1;
+}
+
+// Without a runtime folder of the session's own, or with one that is not private, Qt warns on
+// stderr at every start; the lock's folder is private to the user, so Qt is sent there.
+void UseAsRuntimeFolder(const QString& folder) {
+  if (QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")) != QDir::cleanPath(folder))
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 }
 
 std::string CurrentFolder() {
@@ -73,8 +81,11 @@ int RunViewer(int& argc, char** argv, const ViewerOptions& options) {
 
   QString lock_path = options.lock_path;
   std::string no_folder;
-  if (lock_path.isEmpty()) lock_path = DefaultLockPath(no_folder);
-  if (lock_path.isEmpty()) return Refuse(no_folder);
+  if (lock_path.isEmpty()) {
+    lock_path = DefaultLockPath(no_folder);
+    if (lock_path.isEmpty()) return Refuse(no_folder);
+    UseAsRuntimeFolder(QFileInfo(lock_path).absolutePath());
+  }
   SingleInstance instance(lock_path);
   if (!instance.Failure().empty()) return Refuse(instance.Failure());
   if (!instance.Acquired()) {
