@@ -137,6 +137,11 @@ class Form1 : public QWidget, public ExportObserver {
   // A double-click on the list: the parent row goes up, a folder row goes down; a map row is
   // handed on as MapRowActivated.
   void ListView1DblClick();
+  // Return on the list: a folder row or the parent row is entered, a map row opened, as a
+  // double-click would. Nothing when no row is selected.
+  void ListView1Enter();
+  // Backspace or Alt+Up on the list: the parent row is entered; nothing without one.
+  void ListView1GoUp();
   // A game filter of the popup menu (0 to 6): lists the current folder's packages again.
   void ChooseFilter(int index);
   // Inserts a row into the list at the 1-based position `nr`, with `nr_icony` as both its large

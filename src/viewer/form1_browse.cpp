@@ -89,6 +89,21 @@ void Form1::ListView1DblClick() {
   ListView1->SetBusy(false);
 }
 
+void Form1::ListView1Enter() {
+  const int row = ListView1->SelectedRow();
+  if (row == 0) return;
+  const bool map = SelectedMapRow() != 0;
+  // The click a double-click begins with opens a map row by itself.
+  ListView1Click();
+  if (!map) ListView1DblClick();
+}
+
+void Form1::ListView1GoUp() {
+  if (ListView1->RowCount() == 0 || ListView1->RowIcon(1) != kIconParent) return;
+  ListView1->SelectRow(1);
+  ListView1Enter();
+}
+
 void Form1::ChooseFilter(int index) {
   if (index < 0 || index >= static_cast<int>(kGameFilters.size())) return;
   browser->ChooseFilter(std::string(kGameFilters[index].prefix));
