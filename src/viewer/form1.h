@@ -123,6 +123,9 @@ class Form1 : public QWidget, public ExportObserver {
   // A click on place tile `index`: the map view is emptied, the tile marked and its folder
   // listed. A tile that stands for no folder leaves the list empty.
   void ClickTile(int index);
+  // The folder listed, in full, as the tooltip of the list and of its parent row: the caption
+  // and the columns show only its last name and its parent.
+  void ShowListedFolder();
   // Lists `folder` as navigation would reach it, with its first row selected.
   void ListFolder(const std::string& folder);
   // Selects the row called `name` and opens it as a click would; nothing when none is.

@@ -251,6 +251,13 @@ int MapListView::RowIcon(int position) const {
   return item ? item->data(kIconRole).toInt() : 0;
 }
 
+void MapListView::SetRowToolTip(int position, const QString& text) {
+  for (int column = 0; column < kColumnCount; ++column) {
+    if (QStandardItem* item = model_.item(position - 1, column))
+      item->setToolTip(PlainToolTip(text));
+  }
+}
+
 void MapListView::SelectRow(int position) {
   if (position < 1 || position > RowCount()) return;
   const QModelIndex index = model_.index(position - 1, 0);

@@ -47,6 +47,9 @@ class MapListView : public QWidget {
   QString SubItem(int position, int sub_item) const;
   int RowIcon(int position) const;
 
+  // Every cell of the row shows `text` as its tooltip, as written.
+  void SetRowToolTip(int position, const QString& text);
+
   void SelectRow(int position);
   int SelectedRow() const;
 

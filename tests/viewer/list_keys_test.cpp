@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include "viewer_fixture.h"
 
 namespace korvane::testing {
@@ -73,6 +76,31 @@ TEST_F(ListKeysTest, BackspaceWithoutAParentRowStaysAndReturnOpensAMap) {
   EXPECT_EQ(form_->CurrentFolder(), games_);
   EXPECT_EQ(form_->ListView1->SelectedRow(), map);
   EXPECT_EQ(form_->windowTitle(), "Korvane v0.1 by Tamberlin  -  DM-Rankin.ut2");
+}
+
+// The folder listed is named in full by the list's tooltip and by its parent row's, as text
+// even when its name looks like markup.
+TEST_F(ListKeysTest, TooltipsNameTheFolderListed) {
+  const QString marked = MakeFolder("games/<b>x &amp; <i>y");
+  ClickTile(kFirstDriveTile);
+  EXPECT_EQ(ToolTipReads(form_->ListView1->toolTip()), games_);
+  ASSERT_GT(RowCalled("<b>x &amp; <i>y"), 0) << ::testing::PrintToString(RowNames());
+  form_->ListView1->SelectRow(RowCalled("<b>x &amp; <i>y"));
+  Key(Qt::Key_Return);
+  ASSERT_EQ(form_->CurrentFolder(), marked);
+  EXPECT_EQ(ToolTipReads(form_->ListView1->toolTip()), marked);
+  const QAbstractItemModel* rows = form_->ListView1->ReportView()->model();
+  for (int column = 0; column < MapListView::kColumnCount; ++column)
+    EXPECT_EQ(ToolTipReads(rows->index(0, column).data(Qt::ToolTipRole).toString()), marked);
+
+  // Where no row is, the list's own tooltip shows.
+  QWidget* viewport = form_->ListView1->ReportView()->viewport();
+  const QPoint below(5, viewport->height() - 5);
+  ASSERT_FALSE(form_->ListView1->ReportView()->indexAt(below).isValid());
+  QHelpEvent help(QEvent::ToolTip, below, viewport->mapToGlobal(below));
+  QApplication::sendEvent(viewport, &help);
+  EXPECT_EQ(ToolTipReads(QToolTip::text()), marked);
+  QToolTip::hideText();
 }
 
 }  // namespace
