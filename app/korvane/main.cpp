@@ -1,3 +1,7 @@
 #include "viewer/run_viewer.h"
 
-int main(int argc, char** argv) { return korvane::RunViewer(argc, argv, {}); }
+int main(int argc, char** argv) {
+  korvane::ViewerOptions options;
+  options.version = KORVANE_VERSION;
+  return korvane::RunViewer(argc, argv, options);
+}

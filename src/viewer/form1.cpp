@@ -76,6 +76,8 @@ Form1::Form1(QWidget* parent)
   connect(ListView1, &MapListView::RowClicked, this, &Form1::ListView1Click);
   connect(ListView1, &MapListView::KeyReleased, this, &Form1::ListView1Click);
   connect(ListView1, &MapListView::KeyTyped, this, &Form1::ListView1Click);
+  connect(ListView1, &MapListView::RowEntered, this, &Form1::ListView1Enter);
+  connect(ListView1, &MapListView::UpRequested, this, &Form1::ListView1GoUp);
   connect(this, &Form1::MapRowActivated, this,
           [this](int position) { ShowSelectedMap(ListView1->RowName(position)); });
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1Click);

@@ -123,6 +123,9 @@ class Form1 : public QWidget, public ExportObserver {
   // A click on place tile `index`: the map view is emptied, the tile marked and its folder
   // listed. A tile that stands for no folder leaves the list empty.
   void ClickTile(int index);
+  // The folder listed, in full, as the tooltip of the list and of its parent row: the caption
+  // and the columns show only its last name and its parent.
+  void ShowListedFolder();
   // Lists `folder` as navigation would reach it, with its first row selected.
   void ListFolder(const std::string& folder);
   // Selects the row called `name` and opens it as a click would; nothing when none is.
@@ -137,6 +140,11 @@ class Form1 : public QWidget, public ExportObserver {
   // A double-click on the list: the parent row goes up, a folder row goes down; a map row is
   // handed on as MapRowActivated.
   void ListView1DblClick();
+  // Return on the list: a folder row or the parent row is entered, a map row opened, as a
+  // double-click would. Nothing when no row is selected.
+  void ListView1Enter();
+  // Backspace or Alt+Up on the list: the parent row is entered; nothing without one.
+  void ListView1GoUp();
   // A game filter of the popup menu (0 to 6): lists the current folder's packages again.
   void ChooseFilter(int index);
   // Inserts a row into the list at the 1-based position `nr`, with `nr_icony` as both its large

@@ -5,6 +5,7 @@
 #include "viewer/code_page.h"
 #include "viewer/form1.h"
 #include "viewer/identity.h"
+#include "viewer/plain_text.h"
 
 namespace korvane {
 
@@ -18,11 +19,20 @@ void Form1::ClickTile(int index) {
   Picture4P->MarkTile(index, state.DriveCount + kFirstDriveTile);
   Picture4P->Picture2[index]->setFocus();
   browser->ListPlace(path);
+  ShowListedFolder();
+}
+
+void Form1::ShowListedFolder() {
+  const QString folder = CurrentFolder();
+  ListView1->setToolTip(PlainToolTip(folder));
+  if (ListView1->RowCount() > 0 && ListView1->RowIcon(1) == kIconParent)
+    ListView1->SetRowToolTip(1, folder);
 }
 
 void Form1::ListFolder(const std::string& folder) {
   ListView1->SetBusy(true);
   browser->ListFolder(folder);
+  ShowListedFolder();
   if (ListView1->RowCount() > 0) {
     ListView1->SelectRow(1);
     ListView1->CurrentView()->setFocus();
@@ -82,11 +92,27 @@ void Form1::ListView1DblClick() {
   }
   ListView1->SetBusy(true);
   browser->Navigate(name, icon);
+  ShowListedFolder();
   if (ListView1->RowCount() > 0) {
     ListView1->SelectRow(1);
     ListView1->CurrentView()->setFocus();
   }
   ListView1->SetBusy(false);
+}
+
+void Form1::ListView1Enter() {
+  const int row = ListView1->SelectedRow();
+  if (row == 0) return;
+  const bool map = SelectedMapRow() != 0;
+  // The click a double-click begins with opens a map row by itself.
+  ListView1Click();
+  if (!map) ListView1DblClick();
+}
+
+void Form1::ListView1GoUp() {
+  if (ListView1->RowCount() == 0 || ListView1->RowIcon(1) != kIconParent) return;
+  ListView1->SelectRow(1);
+  ListView1Enter();
 }
 
 void Form1::ChooseFilter(int index) {

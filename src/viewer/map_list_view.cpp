@@ -46,10 +46,12 @@ class KeyReportingView : public View {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
+    if (list_->TakeKey(*event)) return;
     View::keyPressEvent(event);
     if (!event->text().isEmpty()) emit list_->KeyTyped();
   }
   void keyReleaseEvent(QKeyEvent* event) override {
+    if (list_->TakeRelease(*event)) return;
     View::keyReleaseEvent(event);
     if (!event->isAutoRepeat()) emit list_->KeyReleased();
   }
@@ -249,6 +251,13 @@ int MapListView::RowIcon(int position) const {
   return item ? item->data(kIconRole).toInt() : 0;
 }
 
+void MapListView::SetRowToolTip(int position, const QString& text) {
+  for (int column = 0; column < kColumnCount; ++column) {
+    if (QStandardItem* item = model_.item(position - 1, column))
+      item->setToolTip(PlainToolTip(text));
+  }
+}
+
 void MapListView::SelectRow(int position) {
   if (position < 1 || position > RowCount()) return;
   const QModelIndex index = model_.index(position - 1, 0);
@@ -260,6 +269,30 @@ void MapListView::SelectRow(int position) {
 int MapListView::SelectedRow() const {
   const QModelIndexList rows = icon_view_->selectionModel()->selectedRows();
   return rows.isEmpty() ? 0 : rows.first().row() + 1;
+}
+
+bool MapListView::TakeKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  const int key = event.key();
+  const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+  const bool up = (key == Qt::Key_Backspace && modifiers == Qt::NoModifier) ||
+                  (key == Qt::Key_Up && modifiers == Qt::AltModifier);
+  if (!enter && !up) return false;
+  taken_key_ = key;
+  // A key held down enters or climbs once.
+  if (event.isAutoRepeat()) return true;
+  if (enter) {
+    emit RowEntered();
+  } else {
+    emit UpRequested();
+  }
+  return true;
+}
+
+bool MapListView::TakeRelease(const QKeyEvent& event) {
+  if (taken_key_ == 0 || event.key() != taken_key_) return false;
+  if (!event.isAutoRepeat()) taken_key_ = 0;
+  return true;
 }
 
 void MapListView::SetBusy(bool busy) {

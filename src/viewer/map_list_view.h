@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QListView>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -46,8 +47,17 @@ class MapListView : public QWidget {
   QString SubItem(int position, int sub_item) const;
   int RowIcon(int position) const;
 
+  // Every cell of the row shows `text` as its tooltip, as written.
+  void SetRowToolTip(int position, const QString& text);
+
   void SelectRow(int position);
   int SelectedRow() const;
+
+  // Return or keypad Enter, Backspace or Alt+Up pressed in a view: said as RowEntered or
+  // UpRequested instead of being handled as a key; true when the key was taken so. Its
+  // release then says nothing either: the list it was meant for is gone.
+  bool TakeKey(const QKeyEvent& event);
+  bool TakeRelease(const QKeyEvent& event);
 
   // The hourglass while a folder is listed, the arrow otherwise.
   void SetBusy(bool busy);
@@ -63,6 +73,10 @@ class MapListView : public QWidget {
   // whose text starts with it).
   void KeyTyped();
   void RightButtonReleased(const QPoint& global_position);
+  // Return or keypad Enter on the selected row.
+  void RowEntered();
+  // Backspace or Alt+Up.
+  void UpRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +95,7 @@ class MapListView : public QWidget {
   bool busy_ = false;
   QAbstractItemDelegate* large_icon_delegate_;
   QAbstractItemDelegate* list_delegate_;
+  int taken_key_ = 0;     // a key whose press was taken, until it is let go
   int longest_name_ = 0;  // pixels, of the names listed since the list was last cleared
 };
 

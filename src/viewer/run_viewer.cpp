@@ -1,16 +1,17 @@
 #include "viewer/run_viewer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "browser/start_path.h"
+#include "viewer/command_line.h"
 #include "viewer/form1.h"
 #include "viewer/single_instance.h"
 #include "viewer/startup.h"
@@ -18,22 +19,17 @@
 namespace korvane {
 namespace {
 
-// The options of QApplication that take the next argument as their value.
-constexpr std::array<std::string_view, 13> kQtOptionsWithValue = {
-    "platform",     "platformpluginpath", "platformtheme", "plugin",     "qwindowgeometry",
-    "qwindowtitle", "qwindowicon",        "style",         "stylesheet", "session",
-    "display",      "geometry",           "title"};
-
-bool TakesValue(std::string_view option) {
-  option.remove_prefix(option.starts_with("--") ? 2 : 1);
-  return std::find(kQtOptionsWithValue.begin(), kQtOptionsWithValue.end(), option) !=
-         kQtOptionsWithValue.end();
-}
-
 // A start that cannot tell whether a window runs does not guess: it says why and ends.
 int Refuse(const std::string& why) {
   std::fprintf(stderr, "korvane: not starting: %s\n", why.c_str());
   return 1;
+}
+
+// Without a runtime folder of the session's own, or with one that is not private, Qt warns on
+// stderr at every start; the lock's folder is private to the user, so Qt is sent there.
+void UseAsRuntimeFolder(const QString& folder) {
+  if (QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")) != QDir::cleanPath(folder))
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 }
 
 std::string CurrentFolder() {
@@ -53,7 +49,7 @@ std::string StartPathArgument(int argc, const char* const* argv, std::string_vie
     if (options && word == "--") {
       options = false;
     } else if (options && word.starts_with('-') && word.size() > 1) {
-      if (TakesValue(word)) ++k;
+      if (QtOptionOf(word) == QtOption::kTakesValue) ++k;
     } else {
       argument = word;
     }
@@ -69,6 +65,9 @@ std::string StartPathArgument(int argc, const char* const* argv, std::string_vie
 }
 
 int RunViewer(int& argc, char** argv, const ViewerOptions& options) {
+  // Answered before any connection to a display, so they work without one.
+  if (const std::optional<int> status = AnswerOptions(argc, argv, options.version, stdout, stderr))
+    return *status;
   // The lock comes first: a second instance ends before it opens a display connection. The
   // lock records the program's name, by which a later start tells a live owner from a
   // process that merely reuses a dead owner's number, so the name is set before.
@@ -82,8 +81,11 @@ int RunViewer(int& argc, char** argv, const ViewerOptions& options) {
 
   QString lock_path = options.lock_path;
   std::string no_folder;
-  if (lock_path.isEmpty()) lock_path = DefaultLockPath(no_folder);
-  if (lock_path.isEmpty()) return Refuse(no_folder);
+  if (lock_path.isEmpty()) {
+    lock_path = DefaultLockPath(no_folder);
+    if (lock_path.isEmpty()) return Refuse(no_folder);
+    UseAsRuntimeFolder(QFileInfo(lock_path).absolutePath());
+  }
   SingleInstance instance(lock_path);
   if (!instance.Failure().empty()) return Refuse(instance.Failure());
   if (!instance.Acquired()) {

@@ -59,6 +59,7 @@ void StartUp(Form1& form, const StartupOptions& options) {
     // The browser starts at the root with every game listed.
     form.browser->ListCurrentFolder();
   }
+  form.ShowListedFolder();
 
   // From here on a step that fails is passed over.
   const std::string cache_folder = CacheFolderFor(program_folder);

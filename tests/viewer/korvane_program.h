@@ -12,8 +12,9 @@ namespace korvane::testing {
 
 struct ProgramEnded {
   int status;
-  QByteArray output;  // standard output, then standard error
-  QByteArray errors;  // standard error alone
+  QByteArray output;   // standard output, then standard error
+  QByteArray errors;   // standard error alone
+  QByteArray printed;  // standard output alone
 };
 
 // The built viewer run offscreen in `folder` with its environment changed by `environment`,
@@ -37,12 +38,12 @@ inline ProgramEnded RunKorvane(
     process.kill();
     process.waitForFinished();
     ADD_FAILURE() << "the program did not end";
-    return {-1, {}, {}};
+    return {-1, {}, {}, {}};
   }
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
   const QByteArray output = process.readAllStandardOutput();
   const QByteArray errors = process.readAllStandardError();
-  return {process.exitCode(), output + errors, errors};
+  return {process.exitCode(), output + errors, errors, output};
 }
 
 }  // namespace korvane::testing

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "korvane_program.h"
@@ -60,6 +63,35 @@ TEST(SingleInstanceTest, WithoutARuntimeFolderTheLockIsInAFolderOfTheUsersOwn) {
   const ProgramEnded ended = StartWithoutRuntimeFolder(temp.path());
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(ended.output, "");
+}
+
+// A window started without a runtime folder says nothing on stderr (the offscreen platform's
+// own complaints about what it cannot do aside).
+TEST(SingleInstanceTest, AWindowWithoutARuntimeFolderIsQuiet) {
+  QTemporaryDir temp;
+  const QString socket =
+      temp.filePath(QStringLiteral("korvane-%1/korvane.socket").arg(::geteuid()));
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.remove("XDG_RUNTIME_DIR");
+  environment.insert("TMPDIR", temp.path());
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(temp.path());
+  program.start(QCoreApplication::applicationDirPath() + "/korvane", {temp.path()});
+  // Up once it takes hand-offs; a while more for the splash and the listing.
+  const QDeadlineTimer deadline(10000);
+  while (!QFileInfo::exists(socket) && !deadline.hasExpired() && !program.waitForFinished(50)) {
+  }
+  EXPECT_TRUE(QFileInfo::exists(socket));
+  EXPECT_FALSE(program.waitForFinished(2000));
+  program.kill();
+  program.waitForFinished();
+  QStringList lines = QString::fromUtf8(program.readAllStandardError()).split('\n');
+  lines.removeIf([](const QString& line) {
+    return line.isEmpty() || line.startsWith("This plugin does not support");
+  });
+  EXPECT_EQ(lines, QStringList());
 }
 
 // A folder of that name that another user could have planted things in is not used, and the
