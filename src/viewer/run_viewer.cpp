@@ -89,6 +89,8 @@ int RunViewer(int& argc, char** argv, const ViewerOptions& options) {
   SingleInstance instance(lock_path);
   if (!instance.Failure().empty()) return Refuse(instance.Failure());
   if (!instance.Acquired()) {
+    // The path was named on stderr already; the window would not say which one was wrong.
+    if (!error.empty()) return 1;
     if (start_path.empty()) return 0;
     const QCoreApplication app(argc, argv);
     if (HandOff(lock_path, start_path)) return 0;

@@ -14,6 +14,7 @@
 #include <array>
 
 #include "platform/private_folder.h"
+#include "viewer/display_key.h"
 #include "viewer/hand_off_server.h"
 
 namespace korvane {
@@ -65,6 +66,10 @@ void TakeHandOff(QLocalSocket* socket, const std::function<void(const std::strin
 
 }  // namespace
 
+QString LockFileName(const std::string& display_key) {
+  return QStringLiteral("korvane-%1.lock").arg(QString::fromStdString(display_key));
+}
+
 QString DefaultLockPath(std::string& error) {
   // In a shared folder another user could plant a lock that keeps the window from starting,
   // or a socket that reads the paths handed to it.
@@ -77,7 +82,8 @@ QString DefaultLockPath(std::string& error) {
     return {};
   }
   error.clear();
-  return QFile::decodeName(QByteArray::fromStdString(folder.path)) + QStringLiteral("korvane.lock");
+  return QFile::decodeName(QByteArray::fromStdString(folder.path)) +
+         LockFileName(CurrentDisplayKey());
 }
 
 QString HandOffSocketPath(const QString& lock_path) {

@@ -11,9 +11,13 @@ namespace korvane {
 
 class HandOffServer;
 
-// The lock file that marks a running viewer, in a folder only this user can enter: the
-// session's runtime folder, else one of the user's own in the temporary folder. Empty when
-// there is no such folder; `error` then says why, for the user.
+// The name of the lock of the viewer on the display `display_key` names (DisplayKey): one
+// window runs per display, so a start on another display opens its own.
+QString LockFileName(const std::string& display_key);
+
+// The lock file that marks a running viewer on this process's display, in a folder only this
+// user can enter: the session's runtime folder, else one of the user's own in the temporary
+// folder. Empty when there is no such folder; `error` then says why, for the user.
 QString DefaultLockPath(std::string& error);
 
 // The socket on which the running viewer takes paths from later starts: beside its lock, with

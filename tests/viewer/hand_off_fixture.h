@@ -30,7 +30,7 @@ class HandOffTest : public MapViewFixture {
  protected:
   void SetUp() override {
     MapViewFixture::SetUp();
-    lock_path_ = runtime_.filePath("korvane.lock");
+    lock_path_ = runtime_.filePath(TestLockName());
   }
   void Listen() {
     instance_ = std::make_unique<SingleInstance>(lock_path_);
@@ -46,13 +46,15 @@ class HandOffTest : public MapViewFixture {
   }
 
   using Ended = ProgramEnded;
-  // The program started with `arguments` in the temporary folder, this window's events running
-  // meanwhile.
-  Ended SecondStart(const QStringList& arguments) {
+  // The program started with `arguments` in the temporary folder, its environment changed by
+  // `change`, this window's events running meanwhile.
+  Ended SecondStart(const QStringList& arguments,
+                    const std::function<void(QProcessEnvironment&)>& change = {}) {
     return RunKorvane(
         arguments, Root(),
-        [this](QProcessEnvironment& environment) {
+        [this, &change](QProcessEnvironment& environment) {
           environment.insert("XDG_RUNTIME_DIR", runtime_.path());
+          if (change) change(environment);
         },
         [](QProcess& second) {
           return RunEventsUntil([&] { return second.state() == QProcess::NotRunning; });

@@ -8,7 +8,26 @@
 #include <QStringList>
 #include <functional>
 
+#include "viewer/display_key.h"
+#include "viewer/single_instance.h"
+
 namespace korvane::testing {
+
+// The display every started program is on unless a test moves it, so that the lock and socket
+// it looks for do not depend on the session the tests run in.
+inline constexpr const char* kTestDisplay = ":99";
+
+// The name of the lock of a program started on kTestDisplay.
+inline QString TestLockName() { return LockFileName(DisplayKey("", kTestDisplay, "offscreen")); }
+
+// The environment of a started program: this one's, offscreen, on kTestDisplay.
+inline QProcessEnvironment ProgramEnvironment() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.remove("WAYLAND_DISPLAY");
+  environment.insert("DISPLAY", kTestDisplay);
+  return environment;
+}
 
 struct ProgramEnded {
   int status;
@@ -17,8 +36,9 @@ struct ProgramEnded {
   QByteArray printed;  // standard output alone
 };
 
-// The built viewer run offscreen in `folder` with its environment changed by `environment`,
-// until `wait` sees it end (by default it waits ten seconds); killed when it does not.
+// The built viewer run in `folder` in ProgramEnvironment() with its environment changed by
+// `environment`, until `wait` sees it end (by default it waits ten seconds); killed when it does
+// not.
 inline ProgramEnded RunKorvane(
     const QStringList& arguments, const QString& folder,
     const std::function<void(QProcessEnvironment&)>& environment,
@@ -28,8 +48,7 @@ inline ProgramEnded RunKorvane(
   const QString program = QCoreApplication::applicationDirPath() + "/korvane";
   EXPECT_TRUE(QFileInfo(program).isExecutable()) << "build the korvane target first";
   QProcess process;
-  QProcessEnvironment changed = QProcessEnvironment::systemEnvironment();
-  changed.insert("QT_QPA_PLATFORM", "offscreen");
+  QProcessEnvironment changed = ProgramEnvironment();
   environment(changed);
   process.setProcessEnvironment(changed);
   process.setWorkingDirectory(folder);

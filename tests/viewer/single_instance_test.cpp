@@ -31,7 +31,7 @@ TEST(SingleInstanceTest, OneHolderAtATime) {
 // status 0, writes nothing and leaves the lock to its holder.
 TEST(SingleInstanceTest, SecondProgramEndsAtOnce) {
   QTemporaryDir runtime;  // made with mode 0700, as a runtime folder must be
-  SingleInstance holder(runtime.filePath("korvane.lock"));
+  SingleInstance holder(runtime.filePath(TestLockName()));
   ASSERT_TRUE(holder.Acquired());
   const ProgramEnded ended = RunKorvane({}, runtime.path(), [&](QProcessEnvironment& environment) {
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
@@ -39,8 +39,8 @@ TEST(SingleInstanceTest, SecondProgramEndsAtOnce) {
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(ended.output, "");
   EXPECT_EQ(QDir(runtime.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-            QStringList({"korvane.lock"}));
-  EXPECT_FALSE(SingleInstance(runtime.filePath("korvane.lock")).Acquired());
+            QStringList({TestLockName()}));
+  EXPECT_FALSE(SingleInstance(runtime.filePath(TestLockName())).Acquired());
 }
 
 // The real program, started without a session runtime folder and with `temp` as the temporary
@@ -58,7 +58,7 @@ TEST(SingleInstanceTest, WithoutARuntimeFolderTheLockIsInAFolderOfTheUsersOwn) {
   QTemporaryDir temp;
   const RuntimeFolder folder = PrivateRuntimeFolder("", temp.path().toStdString());
   ASSERT_EQ(folder.error, "");
-  SingleInstance holder(QString::fromStdString(folder.path) + "korvane.lock");
+  SingleInstance holder(QString::fromStdString(folder.path) + TestLockName());
   ASSERT_TRUE(holder.Acquired());
   const ProgramEnded ended = StartWithoutRuntimeFolder(temp.path());
   EXPECT_EQ(ended.status, 0);
@@ -69,11 +69,10 @@ TEST(SingleInstanceTest, WithoutARuntimeFolderTheLockIsInAFolderOfTheUsersOwn) {
 // own complaints about what it cannot do aside).
 TEST(SingleInstanceTest, AWindowWithoutARuntimeFolderIsQuiet) {
   QTemporaryDir temp;
-  const QString socket =
-      temp.filePath(QStringLiteral("korvane-%1/korvane.socket").arg(::geteuid()));
+  const QString socket = HandOffSocketPath(
+      temp.filePath(QStringLiteral("korvane-%1/").arg(::geteuid()) + TestLockName()));
   QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  QProcessEnvironment environment = ProgramEnvironment();
   environment.remove("XDG_RUNTIME_DIR");
   environment.insert("TMPDIR", temp.path());
   program.setProcessEnvironment(environment);
@@ -101,7 +100,7 @@ TEST(SingleInstanceTest, AFolderOthersCanWriteToIsRefusedWithAReason) {
   const QString own = temp.filePath(QStringLiteral("korvane-%1").arg(::geteuid()));
   ASSERT_TRUE(QDir().mkpath(own));
   ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0777), 0);
-  QFile planted(own + "/korvane.lock");
+  QFile planted(own + "/" + TestLockName());
   ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
   planted.write("1\nkorvane\nhost\n");
   planted.close();
@@ -114,7 +113,7 @@ TEST(SingleInstanceTest, AFolderOthersCanWriteToIsRefusedWithAReason) {
                 " is open to other users (mode 0777, not 0700); set XDG_RUNTIME_DIR to a folder "
                 "only you can enter\n");
   EXPECT_EQ(QDir(own).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-            QStringList({"korvane.lock"}));
+            QStringList({TestLockName()}));
 }
 
 }  // namespace
