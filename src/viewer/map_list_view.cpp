@@ -117,7 +117,7 @@ MapListView::MapListView(QWidget* parent)
   // Only the large icon view draws through it: the list modes keep one line a name.
   large_icon_delegate_ =
       new IconNameDelegate(kLargeIconColumn - kLargeIconSpacing, kLargeIconTextLines, icon_view_);
-  list_delegate_ = icon_view_->itemDelegate();
+  list_delegate_ = new GridItemDelegate(icon_view_);
 
   report_view_->setModel(&model_);
   report_view_->setSelectionModel(icon_view_->selectionModel());
@@ -184,9 +184,11 @@ void MapListView::FitIconGrid() {
                                     kLargeIconTextLines * metrics.lineSpacing() +
                                     3 * IconNameDelegate::kGap));
   } else if (view_ != kReport) {
-    // One column width for all, as wide as the longest name needs.
-    icon_view_->setGridSize(QSize(kSmallIconSize.width() + kListItemPadding + longest_name_,
-                                  std::max(kSmallIconSize.height(), metrics.height()) + 4));
+    // One column width for all, as wide as the longest name needs; each item fills its cell.
+    const QSize cell(kSmallIconSize.width() + kListItemPadding + longest_name_,
+                     std::max(kSmallIconSize.height(), metrics.height()) + 4);
+    list_delegate_->SetSize(cell);
+    icon_view_->setGridSize(cell);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "browser/listing_table.h"
+#include "viewer/grid_item_delegate.h"
 
 namespace korvane {
 
@@ -94,7 +95,7 @@ class MapListView : public QWidget {
   int view_ = kReport;
   bool busy_ = false;
   QAbstractItemDelegate* large_icon_delegate_;
-  QAbstractItemDelegate* list_delegate_;
+  GridItemDelegate* list_delegate_;
   int taken_key_ = 0;     // a key whose press was taken, until it is let go
   int longest_name_ = 0;  // pixels, of the names listed since the list was last cleared
 };

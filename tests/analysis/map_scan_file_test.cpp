@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "analysis/map_scan.h"
 #include "support/package_builder.h"
@@ -21,6 +23,17 @@ std::vector<std::uint8_t> ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// What the status line says while a package with nothing in it is scanned.
+const std::vector<std::string> kEmptyScanStatus = {
+    "Please Wait ...\r\nSearch Map Info",
+    "Please Wait ...\r\nSearch DXT1 - 512x256",
+    "Please Wait ...\r\nSearch DXT3 - 512x256",
+    "Please Wait ...\r\nSearch UPT1 - 512x256",
+    "Please Wait ...\r\nSearch UPT2 - 256x256",
+    "Please Wait ...\r\nSearch DXT2 - 256x256",
+    "",
+};
 
 class MapScanFileTest : public ::testing::Test {
  protected:
@@ -62,9 +75,10 @@ TEST_F(MapScanFileTest, UnreadablePackagesScanAsEmpty) {
     EXPECT_EQ(scan.search_start, 1);
     EXPECT_EQ(scan.screenshot_kind, ScreenshotKind::kNone);
     EXPECT_FALSE(scan.HasScreenshots());
-    // The start, the map info phase, five passes that find nothing, the cleared status.
-    EXPECT_EQ(observer.calls.size(), 2u + 2u + 5u * 3u + 1u);
-    EXPECT_EQ(observer.calls.back(), "status:");
+    // The status line names each phase in turn and is cleared at the end; with nothing to
+    // search, no progress bar is shown.
+    EXPECT_EQ(observer.StatusTexts(), kEmptyScanStatus);
+    EXPECT_TRUE(observer.progress.empty());
   }
 }
 

@@ -29,6 +29,15 @@ class RecordingObserver : public ProgressObserver {
     return kept;
   }
 
+  // The texts the status line showed, in order.
+  std::vector<std::string> StatusTexts() const {
+    std::vector<std::string> texts;
+    for (const std::string& call : calls) {
+      if (call.rfind("status:", 0) == 0) texts.push_back(call.substr(7));
+    }
+    return texts;
+  }
+
   std::vector<std::string> calls;
   std::vector<int> progress;
 };

@@ -3,7 +3,6 @@
 #include <QHeaderView>
 
 #include "browser/folder_lister.h"
-#include "viewer/twips.h"
 #include "viewer_fixture.h"
 
 namespace korvane::testing {
@@ -113,10 +112,10 @@ TEST_F(StartupTest, PlacesFillTilesAndMoveTheMainArea) {
   // Eleven tiles overflow the viewport: the scroll bar shows and the panel widens.
   EXPECT_FALSE(places.VScroll1->isHidden());
   EXPECT_EQ(places.VScroll1->maximum(), 32);
-  EXPECT_EQ(places.width(), Px(1455));
-  EXPECT_EQ(form_->Frame1->x(), Px(1470));
+  EXPECT_EQ(places.width(), 97);  // 1455 twips
+  EXPECT_EQ(form_->Frame1->x(), 98);
   places.VScroll1->setValue(32);
-  EXPECT_EQ(places.Picture1P->y(), Px(-3424));
+  EXPECT_EQ(places.Picture1P->y(), -228);  // -3424 twips
 }
 
 // The game's own per-user folder has a dot in its name, so no listing leads there: its tile does.
@@ -136,8 +135,8 @@ TEST_F(StartupTest, FewPlacesKeepThePanelNarrow) {
   Start(Options({MakeFolder("only")}));
   const PlacesView& places = *form_->Picture4P;
   EXPECT_TRUE(places.VScroll1->isHidden());
-  EXPECT_EQ(places.width(), Px(1245));
-  EXPECT_EQ(form_->Frame1->x(), Px(1260));
+  EXPECT_EQ(places.width(), 83);  // 1245 twips
+  EXPECT_EQ(form_->Frame1->x(), 84);
   EXPECT_FALSE(places.Picture2[3]->isHidden());
   EXPECT_TRUE(places.Picture2[4]->isHidden());
 }
@@ -164,14 +163,15 @@ TEST_F(StartupTest, ControlsStandAtTheirPlaces) {
     const QWidget* widget;
     QRect expected;
   };
+  // In pixels, 15 twips each.
   const Place places[] = {
-      {form_->ListView1, TwipsRect(0, 75, 10410, 4215)},
-      {form_->Picture1, QRect(0, 290, 512, 256)},
+      {form_->ListView1, QRect(0, 5, 694, 281)},   // 0, 75, 10410 x 4215 twips
+      {form_->Picture1, QRect(0, 290, 512, 256)},  // 0, 4350, 7680 x 3840
       {form_->Picture3, QRect(0, 290, 512, 256)},
-      {form_->LabelNoPicture, TwipsRect(210, 1470, 7290, 735)},
-      {form_->Label4[3], TwipsRect(7770, 6870, 2640, 225)},
-      {form_->Label6, TwipsRect(8505, 7245, 1800, 225)},
-      {form_->Command3, TwipsRect(1785, 105, 855, 540)},
+      {form_->LabelNoPicture, QRect(14, 98, 486, 49)},  // 210, 1470, 7290 x 735
+      {form_->Label4[3], QRect(518, 458, 176, 15)},     // 7770, 6870, 2640 x 225
+      {form_->Label6, QRect(567, 483, 120, 15)},        // 8505, 7245, 1800 x 225
+      {form_->Command3, QRect(119, 7, 57, 36)},         // 1785, 105, 855 x 540
   };
   for (const Place& place : places) {
     SCOPED_TRACE(place.widget->objectName().isEmpty() ? place.widget->metaObject()->className()
