@@ -30,7 +30,7 @@ std::string Quoted(std::string_view text) {
   return quoted + "'";
 }
 
-// An explanation inside the brackets of a zsh _arguments spec.
+// An explanation inside the brackets of a zsh _arguments description.
 std::string Bracketed(std::string_view text) {
   std::string escaped;
   for (const char c : text) {
@@ -104,27 +104,28 @@ std::string ZshCompletion(std::span<const CommandSyntax> commands) {
   for (const CommandSyntax& command : commands) {
     described +=
         "    " + Quoted(std::string(command.name) + ":" + std::string(command.summary)) + "\n";
-    std::string specs;
+    std::string arguments;
     for (const OptionSpec& option : command.options) {
-      std::string spec = std::string(option.value.empty() ? "" : "*") + std::string(option.name) +
-                         "[" + Bracketed(option.help) + "]";
+      std::string argument = std::string(option.value.empty() ? "" : "*") +
+                             std::string(option.name) + "[" + Bracketed(option.help) + "]";
       // append() rather than "+": GCC 12 warns falsely (-Wrestrict) on ":" + std::string.
-      if (TakesFolder(option)) spec.append(":").append(option.value).append(":_files -/");
-      if (TakesOther(option)) spec.append(":").append(option.value).append(": ");
-      specs += "      " + Quoted(spec) + "\n";
+      if (TakesFolder(option)) argument.append(":").append(option.value).append(":_files -/");
+      if (TakesOther(option)) argument.append(":").append(option.value).append(": ");
+      arguments += "      " + Quoted(argument) + "\n";
     }
     const std::string action = command.operand == "FOLDER"    ? "_files -/"
                                : command.operand == "PACKAGE" ? "_files -g \"*.(#i)ut2(-.)\""
                                                               : "_files";
-    specs += "      " +
-             Quoted(std::string(command.many_operands ? "*:" : ":") + std::string(command.operand) +
-                    ":" + action) +
-             "\n";
-    branches += "  " + std::string(command.name) + ")\n    specs=(\n" + specs + "    ) ;;\n";
+    arguments += "      " +
+                 Quoted(std::string(command.many_operands ? "*:" : ":") +
+                        std::string(command.operand) + ":" + action) +
+                 "\n";
+    branches +=
+        "  " + std::string(command.name) + ")\n    arguments=(\n" + arguments + "    ) ;;\n";
   }
   return "#compdef korvane-cli\n"
          "# zsh completion for korvane-cli, written from its command table at build time.\n"
-         "local -a commands specs\n"
+         "local -a commands arguments\n"
          "if ((CURRENT == 2)); then\n"
          "  commands=(\n" +
          described +
@@ -142,7 +143,7 @@ std::string ZshCompletion(std::span<const CommandSyntax> commands) {
          "esac\n"
          "words=(\"${(@)words[2,-1]}\")\n"
          "((CURRENT--))\n"
-         "_arguments -s -S : $specs '(- *)'{-h,--help}'[show the help]' "
+         "_arguments -s -S : $arguments '(- *)'{-h,--help}'[show the help]' "
          "'(- *)--version[show the version]'\n";
 }
 
