@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -66,11 +65,7 @@ std::optional<std::string> ReadText(const std::string& path) {
 // either the old one or the whole new one. The temporary name is of the kind a later run clears
 // away once its writer has ended, should this one be stopped in between.
 bool WriteWhole(const std::string& path, const std::function<bool(const std::string&)>& write) {
-  static std::atomic<unsigned> counter{0};
-  const std::size_t slash = path.rfind('/') + 1;
-  const std::string temp = path.substr(0, slash) + "." + path.substr(slash) + kTemporaryMark +
-                           std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-                           kTemporaryEnd;
+  const std::string temp = TemporaryPathFor(path);
   if (write(temp) && ::rename(temp.c_str(), path.c_str()) == 0) return true;
   ::unlink(temp.c_str());
   return false;

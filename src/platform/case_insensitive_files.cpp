@@ -156,6 +156,8 @@ bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, s
   return Replace(path, bytes, error, ExactName::kKeep);
 }
 
+std::string TemporaryPathFor(const std::string& path) { return TemporaryPath(SplitPath(path)); }
+
 bool IsTemporaryName(const std::string& name) {
   return name.starts_with('.') && name.find(kTemporaryMark) != std::string::npos &&
          name.ends_with(kTemporaryEnd);

@@ -83,6 +83,8 @@ void InterruptWritesForTesting(WriteInterruption interruption);
 inline constexpr char kTemporaryMark[] = ".korvane-";
 inline constexpr char kTemporaryEnd[] = ".part";
 bool IsTemporaryName(const std::string& name);
+// A fresh temporary name of that kind for the file at `path`, in the same folder.
+std::string TemporaryPathFor(const std::string& path);
 
 // Removes from `folder` the temporaries of names beginning with `name_start` (letter case
 // ignored) whose writing process has ended: a run killed part-way leaves them behind.
