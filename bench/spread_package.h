@@ -16,19 +16,6 @@ inline constexpr std::size_t kSpreadPackageBytes = 20u << 20;
 // per-pixel noise, as a rendered scene's textures make them (about 40 times dearer to encode).
 enum class ShotPictures { kDrawn, kTextured };
 
-// The texture format the tables give a screenshot of the kind.
-inline std::uint8_t TableFormat(ScreenshotKind kind) {
-  switch (kind) {
-    case ScreenshotKind::kDxt1Wide:
-      return 3;
-    case ScreenshotKind::kDxt3Wide:
-    case ScreenshotKind::kDxtSquare:
-      return 7;
-    default:
-      return 5;
-  }
-}
-
 // A 20 MB package: the info block near the start, `count` screenshots of `kind` spread over
 // noise (as texture and mesh data look), noise to the end, then tables whose level names the
 // screenshots as textures where the scan finds them. Answers the file's path.
@@ -45,7 +32,7 @@ inline std::string WriteSpreadPackage(const std::string& folder, const std::stri
   for (int i = 0; i < count; ++i) {
     builder.RandomFiller(gap, 10 + static_cast<std::uint32_t>(i));
     fixtures::TextureLayout texture;
-    texture.format = TableFormat(kind);
+    texture.format = fixtures::ScreenshotTextureFormat(kind);
     const QSize size = fixtures::ScreenshotSize(kind);
     texture.mips = {{size.width(), size.height(), {}}};
     const std::vector<std::uint8_t> tags = tables.TextureProperties(texture);

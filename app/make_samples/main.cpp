@@ -42,7 +42,8 @@ struct Sample {
 
 const Sample kSamples[] = {
     {"DM-KorvaneSunrise.ut2", 127, "Korvane Sunrise", "Ilse Marrow", "KR-Sunrise",
-     "XGame.xDeathMatch", korvane::ScreenshotKind::kDxt1Wide, 4, "DeathMatch", "Dawn over the old quarry", 4, 8},
+     "XGame.xDeathMatch", korvane::ScreenshotKind::kDxt1Wide, 4, "DeathMatch",
+     "Dawn over the old quarry", 4, 8},
     {"CTF-GlassHarbor.ut2", 127, "Glass Harbor", "Oren Vale", "KR-Tidewater", "XGame.xCTFGame",
      korvane::ScreenshotKind::kDxt3Wide, 2, "CTFGame", "Two bases, one bay", 6, 12},
     {"BR-CopperField.ut2", 127, "Copper Field", "Nadia Quill", "KR-Anvil", "XGame.xBombingRun",
@@ -57,18 +58,6 @@ const Sample kSamples[] = {
      korvane::ScreenshotKind::kDxt1Wide, 1, "DeathMatch", "Gears turn under the floor", 2, 4},
 };
 
-std::uint8_t TextureFormat(ScreenshotKind kind) {
-  switch (kind) {
-    case korvane::ScreenshotKind::kDxt1Wide:
-      return 3;
-    case korvane::ScreenshotKind::kDxt3Wide:
-    case korvane::ScreenshotKind::kDxtSquare:
-      return 7;
-    default:
-      return 5;
-  }
-}
-
 // Lays out one package: package-like noise, the level's info block, then the screenshots,
 // each led by its texture tags; then the level objects and the tables.
 std::vector<std::uint8_t> Build(const Sample& sample, int first_number) {
@@ -82,7 +71,7 @@ std::vector<std::uint8_t> Build(const Sample& sample, int first_number) {
   std::size_t gap = 3000;
   for (int i = 0; i < sample.screenshots; ++i) {
     korvane::fixtures::TextureLayout texture_layout;
-    texture_layout.format = TextureFormat(sample.kind);
+    texture_layout.format = korvane::fixtures::ScreenshotTextureFormat(sample.kind);
     const QSize size = korvane::fixtures::ScreenshotSize(sample.kind);
     texture_layout.mips = {{size.width(), size.height(), {}}};
     const std::vector<std::uint8_t> tags = tables.TextureProperties(texture_layout);

@@ -74,6 +74,18 @@ QSize ScreenshotSize(ScreenshotKind kind) {
                                                                                   : QSize(512, 256);
 }
 
+std::uint8_t ScreenshotTextureFormat(ScreenshotKind kind) {
+  switch (kind) {
+    case ScreenshotKind::kDxt1Wide:
+      return 3;
+    case ScreenshotKind::kDxt3Wide:
+    case ScreenshotKind::kDxtSquare:
+      return 7;
+    default:
+      return 5;
+  }
+}
+
 PackageBuilder::PackageBuilder(std::uint8_t version_byte) {
   Bytes(kPackageMagic);
   Bytes({version_byte, 0x00, 0x1D, 0x00});

@@ -151,6 +151,9 @@ std::vector<std::uint8_t> CompactIndex(std::int32_t value);
 
 // Picture size of a screenshot kind: 512 x 256 or 256 x 256.
 QSize ScreenshotSize(ScreenshotKind kind);
+// The Format a texture's tags give a screenshot of the kind: DXT1 (3), DXT3 (7: the square DXT
+// kind is DXT3 at 256 x 256) or RGBA8 (5).
+std::uint8_t ScreenshotTextureFormat(ScreenshotKind kind);
 
 // A whole package in one call: header, filler, the info block, then `screenshot_count`
 // screenshots of `kind` with filler between them (pictures numbered from `first_number`).
