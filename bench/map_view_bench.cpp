@@ -80,8 +80,8 @@ Setting& Bench() {
 bool ClickTheMap(korvane::Form1& form) {
   form.ListView1->SelectRow(form.ListView1->RowCount());
   form.ListView1Click();
-  form.TimerSlideShow.stop();
-  return form.state.PictureCount == kScreenshots && !form.Picture1->Drawn().isNull();
+  form.slideshow().Pause();
+  return form.slideshow().Count() == kScreenshots && !form.Picture1->Drawn().isNull();
 }
 
 void BM_OpenUncached(benchmark::State& state) {

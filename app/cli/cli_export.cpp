@@ -23,27 +23,19 @@ namespace korvane::cli {
 
 namespace {
 
-// A status text's lines (joined by CR LF) on one line; the map name in it shown as names are.
-std::string ProgressLine(std::string_view text) {
-  std::string line;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = text.find("\r\n", start);
-    line += TerminalPath(text.substr(start, end - start));
-    if (end == std::string_view::npos) return line;
-    line += ' ';
-    start = end + 2;
-  }
-}
-
 // Shows the export's status texts on one line of a terminal; quiet otherwise.
 class TerminalObserver : public ExportObserver {
  public:
   TerminalObserver() : shown_(::isatty(STDERR_FILENO) == 1) {}
-  ~TerminalObserver() override { SetStatusText(""); }
+  ~TerminalObserver() override { ClearStatus(); }
 
-  void SetStatusText(const std::string& text) override {
+  void SetStatus(std::string_view first, std::string_view second) override {
     if (!shown_) return;
-    std::fprintf(stderr, "\r\033[K%s", ProgressLine(text).c_str());
+    // Either line may name the map: shown as names are.
+    const std::string line = first.empty() && second.empty()
+                                 ? std::string()
+                                 : TerminalPath(first) + ' ' + TerminalPath(second);
+    std::fprintf(stderr, "\r\033[K%s", line.c_str());
     std::fflush(stderr);
   }
 
@@ -112,7 +104,7 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
 
   int status = kExitOk;
   const auto report = [&](const std::string& name, const std::string& problem) {
-    observer.SetStatusText("");
+    observer.ClearStatus();
     ReportProblem(name, problem);
     status = kExitFailed;
   };
@@ -126,7 +118,7 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
       const FolderAndName split = SplitPath(package);
       const ExportResult result =
           ExportMap(split.name, split.folder, canvas, context, EarlierFiles::kRemove, reader);
-      observer.SetStatusText("");
+      observer.ClearStatus();
       for (const std::string& file : result.files)
         run.out.Write(TerminalPath(cache_folder + file) + "\n");
       run.out.Flush();

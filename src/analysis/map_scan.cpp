@@ -35,7 +35,7 @@ MapScan ScanBegunPackage(PackageBuffer buffer, const std::string& map_file_name,
   ScreenshotsFound found = LocateScreenshots(bytes, scan.search_start, observer);
   scan.screenshot_kind = found.kind;
   scan.screenshot_offsets = std::move(found.offsets);
-  observer.SetStatusText("");
+  observer.ClearStatus();
   return scan;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "platform/progress_observer.h"
@@ -14,18 +13,10 @@ inline constexpr std::string_view kPleaseWait = "Please Wait ...";
 inline constexpr std::string_view kPhaseMapInfo = "Search Map Info";
 inline constexpr std::string_view kPhaseMusic = "Search Music - OGG";
 
-// A two-line status text: the lines joined by CR LF.
-inline std::string StatusText(std::string_view first, std::string_view second) {
-  std::string text(first);
-  text += "\r\n";
-  text += second;
-  return text;
-}
-
 // Shows a two-line status text, then gives the window a chance to paint it.
 inline void ShowStatus(ProgressObserver& observer, std::string_view first,
                        std::string_view second) {
-  observer.SetStatusText(StatusText(first, second));
+  observer.SetStatus(first, second);
   observer.ProcessEvents();
 }
 

@@ -5,7 +5,6 @@
 
 #include "analysis/forward_finder.h"
 #include "analysis/map_scan.h"
-#include "analysis/scan_progress.h"
 #include "analysis/scan_status.h"
 #include "analysis/size_mark_index.h"
 
@@ -228,8 +227,8 @@ void ScreenshotLocator::Record(std::int64_t position, ScreenshotKind kind) {
 }
 
 void ScreenshotLocator::ShowProgress() {
-  const auto total = static_cast<std::int32_t>(bytes_.size()) - search_start_;
-  ShowScanProgress(observer_, total, end_mark_ - search_start_);
+  const auto total = static_cast<std::int64_t>(bytes_.size()) - search_start_;
+  observer_.ShowProgress(std::int64_t{end_mark_} - search_start_, total);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ class Export {
 ExportResult ExportMap(const std::string& name, const std::string& current_folder, QImage& canvas,
                        const ConvertContext& context, EarlierFiles earlier, MapReader reader) {
   ExportObserver& observer = context.observer;
-  observer.SetStatusText("");
+  observer.ClearStatus();
   observer.ClearInfoLabels();
   observer.ProcessEvents();
 
@@ -129,7 +129,7 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
   const MapScan& scan = reading.scan;
   if (!scan.load_error.empty()) {
     // An info file now would mark as cached a map whose contents were never seen.
-    observer.SetStatusText("");
+    observer.ClearStatus();
     export_map.FailToLoad(folder + name, scan.load_error);
     return export_map.Finish();
   }
@@ -147,7 +147,7 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
     export_map.Collect(index++);
   }
 
-  observer.SetStatusText("");
+  observer.ClearStatus();
   export_map.WriteInfo(scan);
   return export_map.Finish();
 }

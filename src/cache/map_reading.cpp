@@ -61,7 +61,7 @@ MapReading ReadBegun(PackageBuffer buffer, const std::string& map_file_name,
   }
   reading.screenshots = CacheScreenshots(summary.screenshots, bytes.size());
   scan.package_buffer = std::move(buffer);
-  observer.SetStatusText("");
+  observer.ClearStatus();
   return reading;
 }
 

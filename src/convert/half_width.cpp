@@ -12,7 +12,7 @@ namespace korvane {
 void WidenHalfWidth(const std::string& bitmap_name, QImage& canvas, const ConvertContext& context,
                     std::optional<QImage> bitmap) {
   const std::string path = context.cache_folder + bitmap_name;
-  context.observer.SetStatusText(StatusText("Convert", "DDS 256x256 > DDS 512x256"));
+  context.observer.SetStatus("Convert", "DDS 256x256 > DDS 512x256");
   context.observer.WideningStarted();
   context.observer.ProcessEvents();
 

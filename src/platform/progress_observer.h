@@ -1,11 +1,9 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <string_view>
 
 namespace korvane {
-
-// The progress a step reports when it has gone all the way.
-inline constexpr int kProgressFull = 7000;
 
 // What a long core step reports while it runs. The window shows it in its controls and lets
 // pending events run; the command line prints it or stays quiet.
@@ -13,11 +11,12 @@ class ProgressObserver {
  public:
   virtual ~ProgressObserver() = default;
 
-  // Two-line status text, lines joined by "\r\n"; empty clears it.
-  virtual void SetStatusText(const std::string& /*text*/) {}
-  // How far the running step has come, as a length from 0 to kProgressFull. A step that
-  // measures from a point it has not reached yet reports less than 0.
-  virtual void ShowProgress(int /*length*/) {}
+  // The status, always two lines; both empty clears it.
+  virtual void SetStatus(std::string_view /*first*/, std::string_view /*second*/) {}
+  void ClearStatus() { SetStatus({}, {}); }
+  // How far the running step has come: `done` of `total`. A step that measures from a point it
+  // has not reached yet reports `done` below 0.
+  virtual void ShowProgress(std::int64_t /*done*/, std::int64_t /*total*/) {}
   // The running step is over, whether it reported progress or not: no progress to show.
   virtual void ProgressEnded() {}
   // A package scan has begun: nothing shown of the map before it holds any more, and no step

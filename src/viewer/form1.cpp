@@ -57,11 +57,8 @@ Form1::Form1(QWidget* parent)
   };
   canvas = MakeCanvas();
 
-  // The slideshow's period is seen: a coarse timer would let it wander by a tenth of a second.
   Timer1.setTimerType(Qt::PreciseTimer);
   Timer1.setInterval(1500);
-  TimerSlideShow.setTimerType(Qt::PreciseTimer);
-  TimerSlideShow.setInterval(2000);
   connect(&Timer1, &QTimer::timeout, this, [this] {
     Timer1.stop();
     splash->Unload();
@@ -82,7 +79,10 @@ Form1::Form1(QWidget* parent)
           [this](int position) { ShowSelectedMap(ListView1->RowName(position)); });
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1Click);
   connect(Command2, &QPushButton::clicked, this, &Form1::Command2Click);
-  connect(&TimerSlideShow, &QTimer::timeout, this, &Form1::TimerSlideShowTimer);
+  connect(&slideshow_, &Slideshow::PictureDue, Picture1, &PictureBox::SetPicture);
+  connect(&slideshow_, &Slideshow::CounterChanged, this, [this](int current, int count) {
+    Label6->setText(QStringLiteral("%1 of %2").arg(current).arg(count));
+  });
 }
 
 QMessageBox::StandardButton Form1::MessageBox(QMessageBox::Icon icon, const QString& title,
@@ -189,10 +189,7 @@ void Form1::changeEvent(QEvent* event) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-  state.SlideshowActive = false;
-  state.CurrentPicture = 0;
-  state.PictureCount = 0;
-  TimerSlideShow.stop();
+  slideshow_.Reset();
   // A cross-fade between two steps sees the cleared flag here and returns.
   QCoreApplication::processEvents();
   Timer1.stop();

@@ -26,18 +26,12 @@
 #include "viewer/map_list_view.h"
 #include "viewer/picture_box.h"
 #include "viewer/places_view.h"
+#include "viewer/slideshow.h"
 #include "viewer/splash.h"
 #include "viewer/view_menu.h"
 #include "viewer/viewer_state.h"
 
 namespace korvane {
-
-// One entry of the picture list of the open map.
-struct ListImage {
-  QString key;      // "DDS1", "DDS2", ... by position
-  QImage picture;   // the screenshot, four bytes a pixel
-  std::string tag;  // full path of its DDS file in the cache folder
-};
 
 // The main window: a fixed 800 x 580 window with the places panel on the left and, in Frame1,
 // the folder list above the picture area and the map's information. The controls keep the
@@ -71,17 +65,17 @@ class Form1 : public QWidget, public ExportObserver {
   ViewMenu* menu;
   frmSplash* splash;
 
-  QTimer Timer1;                        // closes the start-up splash
-  QTimer TimerSlideShow;                // the slideshow's step
-  std::vector<ListImage> ImageListDDS;  // the pictures of the open map
-  QImage Picture4;                      // the second picture: the one faded in
-  QImage canvas;                        // what the export draws raw screenshots on
-  LogoSprite logo;                      // picSource and picMask
-  CrossfadeLibrary crossfade;           // loaded at start-up when it lies beside the program
+  QTimer Timer1;               // closes the start-up splash
+  QImage canvas;               // what the export draws raw screenshots on
+  LogoSprite logo;             // picSource and picMask
+  CrossfadeLibrary crossfade;  // loaded at start-up when it lies beside the program
   // The pause after each fade step and in the export; tests pass one that returns at once.
   std::function<void(int)> wait = Wait;
 
   ViewerState state;
+  // The open map's pictures ("ImageListDDS"), the one faded in ("Picture4") and the step
+  // ("TimerSlideShow"); the start-up and tests drive it from outside.
+  Slideshow& slideshow() { return slideshow_; }
   TextureConverter converter;              // DDS <-> bitmap, started at start-up
   std::unique_ptr<ListRowSink> row_sink;   // the list as the listings see it
   std::unique_ptr<FolderBrowser> browser;  // the folder listed and the game filter
@@ -166,12 +160,12 @@ class Form1 : public QWidget, public ExportObserver {
   void Command1Click();
   // "Del picture": asks, then deletes the screenshot on screen from the cache.
   void Command2Click();
-  // One step of the slideshow: the next picture, cross-faded when the library is there.
-  void TimerSlideShowTimer();
+  // From now on each step of the slideshow cross-fades to its picture.
+  void UseCrossfade();
 
   // ExportObserver: status texts, progress line, canvas and labels of the map export.
-  void SetStatusText(const std::string& text) override;
-  void ShowProgress(int length) override;
+  void SetStatus(std::string_view first, std::string_view second) override;
+  void ShowProgress(std::int64_t done, std::int64_t total) override;
   void ProgressEnded() override;
   void ScanStarted() override;
   void WideningStarted() override;
@@ -202,16 +196,15 @@ class Form1 : public QWidget, public ExportObserver {
   // The cache's picture list of map `base`; false when none converts.
   bool LoadPictureList(const std::string& base);
   void ShowFirstPicture();
-  // Cross-fades Picture4 into Picture1; false when the fade was cancelled.
-  bool FadeIn();
+  // Cross-fades `next` into Picture1; false when the fade was cancelled.
+  bool FadeIn(const QImage& next, const std::function<bool()>& still_wanted);
   // The map row selected, or 0 when none is or it is not a map.
   int SelectedMapRow() const;
   void OpenPendingPath();
 
   bool busy_ = false;
   InputGate input_gate_{this};
-  // Counts the picture lists made, so a fade notices that the view was replaced meanwhile.
-  int picture_list_serial_ = 0;
+  Slideshow slideshow_;
   std::string handed_path_;  // the last path handed over, until it is opened
 };
 

@@ -79,8 +79,7 @@ void Form1::OpenPendingPath() {
 }
 
 void Form1::ListView1DblClick() {
-  TimerSlideShow.stop();
-  state.SlideshowActive = false;
+  slideshow_.End();
   const int row = ListView1->SelectedRow();
   if (row == 0) return;
   const std::string name = ListView1->RowName(row);

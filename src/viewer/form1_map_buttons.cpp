@@ -14,8 +14,7 @@ void Form1::Command1Click() {
   const std::string info_path = cache + InfoFileName(base);
   if (!FileExistsIgnoringCase(info_path)) return;  // nothing cached, nothing to reload
   // The view is about to be replaced; a fade under way ends at its next step.
-  TimerSlideShow.stop();
-  state.SlideshowActive = false;
+  slideshow_.End();
   ClearInfoLabels();
   BeginBusy();
   RemoveMapFromCache(cache, base);
@@ -25,15 +24,14 @@ void Form1::Command1Click() {
 }
 
 void Form1::Command2Click() {
-  if (state.CurrentPicture <= 0) return;
-  state.SlideshowActive = false;
-  TimerSlideShow.stop();
-  if (state.CurrentPicture > static_cast<int>(ImageListDDS.size())) return;
-  const ListImage& shown = ImageListDDS[state.CurrentPicture - 1];
-  const std::string path = shown.tag;
+  if (slideshow_.Current() <= 0) return;
+  slideshow_.End();
+  const ListImage* shown = slideshow_.Shown();
+  if (shown == nullptr) return;
+  const std::string path = shown->tag;
   if (!FileExists(path)) return;
   // Whatever a fade left half drawn, the question is about this picture.
-  Picture1->SetPicture(shown.picture);
+  Picture1->SetPicture(shown->picture);
   Picture1->repaint();
   const QMessageBox::StandardButton answer =
       MessageBox(QMessageBox::Question, QStringLiteral("Question"),
@@ -43,11 +41,8 @@ void Form1::Command2Click() {
     ProcessEvents();
     ListView1DblClick();
     ListView1->CurrentView()->setFocus();
-  } else if (state.PictureCount > 0) {
-    // The next step shows the first picture.
-    state.CurrentPicture = 0;
-    state.SlideshowActive = true;
-    TimerSlideShow.start();
+  } else if (slideshow_.Count() > 0) {
+    slideshow_.StartFromFirst();
   }
 }
 

@@ -33,7 +33,7 @@ void Form1::ListView1Click() {
   if (IsMapIcon(ListView1->RowIcon(row))) {
     ListView1DblClick();
   } else {
-    TimerSlideShow.stop();
+    slideshow_.Pause();
     ProcessEvents();
   }
 }
@@ -71,7 +71,7 @@ void Form1::ShowSelectedMap(const std::string& name) {
       // The export could not leave the info file behind: another export would fail the same
       // way, so say why once and stop.
       ShowNoPicture();
-      state.SlideshowActive = false;
+      slideshow_.End();
       EndBusy();
       ShowExportError(exported->ok ? "Cannot write to the map cache: " + info_path
                                    : exported->message);
@@ -95,17 +95,16 @@ void Form1::ShowSelectedMap(const std::string& name) {
 
   if (!LoadPictureList(base)) {
     ShowNoPicture();
-    state.SlideshowActive = false;
+    slideshow_.End();
     EndBusy();
     report_failed_export();
     return;
   }
   ShowFirstPicture();
-  if (state.PictureCount > 1) {
-    state.SlideshowActive = true;
+  if (slideshow_.Count() > 1) {
     EndBusy();
     report_failed_export();
-    TimerSlideShow.start();
+    slideshow_.Start();
   } else {
     EndBusy();
     report_failed_export();
@@ -118,24 +117,21 @@ void Form1::ShowExportError(const std::string& message) {
 
 bool Form1::LoadPictureList(const std::string& base) {
   const std::string cache = CachePath();
-  state.PictureCount = 0;
+  std::vector<ListImage> pictures;
   for (const std::string& screenshot : ListMapScreenshots(cache, base)) {
     std::optional<CachedPicture> loaded = LoadCachedPicture(converter, cache, screenshot);
     if (!loaded) continue;
-    ++state.PictureCount;
-    ImageListDDS.push_back({QStringLiteral("DDS%1").arg(state.PictureCount),
-                            std::move(loaded->picture), std::move(loaded->path)});
+    pictures.push_back({QStringLiteral("DDS%1").arg(pictures.size() + 1),
+                        std::move(loaded->picture), std::move(loaded->path)});
   }
-  return state.PictureCount > 0;
+  slideshow_.Load(std::move(pictures));
+  return slideshow_.Count() > 0;
 }
 
 void Form1::ShowFirstPicture() {
-  const QImage& first = ImageListDDS.front().picture;
-  Picture1->SetPicture(first);
-  Picture4 = first;
+  Picture1->SetPicture(slideshow_.Shown()->picture);
   Picture1->show();  // the scan hid it
-  state.CurrentPicture = 1;
-  Label6->setText(QStringLiteral("1 of %1").arg(state.PictureCount));
+  Label6->setText(QStringLiteral("1 of %1").arg(slideshow_.Count()));
 }
 
 }  // namespace korvane

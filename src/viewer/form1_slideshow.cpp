@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "viewer/form1.h"
 
 namespace korvane {
@@ -12,34 +10,19 @@ constexpr int kFadePauseMs = 20;
 
 }  // namespace
 
-void Form1::TimerSlideShowTimer() {
-  const int count = std::min(state.PictureCount, static_cast<int>(ImageListDDS.size()));
-  if (count <= 0) {
-    TimerSlideShow.stop();
-    return;
-  }
-  state.CurrentPicture = state.CurrentPicture >= count ? 1 : state.CurrentPicture + 1;
-  const QImage& next = ImageListDDS[state.CurrentPicture - 1].picture;
-  if (state.CrossfadeAvailable && crossfade.Loaded()) {
-    TimerSlideShow.stop();  // no step starts while this one fades
-    Picture4 = next;
-    if (!FadeIn()) return;
-    if (state.PictureCount > 1) TimerSlideShow.start();
-  } else {
-    Picture1->SetPicture(next);
-  }
-  Label6->setText(QStringLiteral("%1 of %2").arg(state.CurrentPicture).arg(state.PictureCount));
+void Form1::UseCrossfade() {
+  slideshow_.SetFader([this](const QImage& next, const std::function<bool()>& still_wanted) {
+    return FadeIn(next, still_wanted);
+  });
 }
 
 // Each step blends the new picture once more over what is drawn; after the last one the old
 // picture's share is below one percent. A handler that runs between steps and ends or replaces
-// the view clears SlideshowActive, and the fade stops without drawing again.
-bool Form1::FadeIn() {
-  const int serial = picture_list_serial_;
-  const auto still_wanted = [&] { return state.SlideshowActive && serial == picture_list_serial_; };
+// the view makes `still_wanted` false, and the fade stops without drawing again.
+bool Form1::FadeIn(const QImage& next, const std::function<bool()>& still_wanted) {
   for (int alpha = kFirstAlpha; alpha <= kLastAlpha; alpha += kAlphaStep) {
     if (!still_wanted()) return false;
-    crossfade.Blend(Picture1->Canvas(), Picture4, alpha);
+    crossfade.Blend(Picture1->Canvas(), next, alpha);
     Picture1->repaint();
     ProcessEvents();
     wait(kFadePauseMs);

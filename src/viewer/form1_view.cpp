@@ -1,8 +1,9 @@
 #include <QCoreApplication>
 
-#include "viewer/form1.h"
-#include "viewer/twips.h"
 #include "viewer/code_page.h"
+#include "viewer/form1.h"
+#include "viewer/progress_line.h"
+#include "viewer/twips.h"
 
 namespace korvane {
 
@@ -15,13 +16,10 @@ void Form1::ShowInfoLabels() {
   for (size_t k = 0; k < Label4.size(); ++k) Label4[k]->setText(state.InfoLines[k]);
 }
 
-void Form1::ClearPictureList() {
-  ImageListDDS.clear();
-  ++picture_list_serial_;
-}
+void Form1::ClearPictureList() { slideshow_.Clear(); }
 
 void Form1::StopSlideshow() {
-  TimerSlideShow.stop();
+  slideshow_.Pause();
   Picture1->SetPicture(Picture3->Picture());
   LabelNoPicture->hide();
 }
@@ -36,28 +34,25 @@ void Form1::ShowNoPicture() {
 }
 
 void Form1::ResetMapView() {
-  ClearPictureList();
-  state.SlideshowActive = false;
+  slideshow_.Reset();
   ClearInfoLabels();
   StopSlideshow();
-  state.CurrentPicture = 0;
-  state.PictureCount = 0;
-  Picture4 = QImage();
 }
 
-void Form1::SetStatusText(const std::string& text) {
-  // The core joins the two lines with CR LF; a label breaks at LF alone.
-  QString shown = FromFileName(text);  // it may name the map
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+void Form1::SetStatus(std::string_view first, std::string_view second) {
+  // Either line may name the map.
+  const QString shown = first.empty() && second.empty()
+                            ? QString()
+                            : FromFileName(std::string(first)) + QLatin1Char('\n') +
+                                  FromFileName(std::string(second));
   LabelNoPicture->setText(shown);
   LabelNoPicture->show();
   // The label lies on Picture3; a text to read must not stay hidden under Picture1.
   if (!shown.isEmpty()) Picture1->hide();
 }
 
-// Line1 is drawn from x = 0 to x = length twips: the full progress is 7000 twips long.
-void Form1::ShowProgress(int length) {
-  Line1->resize(std::max(0, Px(length)), Line1->height());
+void Form1::ShowProgress(std::int64_t done, std::int64_t total) {
+  Line1->resize(std::max(0, Px(ProgressTwips(done, total))), Line1->height());
   Line1->show();
 }
 

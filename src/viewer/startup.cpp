@@ -37,8 +37,11 @@ void StartUp(Form1& form, const StartupOptions& options) {
       FolderPath(QFile::encodeName(options.program_folder).toStdString());
   // Decided once by the file's presence; a file that does not load leaves plain switching.
   form.state.CrossfadeAvailable = !FindCrossfadeLibrary(program_folder).empty();
-  if (form.state.CrossfadeAvailable) form.crossfade.Load(QFile::decodeName(program_folder.c_str()));
-  form.state.SlideshowActive = false;
+  if (form.state.CrossfadeAvailable &&
+      form.crossfade.Load(QFile::decodeName(program_folder.c_str()))) {
+    form.UseCrossfade();
+  }
+  form.slideshow().End();
   form.setWindowTitle(BaseCaption());
   form.Label6->clear();
   form.browser->SetGameFilter(std::string(kAllGames));

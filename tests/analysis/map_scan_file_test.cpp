@@ -26,12 +26,12 @@ std::vector<std::uint8_t> ReadAll(const std::string& path) {
 
 // What the status line says while a package with nothing in it is scanned.
 const std::vector<std::string> kEmptyScanStatus = {
-    "Please Wait ...\r\nSearch Map Info",
-    "Please Wait ...\r\nSearch DXT1 - 512x256",
-    "Please Wait ...\r\nSearch DXT3 - 512x256",
-    "Please Wait ...\r\nSearch UPT1 - 512x256",
-    "Please Wait ...\r\nSearch UPT2 - 256x256",
-    "Please Wait ...\r\nSearch DXT2 - 256x256",
+    "Please Wait ...\nSearch Map Info",
+    "Please Wait ...\nSearch DXT1 - 512x256",
+    "Please Wait ...\nSearch DXT3 - 512x256",
+    "Please Wait ...\nSearch UPT1 - 512x256",
+    "Please Wait ...\nSearch UPT2 - 256x256",
+    "Please Wait ...\nSearch DXT2 - 256x256",
     "",
 };
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "analysis/map_scan.h"
-#include "analysis/scan_progress.h"
 #include "support/package_builder.h"
 #include "support/recording_observer.h"
 
@@ -16,7 +15,7 @@ using fixtures::PackageBuilder;
 using fixtures::RecordingObserver;
 using fixtures::ScreenshotLayout;
 
-std::string Phase(const std::string& name) { return "status:Please Wait ...\r\n" + name; }
+std::string Phase(const std::string& name) { return "status:Please Wait ...\n" + name; }
 
 const std::vector<std::string> kStart = {"scan-started", "events"};
 
@@ -95,14 +94,10 @@ TEST(ScanObserverTest, ProgressFollowsTheEndMarks) {
   builder.Filler(5000);
   RecordingObserver observer;
   ScanMapPackage(builder.Buffer(), "DM-Line.ut2", observer);
-  const auto total = static_cast<std::int32_t>(builder.bytes().size()) - info.title_zero;
-  std::vector<int> expected;
-  for (const std::int32_t end : end_marks) {
-    expected.push_back(ScanProgressLength(total, end - info.title_zero));
-  }
+  const std::int64_t total = static_cast<std::int64_t>(builder.bytes().size()) - info.title_zero;
+  std::vector<RecordingObserver::Progress> expected;
+  for (const std::int32_t end : end_marks) expected.push_back({end - info.title_zero, total});
   EXPECT_EQ(observer.progress, expected);
-  EXPECT_LT(expected.back(), kProgressFull);
-  EXPECT_GT(expected.back(), 6500);
 }
 
 }  // namespace

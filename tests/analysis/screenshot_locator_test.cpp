@@ -216,8 +216,8 @@ TEST(ScreenshotLocatorTest, SkippedHitsDrawNoProgress) {
   const MapScan scan = ScanMapPackage(builder.Buffer(), "DM-Skip.ut2", observer);
   EXPECT_EQ(scan.screenshot_kind, kDxt1Wide);
   ASSERT_EQ(observer.progress.size(), 1u);
-  EXPECT_GT(observer.progress[0], 0);
-  EXPECT_LE(observer.progress[0], 7000);
+  EXPECT_GT(observer.progress[0].done, 0);
+  EXPECT_LE(observer.progress[0].done, observer.progress[0].total);
 }
 
 }  // namespace

@@ -79,19 +79,19 @@ TEST_F(ExportMapTest, TwoDxt1ScreenshotsAndTheInfoFileInOrder) {
   const std::vector<std::string>& statuses = observer_.statuses;
   ASSERT_GE(statuses.size(), 5u);
   EXPECT_EQ(statuses[0], "");
-  EXPECT_EQ(statuses[1], "Please Wait ...\r\nLoad DM-Abc");
-  EXPECT_EQ(statuses[statuses.size() - 3], "Export buffor\r\nDDS - DXT1 512x256");
-  EXPECT_EQ(statuses[statuses.size() - 2], "Export buffor\r\nDDS - DXT1 512x256");
+  EXPECT_EQ(statuses[1], "Please Wait ...\nLoad DM-Abc");
+  EXPECT_EQ(statuses[statuses.size() - 3], "Export buffor\nDDS - DXT1 512x256");
+  EXPECT_EQ(statuses[statuses.size() - 2], "Export buffor\nDDS - DXT1 512x256");
   EXPECT_EQ(statuses.back(), "");
-  EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Please Wait ...\r\nSearch DXT1 - 512x256"),
+  EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Please Wait ...\nSearch DXT1 - 512x256"),
             statuses.end());
   const auto& events = observer_.events;
   const auto at = [&](const std::string& event) {
     return std::find(events.begin(), events.end(), event) - events.begin();
   };
-  EXPECT_LT(at("<clear labels>"), at("Please Wait ...\r\nLoad DM-Abc"));
-  EXPECT_LT(at("Please Wait ...\r\nLoad DM-Abc"), at("<disable>"));
-  EXPECT_LT(at("<labels DM-Foo|Me|DeathMatch|Track>"), at("Export buffor\r\nDDS - DXT1 512x256"));
+  EXPECT_LT(at("<clear labels>"), at("Please Wait ...\nLoad DM-Abc"));
+  EXPECT_LT(at("Please Wait ...\nLoad DM-Abc"), at("<disable>"));
+  EXPECT_LT(at("<labels DM-Foo|Me|DeathMatch|Track>"), at("Export buffor\nDDS - DXT1 512x256"));
 }
 
 TEST_F(ExportMapTest, EachKindLeavesItsDdsFilesAndNoTemporaryOnes) {
@@ -207,7 +207,7 @@ TEST_F(ExportMapTest, AGreyEndedSquarePictureIsLeftOutAndTheRestExported) {
   EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc_1.DDS"}));
   EXPECT_EQ(waits_, std::vector<int>{500});
   EXPECT_NE(std::find(observer_.statuses.begin(), observer_.statuses.end(),
-                      "Convert Error\r\nErase UPT 256x256"),
+                      "Convert Error\nErase UPT 256x256"),
             observer_.statuses.end());
 }
 

@@ -13,6 +13,7 @@
 #include "convert/dds_format.h"
 #include "platform/case_insensitive_files.h"
 #include "support/folder_fixture.h"
+#include "support/status_lines.h"
 
 namespace korvane::testing {
 
@@ -20,7 +21,8 @@ namespace korvane::testing {
 // hooks as "<repaint>", "<scan started>", ...
 class RecordingObserver : public ExportObserver {
  public:
-  void SetStatusText(const std::string& text) override {
+  void SetStatus(std::string_view first, std::string_view second) override {
+    const std::string text = fixtures::StatusLines(first, second);
     events.push_back(text);
     statuses.push_back(text);
   }

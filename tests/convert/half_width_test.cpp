@@ -40,7 +40,7 @@ TEST_F(WidenTest, OddColumnGroupsAreDrawnTwiceAndTheFirstTwoCanvasColumnsKeepThe
   EXPECT_EQ(Picture("B_0.bmp"), canvas_.convertToFormat(QImage::Format_RGB32));
   // Encoded from the canvas at hand, it is what converting the saved bitmap gives.
   EXPECT_EQ(Read("B_0.DDS"), EncodeDxt1Dds(*ReadBitmapFile(folder_ + "B_0.bmp")));
-  EXPECT_EQ(observer_.statuses, std::vector<std::string>{"Convert\r\nDDS 256x256 > DDS 512x256"});
+  EXPECT_EQ(observer_.statuses, std::vector<std::string>{"Convert\nDDS 256x256 > DDS 512x256"});
 
   // Picture column j lies in source column 8 (j div 4) + 4 + (j mod 4) and lands at canvas
   // columns 2 + 2j and 3 + 2j, for j = 0 to 254.

@@ -41,7 +41,7 @@ TEST_F(RawScreenshotTest, WidePixelsFillTheCanvasRowByRowAndTheTrailingBytesAreI
         << k;
   }
   EXPECT_EQ(Picture("B.bmp"), canvas_.convertToFormat(QImage::Format_RGB32));
-  EXPECT_EQ(observer_.statuses, std::vector<std::string>{"Convert\r\nUPT 512x256 > DDS 512x256"});
+  EXPECT_EQ(observer_.statuses, std::vector<std::string>{"Convert\nUPT 512x256 > DDS 512x256"});
 }
 
 TEST_F(RawScreenshotTest, SquarePixelsAreDrawnTwiceAsWide) {
@@ -54,7 +54,7 @@ TEST_F(RawScreenshotTest, SquarePixelsAreDrawnTwiceAsWide) {
     ASSERT_EQ(canvas_.pixel(x + 1, y), PixelColour(raw, k)) << k;
   }
   EXPECT_EQ(Picture("B.bmp"), canvas_.convertToFormat(QImage::Format_RGB32));
-  EXPECT_EQ(observer_.statuses, std::vector<std::string>{"Convert\r\nUPT 256x256 > DDS 512x256"});
+  EXPECT_EQ(observer_.statuses, std::vector<std::string>{"Convert\nUPT 256x256 > DDS 512x256"});
 }
 
 // Rows whose last pixel is mid-grey, spread over the picture.
@@ -77,8 +77,8 @@ TEST_F(RawScreenshotTest, ElevenGreyEndedRowsDropTheSquarePictureButTenDoNot) {
   Render(kRawSquare, SquareWithGreyRows(11));
   EXPECT_FALSE(FileExistsIgnoringCase(folder_ + "B.bmp"));
   EXPECT_EQ(waits_, std::vector<int>{500});
-  EXPECT_EQ(observer_.statuses, (std::vector<std::string>{"Convert\r\nUPT 256x256 > DDS 512x256",
-                                                          "Convert Error\r\nErase UPT 256x256"}));
+  EXPECT_EQ(observer_.statuses, (std::vector<std::string>{"Convert\nUPT 256x256 > DDS 512x256",
+                                                          "Convert Error\nErase UPT 256x256"}));
   EXPECT_EQ(canvas_, MakeCanvas());
 
   // A wide picture does not look at grey at all.
@@ -197,10 +197,10 @@ TEST_F(RawScreenshotTest, CopiesThePixelBytesOfItsKind) {
     std::size_t copied;
     const char* status;
   } cases[] = {
-      {kRawWide, package.size(), kRawWideBytes, "Export buffor\r\nUPT1 512x256"},
-      {kRawSquare, package.size(), kRawSquareBytes, "Export buffor\r\nUPT2 256x256"},
-      {kRawWide, kStart - 1 + 77, 77, "Export buffor\r\nUPT1 512x256"},
-      {kRawSquare, kStart - 1, 0, "Export buffor\r\nUPT2 256x256"},
+      {kRawWide, package.size(), kRawWideBytes, "Export buffor\nUPT1 512x256"},
+      {kRawSquare, package.size(), kRawSquareBytes, "Export buffor\nUPT2 256x256"},
+      {kRawWide, kStart - 1 + 77, 77, "Export buffor\nUPT1 512x256"},
+      {kRawSquare, kStart - 1, 0, "Export buffor\nUPT2 256x256"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.kind) + ", package of " +

@@ -1,20 +1,25 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/progress_observer.h"
+#include "support/status_lines.h"
 
 namespace korvane::fixtures {
 
-// Keeps every call in order, as short texts: "status:<text>", "progress:<length>",
-// "progress-ended", "scan-started", "events".
+// Keeps every call in order, as short texts: "status:<first>\n<second>" ("status:" when
+// cleared), "progress:<done>/<total>", "progress-ended", "scan-started", "events".
 class RecordingObserver : public ProgressObserver {
  public:
-  void SetStatusText(const std::string& text) override { calls.push_back("status:" + text); }
-  void ShowProgress(int length) override {
-    calls.push_back("progress:" + std::to_string(length));
-    progress.push_back(length);
+  void SetStatus(std::string_view first, std::string_view second) override {
+    calls.push_back("status:" + StatusLines(first, second));
+  }
+  void ShowProgress(std::int64_t done, std::int64_t total) override {
+    calls.push_back("progress:" + std::to_string(done) + "/" + std::to_string(total));
+    progress.push_back({done, total});
   }
   void ProgressEnded() override { calls.push_back("progress-ended"); }
   void ScanStarted() override { calls.push_back("scan-started"); }
@@ -39,7 +44,12 @@ class RecordingObserver : public ProgressObserver {
   }
 
   std::vector<std::string> calls;
-  std::vector<int> progress;
+  struct Progress {
+    std::int64_t done;
+    std::int64_t total;
+    bool operator==(const Progress&) const = default;
+  };
+  std::vector<Progress> progress;
 };
 
 }  // namespace korvane::fixtures

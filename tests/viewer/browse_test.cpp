@@ -35,15 +35,15 @@ class BrowseTest : public ViewerFixture {
 using Rows = std::vector<std::string>;
 
 TEST_F(BrowseTest, TileClickListsItsFolderAndMovesTheBorder) {
-  form_->ImageListDDS.assign(2, {"DDS", QImage(4, 4, QImage::Format_RGB32), "x.dds"});
-  form_->state.PictureCount = 2;
+  form_->slideshow().Load(
+      std::vector<ListImage>(2, {"DDS", QImage(4, 4, QImage::Format_RGB32), "x.dds"}));
   ClickTile(kGamesTile);
   EXPECT_EQ(form_->CurrentFolder(), games_);
   EXPECT_EQ(RowNames(),
             Rows({"Music", "ut2004", "CTF-Face.ut2", "DM-Rankin.ut2", "ONS-Torlan.ut2"}));
   EXPECT_EQ(form_->ListView1->SelectedRow(), 0);
-  EXPECT_TRUE(form_->ImageListDDS.empty());
-  EXPECT_EQ(form_->state.PictureCount, 0);
+  EXPECT_TRUE(form_->slideshow().Pictures().empty());
+  EXPECT_EQ(form_->slideshow().Count(), 0);
 
   const auto border = [this](int tile) { return form_->Picture4P->Picture2[tile]->frameShape(); };
   EXPECT_EQ(border(kGamesTile), QFrame::Box);
@@ -102,8 +102,7 @@ TEST_F(BrowseTest, WalkDownAndUpWithParentRows) {
 
 TEST_F(BrowseTest, NavigationShowsTheHourglassAndStopsTheSlideshow) {
   ClickTile(kGamesTile);
-  form_->state.SlideshowActive = true;
-  form_->TimerSlideShow.start();
+  form_->slideshow().Start();
   form_->setWindowTitle("Korvane v0.1 by Tamberlin  -  DM-Rankin.ut2");
   form_->ListView1->SelectRow(1);
   ClickRow(1);
@@ -114,8 +113,8 @@ TEST_F(BrowseTest, NavigationShowsTheHourglassAndStopsTheSlideshow) {
   EXPECT_TRUE(busy_meanwhile);
   EXPECT_FALSE(form_->ListView1->Busy());
   EXPECT_EQ(form_->ListView1->ReportView()->viewport()->cursor().shape(), Qt::ArrowCursor);
-  EXPECT_FALSE(form_->state.SlideshowActive);
-  EXPECT_FALSE(form_->TimerSlideShow.isActive());
+  EXPECT_FALSE(form_->slideshow().IsActive());
+  EXPECT_FALSE(form_->slideshow().IsRunning());
   EXPECT_EQ(form_->windowTitle(), "Korvane v0.1 by Tamberlin");
 }
 

@@ -158,8 +158,8 @@ TEST_F(ListLookTest, LargeIconNamesWrapBetweenWordsAndInsideLongOnes) {
 }
 
 TEST_F(ListLookTest, SlideshowAndSplashTimersArePrecise) {
-  EXPECT_EQ(form_->TimerSlideShow.timerType(), Qt::PreciseTimer);
-  EXPECT_EQ(form_->TimerSlideShow.interval(), 2000);
+  EXPECT_EQ(form_->slideshow().Timer().timerType(), Qt::PreciseTimer);
+  EXPECT_EQ(form_->slideshow().Timer().interval(), 2000);
   EXPECT_EQ(form_->Timer1.timerType(), Qt::PreciseTimer);
 }
 

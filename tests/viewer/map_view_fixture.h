@@ -13,6 +13,7 @@
 #include "convert/dxt_codec.h"
 #include "platform/case_insensitive_files.h"
 #include "support/package_builder.h"
+#include "support/status_lines.h"
 #include "viewer_fixture.h"
 
 namespace korvane::testing {
@@ -36,9 +37,10 @@ class WatchedForm : public Form1 {
     for (const QLabel* label : Label4) labels_during_export.push_back(label->text());
   }
 
-  void SetStatusText(const std::string& text) override {
-    Form1::SetStatusText(text);
-    if (text.rfind("Please Wait ...\r\nLoad ", 0) == 0) ++exports;
+  void SetStatus(std::string_view first, std::string_view second) override {
+    Form1::SetStatus(first, second);
+    const std::string text = fixtures::StatusLines(first, second);
+    if (text.rfind("Please Wait ...\nLoad ", 0) == 0) ++exports;
     if (text.empty()) return;
     const QCursor* cursor = QApplication::overrideCursor();
     statuses.push_back({text, LabelNoPicture->isVisible() && Picture1->isHidden(), AcceptsInput(),
@@ -107,7 +109,7 @@ class MapViewFixture : public ViewerFixture {
   void Open(const QString& text) { ClickRow(RowOf(text)); }
 
   // One tick of the slideshow timer.
-  void Tick() { ASSERT_TRUE(QMetaObject::invokeMethod(&form_->TimerSlideShow, "timeout")); }
+  void Tick() { ASSERT_TRUE(QMetaObject::invokeMethod(&form_->slideshow().Timer(), "timeout")); }
 
   std::string Cache() const { return form_->CachePath(); }
   bool InCache(const std::string& name) const {

@@ -26,23 +26,23 @@ TEST_F(MapViewTest, ClickExportsAnUncachedMapThenDoubleClickShowsItFromTheCache)
     EXPECT_FALSE(status.accepts_input);
     EXPECT_TRUE(status.hourglass);
   }
-  EXPECT_EQ(form.statuses.front().text, "Please Wait ...\r\nLoad DM-One");
+  EXPECT_EQ(form.statuses.front().text, "Please Wait ...\nLoad DM-One");
 
   const auto shows_the_map = [&] {
     EXPECT_EQ(form.windowTitle(), "Korvane v0.1 by Tamberlin  -  DM-One.ut2");
     const char* labels[] = {"Title DM-One.ut2", "Ilse Marrow", "DeathMatch", "KR-Track"};
     for (int k = 0; k < 4; ++k) EXPECT_EQ(form.Label4[k]->text(), labels[k]) << k;
     EXPECT_EQ(Counter(), "1 of 1");
-    ASSERT_EQ(form.ImageListDDS.size(), 1u);
-    EXPECT_EQ(form.ImageListDDS[0].key, "DDS1");
-    EXPECT_EQ(form.ImageListDDS[0].tag, Cache() + "DM-One_0.dds");
-    EXPECT_EQ(form.ImageListDDS[0].picture, CachedPicture("DM-One_0.dds"));
-    EXPECT_EQ(form.Picture1->Drawn(), form.ImageListDDS[0].picture);
+    ASSERT_EQ(form.slideshow().Pictures().size(), 1u);
+    EXPECT_EQ(form.slideshow().Pictures()[0].key, "DDS1");
+    EXPECT_EQ(form.slideshow().Pictures()[0].tag, Cache() + "DM-One_0.dds");
+    EXPECT_EQ(form.slideshow().Pictures()[0].picture, CachedPicture("DM-One_0.dds"));
+    EXPECT_EQ(form.Picture1->Drawn(), form.slideshow().Pictures()[0].picture);
     EXPECT_TRUE(form.Picture1->isVisible());
     EXPECT_TRUE(form.LabelNoPicture->isHidden());
     // One picture: no slideshow.
-    EXPECT_FALSE(form.TimerSlideShow.isActive());
-    EXPECT_FALSE(form.state.SlideshowActive);
+    EXPECT_FALSE(form.slideshow().IsRunning());
+    EXPECT_FALSE(form.slideshow().IsActive());
     EXPECT_TRUE(form.AcceptsInput());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(form.ListView1->ReportView()->hasFocus());
@@ -92,22 +92,23 @@ TEST_F(MapViewTest, ThreePicturesCycleWithTheCounter) {
   StartWithMaps();
   Open("DM-Three.ut2");
   EXPECT_EQ(Counter(), "1 of 3");
-  EXPECT_TRUE(form_->state.SlideshowActive);
-  EXPECT_TRUE(form_->TimerSlideShow.isActive());
-  EXPECT_EQ(form_->TimerSlideShow.interval(), 2000);
-  ASSERT_EQ(form_->ImageListDDS.size(), 3u);
+  EXPECT_TRUE(form_->slideshow().IsActive());
+  EXPECT_TRUE(form_->slideshow().IsRunning());
+  EXPECT_EQ(form_->slideshow().Timer().interval(), 2000);
+  ASSERT_EQ(form_->slideshow().Pictures().size(), 3u);
   for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(form_->ImageListDDS[k].key, QStringLiteral("DDS%1").arg(k + 1));
-    EXPECT_EQ(form_->ImageListDDS[k].tag, Cache() + "DM-Three_" + std::to_string(k) + ".dds");
+    EXPECT_EQ(form_->slideshow().Pictures()[k].key, QStringLiteral("DDS%1").arg(k + 1));
+    EXPECT_EQ(form_->slideshow().Pictures()[k].tag,
+              Cache() + "DM-Three_" + std::to_string(k) + ".dds");
   }
-  EXPECT_NE(form_->ImageListDDS[0].picture, form_->ImageListDDS[1].picture);
+  EXPECT_NE(form_->slideshow().Pictures()[0].picture, form_->slideshow().Pictures()[1].picture);
 
   for (const int shown : {2, 3, 1, 2}) {
     SCOPED_TRACE(shown);
     Tick();
     EXPECT_EQ(Counter(), QStringLiteral("%1 of 3").arg(shown));
-    EXPECT_EQ(form_->Picture1->Drawn(), form_->ImageListDDS[shown - 1].picture);
-    EXPECT_TRUE(form_->TimerSlideShow.isActive());
+    EXPECT_EQ(form_->Picture1->Drawn(), form_->slideshow().Pictures()[shown - 1].picture);
+    EXPECT_TRUE(form_->slideshow().IsRunning());
   }
 }
 
@@ -120,7 +121,7 @@ TEST_F(MapViewTest, MapWithoutScreenshotsShowsNoPicture) {
   EXPECT_TRUE(form_->LabelNoPicture->isVisible());
   EXPECT_FALSE(form_->Picture1->isVisible());  // it would cover the label
   EXPECT_EQ(form_->Label4[0]->text(), "Title DM-Bare.ut2");
-  EXPECT_FALSE(form_->state.SlideshowActive);
+  EXPECT_FALSE(form_->slideshow().IsActive());
   EXPECT_TRUE(form_->AcceptsInput());
 }
 
@@ -145,13 +146,13 @@ TEST_F(MapViewTest, ShowsTheCacheAsItLies) {
   EXPECT_EQ(form.Label4[1]->text(), "Me");
   EXPECT_TRUE(form.Label4[2]->text().isEmpty());
   EXPECT_TRUE(form.Label4[3]->text().isEmpty());
-  ASSERT_EQ(form.state.PictureCount, 59);
-  ASSERT_EQ(form.ImageListDDS.size(), 59u);
+  ASSERT_EQ(form.slideshow().Count(), 59);
+  ASSERT_EQ(form.slideshow().Pictures().size(), 59u);
   EXPECT_EQ(Counter(), "1 of 59");
   // Numbered without a gap where the broken one was skipped.
-  EXPECT_EQ(form.ImageListDDS[5].key, "DDS6");
-  EXPECT_EQ(form.ImageListDDS[5].tag, cache.toStdString() + "DM-Many_6.DDS");
-  EXPECT_EQ(form.ImageListDDS[58].key, "DDS59");
+  EXPECT_EQ(form.slideshow().Pictures()[5].key, "DDS6");
+  EXPECT_EQ(form.slideshow().Pictures()[5].tag, cache.toStdString() + "DM-Many_6.DDS");
+  EXPECT_EQ(form.slideshow().Pictures()[58].key, "DDS59");
   EXPECT_TRUE(QDir(cache).entryList({"*.bmp"}, QDir::Files).isEmpty());
 }
 
@@ -181,10 +182,10 @@ TEST_F(MapViewTest, DeletePictureAsksAndFollowsTheAnswer) {
     EXPECT_EQ(messages_[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(InCache("DM-Del_1.dds"), !c.deleted);
     EXPECT_TRUE(InCache("DM-Del_0.dds"));
-    EXPECT_EQ(form_->state.CurrentPicture, c.current_picture);
+    EXPECT_EQ(form_->slideshow().Current(), c.current_picture);
     EXPECT_EQ(Counter(), c.counter);
-    EXPECT_TRUE(form_->TimerSlideShow.isActive());
-    EXPECT_TRUE(form_->state.SlideshowActive);
+    EXPECT_TRUE(form_->slideshow().IsRunning());
+    EXPECT_TRUE(form_->slideshow().IsActive());
     // Either way the next step shows the list's second entry: after No the slideshow starts
     // again from the first.
     Tick();
@@ -200,8 +201,8 @@ TEST_F(MapViewTest, DeletePictureWithoutItsFileOnlyStopsTheSlideshow) {
   QFile::remove(QString::fromStdString(Cache() + "DM-Del_0.dds"));
   QTest::mouseClick(form_->Command2, Qt::LeftButton);
   EXPECT_TRUE(messages_.empty());
-  EXPECT_FALSE(form_->TimerSlideShow.isActive());
-  EXPECT_FALSE(form_->state.SlideshowActive);
+  EXPECT_FALSE(form_->slideshow().IsRunning());
+  EXPECT_FALSE(form_->slideshow().IsActive());
   EXPECT_EQ(Counter(), "1 of 2");
 }
 
@@ -221,8 +222,8 @@ TEST_F(MapViewTest, ReloadDeletesTheCachedFilesAndExportsAgain) {
   EXPECT_FALSE(InCache("DM-Re2.inf"));
   EXPECT_TRUE(InCache("DM-Re_10.dds"));
   EXPECT_EQ(Counter(), "1 of 2");  // the broken _10 does not convert
-  EXPECT_EQ(form.ImageListDDS[1].picture, CachedPicture("DM-Re_1.dds"));
-  EXPECT_TRUE(form.TimerSlideShow.isActive());
+  EXPECT_EQ(form.slideshow().Pictures()[1].picture, CachedPicture("DM-Re_1.dds"));
+  EXPECT_TRUE(form.slideshow().IsRunning());
   EXPECT_TRUE(form.ListView1->ReportView()->hasFocus());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -235,7 +236,7 @@ TEST_F(MapViewTest, FolderRowEmptiesTheViewAndKeysOpenEachMapReached) {
   blank.fill(Qt::darkBlue);
   form.Picture3->SetPicture(blank);
   Open("DM-A.ut2");
-  ASSERT_TRUE(form.TimerSlideShow.isActive());
+  ASSERT_TRUE(form.slideshow().IsRunning());
   QWidget* view = form.ListView1->ReportView();
   ASSERT_TRUE(view->hasFocus());
 
@@ -243,19 +244,19 @@ TEST_F(MapViewTest, FolderRowEmptiesTheViewAndKeysOpenEachMapReached) {
   EXPECT_EQ(form.windowTitle(), "Korvane v0.1 by Tamberlin  -  DM-B.ut2");
   EXPECT_EQ(form.Label4[0]->text(), "Title DM-B.ut2");
   EXPECT_EQ(Counter(), "1 of 1");
-  EXPECT_FALSE(form.TimerSlideShow.isActive());
+  EXPECT_FALSE(form.slideshow().IsRunning());
 
   // A typed letter moves to the row it starts and opens it.
   QTest::keyClick(view, Qt::Key_Up);
   EXPECT_EQ(form.Label4[0]->text(), "Title DM-A.ut2");
-  EXPECT_TRUE(form.TimerSlideShow.isActive());
+  EXPECT_TRUE(form.slideshow().IsRunning());
   QTest::keyClick(view, Qt::Key_S);
   EXPECT_EQ(form.ListView1->SelectedRow(), RowOf("Sub"));
-  EXPECT_TRUE(form.ImageListDDS.empty());
-  EXPECT_EQ(form.state.PictureCount, 0);
+  EXPECT_TRUE(form.slideshow().Pictures().empty());
+  EXPECT_EQ(form.slideshow().Count(), 0);
   for (QLabel* label : form.Label4) EXPECT_TRUE(label->text().isEmpty());
   EXPECT_TRUE(Counter().isEmpty());
-  EXPECT_FALSE(form.TimerSlideShow.isActive());
+  EXPECT_FALSE(form.slideshow().IsRunning());
   EXPECT_EQ(form.Picture1->Drawn(), blank);
   EXPECT_EQ(form.exports, 2);
 }
@@ -271,7 +272,7 @@ TEST_F(MapViewTest, CacheThatCannotBeWrittenShowsOneErrorAndExportsOnce) {
   EXPECT_EQ(form.exports, 1);
   ExpectOneCacheError("blocker/: Not a directory");
   EXPECT_EQ(Counter(), "No Picture");
-  EXPECT_FALSE(form.TimerSlideShow.isActive());
+  EXPECT_FALSE(form.slideshow().IsRunning());
   EXPECT_TRUE(form.AcceptsInput());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

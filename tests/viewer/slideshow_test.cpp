@@ -19,10 +19,10 @@ class CrossfadeTest : public MapViewFixture {
     blank_.fill(Qt::darkCyan);
     form_->Picture3->SetPicture(blank_);
     Open("DM-Fade.ut2");
-    ASSERT_TRUE(form_->TimerSlideShow.isActive());
+    ASSERT_TRUE(form_->slideshow().IsRunning());
     form_->wait = [this](int milliseconds) {
       pauses_.push_back(
-          {milliseconds, form_->TimerSlideShow.isActive(), Counter(), form_->Picture1->Drawn()});
+          {milliseconds, form_->slideshow().IsRunning(), Counter(), form_->Picture1->Drawn()});
       if (on_pause_) on_pause_(static_cast<int>(pauses_.size()));
     };
   }
@@ -39,8 +39,8 @@ class CrossfadeTest : public MapViewFixture {
 };
 
 TEST_F(CrossfadeTest, FadesInThirteenStepsWithTheTimerStopped) {
-  const QImage first = form_->ImageListDDS[0].picture;
-  const QImage second = form_->ImageListDDS[1].picture;
+  const QImage first = form_->slideshow().Pictures()[0].picture;
+  const QImage second = form_->slideshow().Pictures()[1].picture;
   Tick();
 
   ASSERT_EQ(pauses_.size(), 13u);
@@ -56,9 +56,9 @@ TEST_F(CrossfadeTest, FadesInThirteenStepsWithTheTimerStopped) {
   EXPECT_LE(ComparePictures(form_->Picture1->Drawn(), second).largest, 3);
   // The fade draws; the picture itself stays the one loaded.
   EXPECT_EQ(form_->Picture1->Picture(), first);
-  EXPECT_EQ(form_->Picture4, second);
+  EXPECT_EQ(form_->slideshow().FadedIn(), second);
   EXPECT_EQ(Counter(), "2 of 2");
-  EXPECT_TRUE(form_->TimerSlideShow.isActive());
+  EXPECT_TRUE(form_->slideshow().IsRunning());
 }
 
 TEST_F(CrossfadeTest, FolderClickDuringTheFadeEndsItWithoutDrawingMore) {
@@ -69,8 +69,8 @@ TEST_F(CrossfadeTest, FolderClickDuringTheFadeEndsItWithoutDrawingMore) {
   EXPECT_EQ(pauses_.size(), 5u);
   EXPECT_EQ(form_->Picture1->Drawn(), blank_);
   EXPECT_TRUE(Counter().isEmpty());
-  EXPECT_FALSE(form_->TimerSlideShow.isActive());
-  EXPECT_FALSE(form_->state.SlideshowActive);
+  EXPECT_FALSE(form_->slideshow().IsRunning());
+  EXPECT_FALSE(form_->slideshow().IsActive());
 }
 
 // Another map opened between two fade steps starts its own slideshow; the old fade must not
@@ -81,22 +81,22 @@ TEST_F(CrossfadeTest, MapOpenedDuringTheFadeEndsIt) {
   };
   Tick();
   EXPECT_EQ(pauses_.size(), 3u);
-  EXPECT_EQ(form_->Picture1->Drawn(), form_->ImageListDDS[0].picture);
+  EXPECT_EQ(form_->Picture1->Drawn(), form_->slideshow().Pictures()[0].picture);
   EXPECT_EQ(Counter(), "1 of 3");
-  EXPECT_TRUE(form_->TimerSlideShow.isActive());
+  EXPECT_TRUE(form_->slideshow().IsRunning());
 }
 
 TEST_F(CrossfadeTest, OnePictureStartedAnywayShowsItAgainAndStops) {
   WriteMap("DM-Single.ut2", 1, 4);
   ClickTile(kMapsTile);
   Open("DM-Single.ut2");
-  ASSERT_FALSE(form_->TimerSlideShow.isActive());
+  ASSERT_FALSE(form_->slideshow().IsRunning());
   answer_ = QMessageBox::No;
   QTest::mouseClick(form_->Command2, Qt::LeftButton);
-  ASSERT_TRUE(form_->TimerSlideShow.isActive());
+  ASSERT_TRUE(form_->slideshow().IsRunning());
   Tick();
   EXPECT_EQ(Counter(), "1 of 1");
-  EXPECT_FALSE(form_->TimerSlideShow.isActive());
+  EXPECT_FALSE(form_->slideshow().IsRunning());
 }
 
 TEST(CrossfadeLibraryTest, BlendsAnyPictureFormatAndRefusesWhenAbsent) {

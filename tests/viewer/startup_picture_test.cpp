@@ -56,9 +56,9 @@ TEST_F(StartupPictureTest, PicksTheEntryShowsItsMapAndMakesItTheBlankPicture) {
     EXPECT_EQ(form_->Label4[3]->text(), "Track");
     EXPECT_EQ(form_->Picture3->Picture(), Shown());
     EXPECT_TRUE(Bitmaps().isEmpty());
-    EXPECT_EQ(form_->state.PictureCount, 0);
+    EXPECT_EQ(form_->slideshow().Count(), 0);
     EXPECT_TRUE(form_->Label6->text().isEmpty());
-    EXPECT_FALSE(form_->TimerSlideShow.isActive());
+    EXPECT_FALSE(form_->slideshow().IsRunning());
   }
   // Emptying the view shows the composition again.
   const QImage composition = Shown();

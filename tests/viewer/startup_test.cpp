@@ -187,14 +187,14 @@ TEST_F(StartupTest, ControlsStandAtTheirPlaces) {
 
 TEST_F(StartupTest, ShutdownStopsTheSlideshowAndClosesTheSplash) {
   Start(Options({}));
-  form_->state.SlideshowActive = true;
-  form_->state.PictureCount = 3;
-  form_->TimerSlideShow.start();
+  form_->slideshow().Load(
+      std::vector<ListImage>(3, {"DDS", QImage(4, 4, QImage::Format_RGB32), "x.dds"}));
+  form_->slideshow().Start();
   ASSERT_TRUE(form_->splash->isVisible());
   form_->close();
-  EXPECT_FALSE(form_->state.SlideshowActive);
-  EXPECT_EQ(form_->state.PictureCount, 0);
-  EXPECT_FALSE(form_->TimerSlideShow.isActive());
+  EXPECT_FALSE(form_->slideshow().IsActive());
+  EXPECT_EQ(form_->slideshow().Count(), 0);
+  EXPECT_FALSE(form_->slideshow().IsRunning());
   EXPECT_FALSE(form_->splash->isVisible());
 }
 

@@ -20,25 +20,23 @@ class ViewProceduresTest : public ViewerFixture {
 TEST_F(ViewProceduresTest, ResetMapViewEmptiesEverything) {
   QImage shot(512, 256, QImage::Format_RGB32);
   shot.fill(Qt::red);
-  form_->ImageListDDS.assign(3, {"DDS", shot, "x.dds"});
-  form_->state.PictureCount = 3;
-  form_->state.CurrentPicture = 2;
-  form_->state.SlideshowActive = true;
-  form_->TimerSlideShow.start();
+  form_->slideshow().Load(std::vector<ListImage>(3, {"DDS", shot, "x.dds"}));
+  form_->slideshow().Start();
+  form_->slideshow().Step();
+  ASSERT_EQ(form_->slideshow().Current(), 2);
   form_->Picture1->SetPicture(shot);
-  form_->Picture4 = shot;
   for (QLabel* label : form_->Label4) label->setText("x");
   form_->Label6->setText("2 of 3");
   form_->LabelNoPicture->show();
 
   form_->ResetMapView();
-  EXPECT_TRUE(form_->ImageListDDS.empty());
-  EXPECT_EQ(form_->state.PictureCount, 0);
-  EXPECT_EQ(form_->state.CurrentPicture, 0);
-  EXPECT_FALSE(form_->state.SlideshowActive);
-  EXPECT_FALSE(form_->TimerSlideShow.isActive());
+  EXPECT_TRUE(form_->slideshow().Pictures().empty());
+  EXPECT_EQ(form_->slideshow().Count(), 0);
+  EXPECT_EQ(form_->slideshow().Current(), 0);
+  EXPECT_FALSE(form_->slideshow().IsActive());
+  EXPECT_FALSE(form_->slideshow().IsRunning());
   EXPECT_EQ(form_->Picture1->Picture(), blank_);
-  EXPECT_TRUE(form_->Picture4.isNull());
+  EXPECT_TRUE(form_->slideshow().FadedIn().isNull());
   for (QLabel* label : form_->Label4) EXPECT_TRUE(label->text().isEmpty());
   EXPECT_TRUE(form_->Label6->text().isEmpty());
   EXPECT_TRUE(form_->LabelNoPicture->isHidden());
@@ -59,22 +57,24 @@ TEST_F(ViewProceduresTest, ShowNoPictureAndInfoLabels) {
 
 TEST_F(ViewProceduresTest, ShowsTheProgressOfLongSteps) {
   ExportObserver& observer = *form_;
-  observer.ShowProgress(kProgressFull);
+  observer.ShowProgress(1, 1);
   observer.ScanStarted();
   EXPECT_TRUE(form_->Line1->isHidden());
-  observer.SetStatusText("Please Wait ...\r\nSearch Map Info");
+  observer.SetStatus("Please Wait ...", "Search Map Info");
   EXPECT_EQ(form_->LabelNoPicture->text(), "Please Wait ...\nSearch Map Info");
   EXPECT_TRUE(form_->LabelNoPicture->isVisible());
   EXPECT_TRUE(form_->Picture1->isHidden());
 
-  // The line is drawn in twips, one for each step of progress.
+  // The full line is 7000 twips long.
   const struct {
-    int length;
+    std::int64_t done;
+    std::int64_t total;
     int width;
-  } lines[] = {{kProgressFull, 467}, {1500, 100}, {7665, 511}, {0, 0}, {-70, 0}};
+  } lines[] = {
+      {1000, 1000, 467}, {1500, 7000, 100}, {7665, 7000, 511}, {0, 1000, 0}, {-10, 1000, 0}};
   for (const auto& line : lines) {
-    SCOPED_TRACE(line.length);
-    observer.ShowProgress(line.length);
+    SCOPED_TRACE(line.done);
+    observer.ShowProgress(line.done, line.total);
     EXPECT_TRUE(form_->Line1->isVisible());
     EXPECT_EQ(form_->Line1->width(), line.width);
   }

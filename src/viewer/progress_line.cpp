@@ -1,14 +1,13 @@
-#include "analysis/scan_progress.h"
+#include "viewer/progress_line.h"
 
 #include <cmath>
 #include <limits>
 
 namespace korvane {
 
-int ScanProgressLength(std::int32_t total, std::int32_t done) {
+int ProgressTwips(std::int64_t done, std::int64_t total) {
   if (total <= 0) return 0;
-  const std::int64_t product = std::int64_t{7} * done;
-  const double line_end = static_cast<double>(product) / (static_cast<double>(total) * 0.001);
+  const double line_end = 7.0 * static_cast<double>(done) / (static_cast<double>(total) * 0.001);
   // std::nearbyint rounds halves to even under the default rounding mode.
   const double rounded = std::nearbyint(line_end);
   constexpr double kLow = std::numeric_limits<int>::min();
