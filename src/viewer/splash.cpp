@@ -38,9 +38,7 @@ void FitToText(QLabel* label, QRect design, bool right_aligned) {
 
 }  // namespace
 
-void StayTop(QWidget* window, int form_on_top) {
-  if (form_on_top != -1 && form_on_top != 0) return;
-  const bool on_top = form_on_top == -1;
+void StayTop(QWidget* window, bool on_top) {
   const QRect geometry = window->geometry();
   // Changing window flags hides a shown window, so show it again in the same place.
   window->setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
@@ -104,12 +102,12 @@ void frmSplash::Load(const QImage& logo) {
     move(screen->geometry().center() - rect().center());
   }
   show();
-  StayTop(this, -1);
+  StayTop(this, true);
 }
 
 void frmSplash::Unload() {
   if (!isVisible()) return;
-  StayTop(this, 0);
+  StayTop(this, false);
   hide();
 }
 

@@ -6,9 +6,9 @@
 
 namespace korvane {
 
-// Sets (-1) or clears (0) the window's always-on-top state and shows it where it is without
-// taking the focus; any other value does nothing.
-void StayTop(QWidget* window, int form_on_top);
+// Sets or clears the window's always-on-top state and shows it where it is without taking the
+// focus.
+void StayTop(QWidget* window, bool on_top);
 
 // The start-up and About window: title, author, version and the logo on a black panel. It
 // closes on a click of the panel, the logo or a caption, or on any key; the small picture, the
