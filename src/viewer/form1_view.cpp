@@ -1,8 +1,8 @@
 #include <QCoreApplication>
 
+#include "viewer/code_page.h"
 #include "viewer/form1.h"
 #include "viewer/twips.h"
-#include "viewer/code_page.h"
 
 namespace korvane {
 
@@ -43,6 +43,7 @@ void Form1::ResetMapView() {
   state.CurrentPicture = 0;
   state.PictureCount = 0;
   Picture4 = QImage();
+  open_archive_.clear();
 }
 
 void Form1::SetStatusText(const std::string& text) {
