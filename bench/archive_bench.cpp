@@ -4,6 +4,7 @@
 // samples under 50 names) and 10 maps of 20 MB (200 MB; 50 of them would take minutes to
 // write on these machines).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -12,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "analysis/package_buffer.h"
 #include "archive/archive_maps.h"
 #include "package/byte_source.h"
 #include "package/package_summary.h"
 #include "run_program.h"
 #include "spread_package.h"
 #include "support/archive_builder.h"
+
+extern char** environ;
 
 namespace {
 
@@ -101,6 +105,44 @@ void BM_SummaryInZip(benchmark::State& state) {
 }
 BENCHMARK(BM_SummaryInZip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Every unpacked map loaded whole, as the window loads one: what reading all of each costs.
+void BM_LoadUnpackedWhole(benchmark::State& state) {
+  const Collection& made = Made(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    for (const std::string& map : made.maps) {
+      benchmark::DoNotOptimize(korvane::PackageBuffer::Load(map).size());
+    }
+  }
+  Label(state, made);
+}
+BENCHMARK(BM_LoadUnpackedWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The peak resident memory of a program run, in KB. Its own figure: a child's rusage would
+// start from this process's peak, which a fork hands on.
+long PeakOfRun(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return -1;
+  long peak = 0;
+  const std::string status_file = "/proc/" + std::to_string(pid) + "/status";
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    std::ifstream in(status_file);
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with("VmHWM:")) peak = std::max(peak, std::stol(line.substr(6)));
+    }
+    ::usleep(1000);
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? peak : -1;
+}
+
 // The program run whole: arg 1 picks the collection, arg 2 reads the zip (1) or the maps (0).
 // peak_mb is its peak resident memory; the target for the zip is largest_mb + 64.
 void BM_CliSummary(benchmark::State& state) {
@@ -115,8 +157,11 @@ void BM_CliSummary(benchmark::State& state) {
   for (auto _ : state) {
     rusage usage{};
     if (Run(args, {}, usage) != 0) state.SkipWithError("summary failed");
-    peak_kb = std::max(peak_kb, usage.ru_maxrss);
+    state.counters["cpu_ms"] =
+        1e3 * static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+        1e-3 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
   }
+  peak_kb = PeakOfRun(args);
   state.counters["peak_mb"] = static_cast<double>(peak_kb) / 1024;
   state.counters["largest_mb"] = static_cast<double>(made.largest) / (1 << 20);
   Label(state, made);
