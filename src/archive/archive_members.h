@@ -56,8 +56,9 @@ struct ArchiveReport {
   bool ok() const { return error.empty() && skipped.empty(); }
 };
 
-// Asked for every regular member (nested archives are opened, not offered); true asks for its
-// bytes. A member's bytes are given whole or not at all.
+// Asked for every regular member (nested archives are opened, not offered; a program that
+// holds none is offered); true asks for its bytes. A member's bytes are given whole or not at
+// all.
 using MemberFilter = std::function<bool(const MemberInfo& member)>;
 using MemberSink = std::function<void(const MemberInfo& member, std::vector<std::uint8_t> bytes)>;
 

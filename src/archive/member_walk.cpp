@@ -144,7 +144,13 @@ void MemberWalk::Finish(const MemberInfo& member, std::vector<std::uint8_t> byte
     package::MemoryByteSource source(bytes);
     const std::string failure =
         Read({source, -1, bytes}, MemberFileName(member.name), member.name + "//", depth + 1);
-    if (!failure.empty()) Skip(member.name, Trouble::kDamaged, failure);
+    if (failure.empty()) return;
+    // A program that holds no archive is a member like any other, not a damaged archive.
+    if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z') {
+      if (filter_(member)) sink_(member, std::move(bytes));
+      return;
+    }
+    Skip(member.name, Trouble::kDamaged, failure);
   }
 }
 

@@ -83,6 +83,16 @@ class ArchiveFormatsTest : public ArchiveTest {
            return exe;
          },
          {"Maps/DM-KorvaneSunrise.ut2"}},
+        {"a program beside the map",
+         "pack.zip",
+         [] {
+           Bytes program = {'M', 'Z'};
+           program.resize(5000, 0x90);
+           return fixtures::WriteArchive(
+               ArchiveFormat::kZip,
+               {{"Maps/DM-KorvaneSunrise.ut2", Map()}, {"Tools/viewer.exe", program}});
+         },
+         {"Maps/DM-KorvaneSunrise.ut2", "Tools/viewer.exe"}},
         {"UZ2 inside a 7z",
          "redirect.7z",
          [] {
