@@ -76,8 +76,12 @@ const Command kCommands[] = {
       "the level, players, game type and screenshots a package's tables hold",
       "Reads the tables of each PACKAGE and prints its package version, title, author,\n"
       "description, players, game type, music, its screenshots' names, formats and sizes,\n"
-      "and what in it is damaged; a damaged package fails the run but is still shown.",
-      "Maps/DM-Sample.ut2\n--json --png /tmp/shots Maps/*.ut2"},
+      "and what in it is damaged; a damaged package fails the run but is still shown.\n"
+      "An archive given as PACKAGE (zip, 7z, rar, tar, cab, iso, self-extracting .exe,\n"
+      "UMOD, UZ2; told by its bytes) stands for every map (*.ut2) inside it, archives\n"
+      "inside it too, read in memory: each is shown as ARCHIVE//member (in JSON, archive\n"
+      "and member in place of file). A member passed over (a link, a cap) is named.",
+      "Maps/DM-Sample.ut2\n--json --png /tmp/shots Maps/*.ut2\nDownloads/DM-Sample.zip"},
      RunSummary},
     {{"catalog", kCatalogOptions, "FOLDER", true,
       "a browsable catalogue of a whole collection: PNGs, catalog.json and a web page",

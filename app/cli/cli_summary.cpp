@@ -6,11 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "archive/archive_maps.h"
+#include "archive/container_type.h"
 #include "catalog/catalog_json.h"
 #include "cli/cli_commands.h"
 #include "cli/json_text.h"
 #include "cli/package_check.h"
 #include "cli/problem_line.h"
+#include "package/byte_source.h"
 #include "package/package_summary.h"
 #include "platform/case_insensitive_files.h"
 
@@ -21,8 +24,25 @@ namespace {
 using package::PackageSummary;
 using package::SummaryScreenshot;
 
-std::string JsonLine(const std::string& path, const PackageSummary& summary) {
-  return "{\"file\":" + JsonPathString(path) + "," + catalog::SummaryJsonMembers(summary) +
+// Where a summary's package lies: a file, or a member of an archive.
+struct Origin {
+  std::string path;    // the file given
+  std::string member;  // inside it, when it is an archive; else empty
+
+  std::string Shown() const {
+    return member.empty() ? TerminalPath(path) : TerminalPath(path) + "//" + TerminalPath(member);
+  }
+  std::string Json() const {
+    return member.empty()
+               ? "\"file\":" + JsonPathString(path)
+               : "\"archive\":" + JsonPathString(path) + ",\"member\":" + JsonPathString(member);
+  }
+  // Pictures are named after the package's own file.
+  std::string PackageFile() const { return member.empty() ? path : member; }
+};
+
+std::string JsonLine(const Origin& origin, const PackageSummary& summary) {
+  return "{" + origin.Json() + "," + catalog::SummaryJsonMembers(summary) +
          ",\"errors\":" + catalog::JsonStringArray(summary.errors) + "}\n";
 }
 
@@ -33,9 +53,9 @@ std::string Line(std::string_view label, const std::string& value) {
   return line + "\n";
 }
 
-std::string PlainText(const std::string& path, const PackageSummary& summary) {
+std::string PlainText(const Origin& origin, const PackageSummary& summary) {
   std::string text =
-      TerminalPath(path) + "\n" +
+      origin.Shown() + "\n" +
       Line("version", std::to_string(summary.package_version) + " (licensee " +
                           std::to_string(summary.licensee_version) + ")") +
       Line("title", TerminalText(summary.title)) + Line("author", TerminalText(summary.author)) +
@@ -82,10 +102,43 @@ void WritePictures(const std::string& path, const std::string& folder, PackageSu
   }
 }
 
+// Shows one package's summary; false when it failed the run.
+bool Show(const Origin& origin, PackageSummary summary, const ParsedCommand& command,
+          const CommandContext& context) {
+  // A package that could not be read at all has no record to show, only its errors.
+  if (summary.tables_read) {
+    if (command.Has("--png")) {
+      WritePictures(origin.PackageFile(), command.Value("--png", ""), summary);
+    }
+    context.out.Write(command.Has("--json") ? JsonLine(origin, summary)
+                                            : PlainText(origin, summary));
+    context.out.Flush();
+  }
+  const std::string shown =
+      origin.member.empty() ? origin.path : archive::ArchivedMapName(origin.path, origin.member);
+  for (const std::string& error : summary.errors) ReportProblem(shown, error);
+  return summary.tables_read && summary.errors.empty();
+}
+
+// Every map inside the archive, each read from memory as its own package.
+bool ShowArchive(const std::string& path, const ParsedCommand& command,
+                 const CommandContext& context) {
+  bool ok = true;
+  int maps = 0;
+  const archive::ArchiveReport report =
+      archive::ForEachMap(path, [&](const std::string& member, std::vector<std::uint8_t> bytes) {
+        ++maps;
+        package::MemoryByteSource source(bytes);
+        ok = Show({path, member}, package::ReadPackageSummary(source), command, context) && ok;
+      });
+  for (const std::string& line : archive::ReportLines(report)) ReportProblem(path, line);
+  if (maps == 0 && report.ok()) ReportProblem(path, "the archive holds no map (*.ut2)");
+  return ok && maps > 0 && report.ok();
+}
+
 }  // namespace
 
 int RunSummary(const ParsedCommand& command, const CommandContext& context) {
-  const bool json = command.Has("--json");
   const std::string png_folder = command.Value("--png", "");
   if (command.Has("--png")) {
     std::error_code error;
@@ -96,21 +149,15 @@ int RunSummary(const ParsedCommand& command, const CommandContext& context) {
   }
   int status = kExitOk;
   for (const std::string& path : command.operands) {
-    if (ReportPackageProblem(path)) {
-      status = kExitFailed;
-      continue;
+    bool ok = false;
+    if (PackageProblem(path).empty()) {
+      ok = Show({path, ""}, package::ReadPackageSummary(path), command, context);
+    } else if (archive::IsArchiveFile(path)) {
+      ok = ShowArchive(path, command, context);
+    } else {
+      ReportPackageProblem(path);
     }
-    PackageSummary summary = package::ReadPackageSummary(path);
-    // A package that could not be read at all has no record to show, only its errors.
-    if (summary.tables_read) {
-      if (command.Has("--png")) WritePictures(path, png_folder, summary);
-      context.out.Write(json ? JsonLine(path, summary) : PlainText(path, summary));
-      context.out.Flush();
-    }
-    for (const std::string& error : summary.errors) {
-      ReportProblem(path, error);
-    }
-    if (!summary.tables_read || !summary.errors.empty()) status = kExitFailed;
+    if (!ok) status = kExitFailed;
   }
   return status;
 }

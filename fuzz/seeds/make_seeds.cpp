@@ -19,8 +19,10 @@
 #include "convert/dds_format.h"
 #include "convert/dxt_codec.h"
 #include "package/package_fixture.h"
+#include "support/archive_builder.h"
 #include "support/package_builder.h"
 #include "support/pictures.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -251,6 +253,30 @@ void AddCatalogSeeds(std::vector<Seed>& seeds) {
            R"("thumb":"t\u00e9","errors":["\ud83d\ude00"],"n":-1.5e3,"o":{"p":[true,false]}}]})")});
 }
 
+// A small package in each of the ways maps travel, and names an archive may hold.
+void AddArchiveSeeds(std::vector<Seed>& seeds) {
+  using korvane::fixtures::ArchiveFormat;
+  using korvane::fixtures::WriteArchive;
+  const Bytes map = FromText(korvane::testing::PackageBytes(127, 256));
+  const Bytes umod = korvane::fixtures::WriteUmod(
+      {{"Maps\\DM-Seed.ut2", map}, {"System\\Manifest.ini", FromText("[Setup]\n"), 3}});
+  seeds.push_back({"umod", "map_and_manifest", umod});
+  seeds.push_back({"uz2", "one_chunk", korvane::fixtures::WriteUz2(map)});
+  seeds.push_back({"uz2", "two_chunks", korvane::fixtures::WriteUz2(Bytes(40000, 'x'))});
+  const Bytes zip = WriteArchive(ArchiveFormat::kZip, {{"Maps/DM-Seed.ut2", map}});
+  seeds.push_back({"archive_members", "zip", zip});
+  seeds.push_back({"archive_members", "zip_in_zip",
+                   WriteArchive(ArchiveFormat::kZip, {{"inner.zip", zip}, {"a.umod", umod}})});
+  seeds.push_back({"archive_members", "7z",
+                   WriteArchive(ArchiveFormat::kSevenZip, {{"Maps/DM-Seed.ut2", map}})});
+  seeds.push_back({"archive_members", "tar_xz",
+                   WriteArchive(ArchiveFormat::kTarXz, {{"Maps/DM-Seed.ut2", map}})});
+  seeds.push_back({"member_name", "windows", FromText("C:\\UT2004\\Maps\\DM-Seed.ut2")});
+  seeds.push_back({"member_name", "climbing",
+                   FromText("../Maps/./..//\x01"
+                            "DM-Seed.ut2")});
+}
+
 // A seed that misses its reader's deep paths would only look like coverage.
 bool ReadsAsMeant(const Seed& seed) {
   if (seed.target == "map_scan") {
@@ -291,6 +317,7 @@ int main(int argc, char** argv) {
   AddWildcardSeeds(seeds);
   AddTableSeeds(seeds);
   AddCatalogSeeds(seeds);
+  AddArchiveSeeds(seeds);
   for (const Seed& seed : seeds) {
     if (!ReadsAsMeant(seed)) {
       std::fprintf(stderr, "make_fuzz_seeds: %s/%s does not read as meant\n", seed.target.c_str(),

@@ -1,5 +1,6 @@
 #include "cache/export_map.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -97,10 +98,10 @@ class Export {
   const FailedWriteWatch written_;
 };
 
-}  // namespace
-
-ExportResult ExportMap(const std::string& name, const std::string& current_folder, QImage& canvas,
-                       const ConvertContext& context, EarlierFiles earlier, MapReader reader) {
+// The export of a map whose package `read` reads, once the cache folder is locked.
+ExportResult ExportReading(const std::string& name, const std::string& shown_path,
+                           const std::function<MapReading()>& read, QImage& canvas,
+                           const ConvertContext& context, EarlierFiles earlier) {
   ExportObserver& observer = context.observer;
   observer.ClearStatus();
   observer.ClearInfoLabels();
@@ -121,16 +122,15 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
   // A fresh canvas: the widening keeps two columns of whatever it held, and the viewer and
   // the command line must write the same files.
   canvas.fill(kCanvasBackground);
-  const std::string folder = FolderPath(current_folder);
   ShowStatus(observer, kPleaseWait, "Load " + export_map.base());
   observer.DisableWindow();
 
-  const MapReading reading = ReadMap(folder + name, name, observer, reader);
+  const MapReading reading = read();
   const MapScan& scan = reading.scan;
   if (!scan.load_error.empty()) {
     // An info file now would mark as cached a map whose contents were never seen.
     observer.ClearStatus();
-    export_map.FailToLoad(folder + name, scan.load_error);
+    export_map.FailToLoad(shown_path, scan.load_error);
     return export_map.Finish();
   }
   observer.ShowMapInfo(scan.title, scan.author, scan.game, scan.music);
@@ -150,6 +150,24 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
   observer.ClearStatus();
   export_map.WriteInfo(scan);
   return export_map.Finish();
+}
+
+}  // namespace
+
+ExportResult ExportMap(const std::string& name, const std::string& current_folder, QImage& canvas,
+                       const ConvertContext& context, EarlierFiles earlier, MapReader reader) {
+  const std::string path = FolderPath(current_folder) + name;
+  return ExportReading(
+      name, path, [&] { return ReadMap(path, name, context.observer, reader); }, canvas, context,
+      earlier);
+}
+
+ExportResult ExportMap(const std::string& name, PackageBuffer package,
+                       const std::string& shown_path, QImage& canvas, const ConvertContext& context,
+                       EarlierFiles earlier, MapReader reader) {
+  return ExportReading(
+      name, shown_path, [&] { return ReadMap(std::move(package), name, context.observer, reader); },
+      canvas, context, earlier);
 }
 
 }  // namespace korvane

@@ -37,5 +37,11 @@ enum class EarlierFiles {
 ExportResult ExportMap(const std::string& name, const std::string& current_folder, QImage& canvas,
                        const ConvertContext& context, EarlierFiles earlier = EarlierFiles::kKeep,
                        MapReader reader = MapReader::kTablesFirst);
+// The same for a map package already in memory (a member of an archive): `name` names its
+// cache files as a package's file name would, `shown_path` says in messages where it lies.
+ExportResult ExportMap(const std::string& name, PackageBuffer package,
+                       const std::string& shown_path, QImage& canvas, const ConvertContext& context,
+                       EarlierFiles earlier = EarlierFiles::kKeep,
+                       MapReader reader = MapReader::kTablesFirst);
 
 }  // namespace korvane

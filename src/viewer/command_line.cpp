@@ -21,6 +21,7 @@ constexpr std::string_view kHelp =
     "music and screenshots.\n"
     "\n"
     "Starts in FOLDER, or in the folder of MAP with that map opened (without one: in /).\n"
+    "An archive given as MAP (zip, 7z, rar, tar, UMOD, UZ2...) opens the first map in it.\n"
     "While a window runs, a later start hands FOLDER or MAP to it and brings it to the front.\n"
     "In the list, Return enters a folder (on the first row: goes up) or opens a map;\n"
     "Backspace or Alt+Up goes up. The list's tooltip names the folder listed.\n"

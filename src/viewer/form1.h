@@ -16,6 +16,7 @@
 #include "browser/folder_browser.h"
 #include "browser/places.h"
 #include "browser/start_path.h"
+#include "cache/export_map.h"
 #include "convert/convert_context.h"
 #include "convert/export_observer.h"
 #include "convert/texture_converter.h"
@@ -124,6 +125,12 @@ class Form1 : public QWidget, public ExportObserver {
   void ListFolder(const std::string& folder);
   // Selects the row called `name` and opens it as a click would; nothing when none is.
   void OpenRow(const std::string& name);
+  // A file named at start or handed over, in the folder listed: an archive opens its first
+  // map, anything else opens its row.
+  void OpenFile(const std::string& folder, const std::string& name);
+  // Opens the first map (*.ut2) of the archive at `path` as if it were a package of that
+  // name: exported into the cache when it lacks it, then shown. The list is left as it is.
+  void ShowArchiveMap(const std::string& path);
   // A path given to a later start: the map view is emptied, no tile stays marked, and the
   // target's folder is listed and its row opened.
   void OpenTarget(const StartTarget& target);
@@ -154,6 +161,10 @@ class Form1 : public QWidget, public ExportObserver {
   // Opens the map file `name` of the current folder: exports it when the cache lacks its info
   // file, then shows its information and screenshots from the cache.
   void ShowSelectedMap(const std::string& name);
+  // Opens the map whose cache files are named after `name`, exporting it with `export_map`
+  // when the cache lacks its info file.
+  void ShowMap(const std::string& name,
+               const std::function<ExportResult(EarlierFiles earlier)>& export_map);
   // The box that says why an export could not write the cache.
   void ShowExportError(const std::string& message);
   // "Reload": deletes the open map's cached files and opens it again.
@@ -201,11 +212,15 @@ class Form1 : public QWidget, public ExportObserver {
   // The map row selected, or 0 when none is or it is not a map.
   int SelectedMapRow() const;
   void OpenPendingPath();
+  // Opens the map on show again: the selected row's, or the archive's.
+  void ReopenMap();
 
   bool busy_ = false;
   InputGate input_gate_{this};
   Slideshow slideshow_;
-  std::string handed_path_;  // the last path handed over, until it is opened
+  std::string handed_path_;    // the last path handed over, until it is opened
+  std::string open_archive_;   // the archive whose map is shown, until the view is reset
+  std::string open_map_name_;  // the file name its cache entry is named after
 };
 
 }  // namespace korvane

@@ -55,7 +55,7 @@ void Form1::OpenTarget(const StartTarget& target) {
   Picture4P->MarkTile(-1, state.DriveCount + kFirstDriveTile);
   setWindowTitle(BaseCaption());
   ListFolder(target.folder);
-  if (!target.map.empty()) OpenRow(target.map);
+  if (!target.map.empty()) OpenFile(target.folder, target.map);
 }
 
 void Form1::OpenHandedPath(const std::string& absolute_path) {

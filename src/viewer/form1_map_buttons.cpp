@@ -8,9 +8,10 @@ namespace korvane {
 
 void Form1::Command1Click() {
   const int row = SelectedMapRow();
-  if (row == 0) return;
+  if (row == 0 && open_archive_.empty()) return;
   const std::string cache = CachePath();
-  const std::string base = MapBaseName(ListView1->RowName(row));
+  const std::string base =
+      MapBaseName(open_archive_.empty() ? ListView1->RowName(row) : open_map_name_);
   const std::string info_path = cache + InfoFileName(base);
   if (!FileExistsIgnoringCase(info_path)) return;  // nothing cached, nothing to reload
   // The view is about to be replaced; a fade under way ends at its next step.
@@ -18,7 +19,7 @@ void Form1::Command1Click() {
   ClearInfoLabels();
   BeginBusy();
   RemoveMapFromCache(cache, base);
-  ListView1DblClick();
+  ReopenMap();
   EndBusy();
   ListView1->CurrentView()->setFocus();
 }
@@ -39,10 +40,18 @@ void Form1::Command2Click() {
   if (answer == QMessageBox::Yes) {
     RemoveCachedFile(path);
     ProcessEvents();
-    ListView1DblClick();
+    ReopenMap();
     ListView1->CurrentView()->setFocus();
   } else if (slideshow_.Count() > 0) {
     slideshow_.StartFromFirst();
+  }
+}
+
+void Form1::ReopenMap() {
+  if (open_archive_.empty()) {
+    ListView1DblClick();
+  } else {
+    ShowArchiveMap(std::string(open_archive_));
   }
 }
 

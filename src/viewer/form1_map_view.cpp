@@ -55,6 +55,14 @@ void Form1::EndBusy() {
 }
 
 void Form1::ShowSelectedMap(const std::string& name) {
+  ShowMap(name, [this, &name](EarlierFiles earlier) {
+    return ExportMap(name, browser->CurrentFolder(), canvas,
+                     ConvertContext{CachePath(), converter, *this, wait}, earlier);
+  });
+}
+
+void Form1::ShowMap(const std::string& name,
+                    const std::function<ExportResult(EarlierFiles earlier)>& export_map) {
   ListView1->SetBusy(false);
   const std::string cache = CachePath();
   const std::string base = MapBaseName(name);
@@ -80,8 +88,7 @@ void Form1::ShowSelectedMap(const std::string& name) {
     // What a half-written or damaged entry left goes, so that it cannot mix with the export.
     const EarlierFiles earlier =
         FileExistsIgnoringCase(info_path) ? EarlierFiles::kRemove : EarlierFiles::kKeep;
-    exported = ExportMap(name, browser->CurrentFolder(), canvas,
-                         ConvertContext{cache, converter, *this, wait}, earlier);
+    exported = export_map(earlier);
   }
   // A write failed after the info file was written (a disk that filled up, say): what was
   // written is shown, and the box says why the rest is missing.

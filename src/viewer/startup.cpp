@@ -82,7 +82,7 @@ void StartUp(Form1& form, const StartupOptions& options) {
   form.show();
   form.Timer1.start();
   form.splash->Load(form.logo.sprite);
-  if (target && !target->map.empty()) form.OpenRow(target->map);
+  if (target && !target->map.empty()) form.OpenFile(target->folder, target->map);
 }
 
 }  // namespace korvane

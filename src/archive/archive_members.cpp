@@ -1,0 +1,81 @@
+#include "archive/archive_members.h"
+
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "archive/member_walk.h"
+#include "platform/unique_fd.h"
+
+namespace korvane::archive {
+
+namespace {
+
+bool OpenEveryNested(const MemberInfo&) { return true; }
+
+std::string_view FileNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+ArchiveReport ReadFile(const std::string& path, const MemberFilter& filter, const MemberSink& sink,
+                       const MemberFilter& open_nested, const Limits& limits) {
+  std::string error;
+  const std::unique_ptr<package::FileByteSource> source =
+      package::FileByteSource::Open(path, error);
+  const UniqueFd fd = OpenForReading(path);
+  if (!source || !fd) return {"cannot open: " + (error.empty() ? "not readable" : error), {}};
+  MemberWalk walk(limits, source->size(), filter, sink, open_nested);
+  const std::string failure = walk.Read({*source, fd.get(), {}}, FileNameOf(path), "", 1);
+  if (!failure.empty() && !walk.stopped()) walk.report().error = failure;
+  return std::move(walk.report());
+}
+
+}  // namespace
+
+ArchiveReport ReadMembers(const std::string& path, const MemberFilter& filter,
+                          const MemberSink& sink, const Limits& limits) {
+  return ReadFile(path, filter, sink, OpenEveryNested, limits);
+}
+
+ArchiveReport ReadMembers(std::span<const std::uint8_t> bytes, std::string_view name,
+                          const MemberFilter& filter, const MemberSink& sink,
+                          const Limits& limits) {
+  package::MemoryByteSource source(bytes);
+  const MemberFilter open_nested = OpenEveryNested;
+  MemberWalk walk(limits, bytes.size(), filter, sink, open_nested);
+  const std::string failure = walk.Read({source, -1, bytes}, FileNameOf(name), "", 1);
+  if (!failure.empty() && !walk.stopped()) walk.report().error = failure;
+  return std::move(walk.report());
+}
+
+MemberListing ListMembers(const std::string& path, const Limits& limits) {
+  MemberListing listing;
+  listing.report = ReadMembers(
+      path,
+      [&listing](const MemberInfo& member) {
+        listing.members.push_back(member);
+        return false;
+      },
+      [](const MemberInfo&, std::vector<std::uint8_t>) {}, limits);
+  return listing;
+}
+
+ReadMemberResult ReadMember(const std::string& path, std::string_view name, const Limits& limits) {
+  ReadMemberResult result;
+  // Only the archives on the way to the member are opened.
+  const auto on_the_way = [name](const MemberInfo& nested) {
+    return name.starts_with(nested.name + "//");
+  };
+  result.report = ReadFile(
+      path,
+      [&result, name](const MemberInfo& member) { return !result.found && member.name == name; },
+      [&result](const MemberInfo&, std::vector<std::uint8_t> bytes) {
+        result.found = true;
+        result.bytes = std::move(bytes);
+      },
+      on_the_way, limits);
+  return result;
+}
+
+}  // namespace korvane::archive

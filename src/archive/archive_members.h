@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvane::archive {
+
+// How far an archive may make us go. Inflated bytes are counted over the archive with
+// everything nested in it, so a bomb inside a bomb runs into the same caps.
+struct Limits {
+  std::uint64_t member_bytes = 1ull << 30;       // one member, inflated
+  std::uint64_t archive_bytes = 4ull << 30;      // all members of one archive, inflated
+  std::uint64_t ratio = 100;                     // inflated bytes per byte of the archive's file...
+  std::uint64_t ratio_free_bytes = 64ull << 20;  // ...once past this many
+  std::size_t members = 20000;                   // entries, nested ones included
+  int depth = 3;  // the archive itself is at depth 1; an archive inside it at 2
+};
+
+// Why a member was passed over.
+enum class Trouble {
+  kLink,          // a symbolic or hard link: never followed
+  kSpecialFile,   // a device, pipe or socket
+  kUnusableName,  // nothing is left of its name once cleaned
+  kEncrypted,     // needs a password
+  kMemberCap,     // would inflate past Limits::member_bytes
+  kArchiveCap,    // the archive's inflated bytes would pass Limits::archive_bytes
+  kRatioCap,      // ... or Limits::ratio times the archive's size
+  kTooDeep,       // an archive nested deeper than Limits::depth
+  kSizeMismatch,  // its bytes are not the size it states
+  kDamaged,       // its bytes cannot be read
+};
+
+struct SkippedMember {
+  std::string name;  // cleaned as far as it can be; the stored name when nothing is left
+  Trouble why;
+  std::string message;  // for people: "inflates past the 1073741824-byte cap"
+};
+
+struct MemberInfo {
+  // Cleaned ("Maps/DM-Foo.ut2"); a member of a nested archive is named through it:
+  // "Maps.zip//Maps/DM-Foo.ut2".
+  std::string name;
+  std::uint64_t size = 0;  // as the archive states it; 0 when it does not
+  bool size_known = false;
+};
+
+// What reading an archive came to: `error` is empty when it was read to its end; each member
+// passed over is named in `skipped`, and no byte of it reaches the caller.
+struct ArchiveReport {
+  std::string error;
+  std::vector<SkippedMember> skipped;
+  bool ok() const { return error.empty() && skipped.empty(); }
+};
+
+// Asked for every regular member (nested archives are opened, not offered; a program that
+// holds none is offered); true asks for its bytes. A member's bytes are given whole or not at
+// all.
+using MemberFilter = std::function<bool(const MemberInfo& member)>;
+using MemberSink = std::function<void(const MemberInfo& member, std::vector<std::uint8_t> bytes)>;
+
+// Reads the archive file at `path` (any format IsArchiveFile accepts), streaming each wanted
+// member into memory; nothing is written to disk.
+ArchiveReport ReadMembers(const std::string& path, const MemberFilter& filter,
+                          const MemberSink& sink, const Limits& limits = {});
+// The same for an archive already in memory; `name` is its file name (a UZ2's member is named
+// from it).
+ArchiveReport ReadMembers(std::span<const std::uint8_t> bytes, std::string_view name,
+                          const MemberFilter& filter, const MemberSink& sink,
+                          const Limits& limits = {});
+
+struct MemberListing {
+  std::vector<MemberInfo> members;  // in the archive's order
+  ArchiveReport report;
+};
+// Every regular member, nested archives opened; only nested archives are inflated.
+MemberListing ListMembers(const std::string& path, const Limits& limits = {});
+
+struct ReadMemberResult {
+  bool found = false;  // false: no readable member of that name (see report)
+  std::vector<std::uint8_t> bytes;
+  ArchiveReport report;
+};
+// The bytes of the member named exactly `name` (as ListMembers names it).
+ReadMemberResult ReadMember(const std::string& path, std::string_view name,
+                            const Limits& limits = {});
+
+}  // namespace korvane::archive

@@ -1,0 +1,152 @@
+#include "archive/libarchive_members.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "archive/container_type.h"
+#include "archive/member_name.h"
+
+namespace korvane::archive {
+
+namespace {
+
+struct ArchiveFree {
+  void operator()(struct archive* reader) const { archive_read_free(reader); }
+};
+using Reader = std::unique_ptr<struct archive, ArchiveFree>;
+
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+// Only these readers: libarchive's "all" would also take formats that read other files of
+// the disk (mtree) and filters that run outside programs.
+Reader NewReader() {
+  Reader reader(archive_read_new());
+  struct archive* a = reader.get();
+  archive_read_support_format_zip(a);
+  archive_read_support_format_7zip(a);
+  archive_read_support_format_rar(a);
+  archive_read_support_format_rar5(a);
+  archive_read_support_format_tar(a);
+  archive_read_support_format_cab(a);
+  archive_read_support_format_iso9660(a);
+  archive_read_support_filter_gzip(a);
+  archive_read_support_filter_bzip2(a);
+  archive_read_support_filter_xz(a);
+  archive_read_support_filter_lzma(a);
+  return reader;
+}
+
+std::string ErrorText(struct archive* a, const char* fallback) {
+  const char* text = archive_error_string(a);
+  return text != nullptr && *text != '\0' ? text : fallback;
+}
+
+const char* StoredName(struct archive_entry* entry) {
+  const char* name = archive_entry_pathname(entry);
+  if (name == nullptr) name = archive_entry_pathname_utf8(entry);
+  return name == nullptr ? "" : name;
+}
+
+enum class Outcome { kNext, kFatal };
+
+// Streams one regular member: its first bytes decide whether it is read on; a cap or a
+// damaged block drops what was read of it.
+Outcome ReadEntry(MemberWalk& walk, struct archive* a, const MemberInfo& member, int depth,
+                  std::string& fatal) {
+  if (!walk.FitsStatedSize(member)) return Outcome::kNext;
+  std::vector<std::uint8_t> bytes;
+  std::optional<MemberWalk::Plan> plan;
+  for (;;) {
+    if (!plan && (bytes.size() >= kHeadBytes)) {
+      plan = walk.PlanFor(member, bytes, depth);
+      if (*plan == MemberWalk::Plan::kPass) return Outcome::kNext;
+      if (member.size_known) MemberWalk::Reserve(bytes, member.size);
+    }
+    const void* block = nullptr;
+    std::size_t length = 0;
+    la_int64_t offset = 0;
+    const int status = archive_read_data_block(a, &block, &length, &offset);
+    if (status == ARCHIVE_EOF) break;
+    if (status < ARCHIVE_WARN) {
+      walk.Skip(member.name, Trouble::kDamaged, ErrorText(a, "cannot read its bytes"));
+      if (status == ARCHIVE_FATAL) fatal = "the archive cannot be read on past " + member.name;
+      return status == ARCHIVE_FATAL ? Outcome::kFatal : Outcome::kNext;
+    }
+    // A sparse member's holes read as zeros.
+    const std::uint64_t start = offset < 0 ? bytes.size() : static_cast<std::uint64_t>(offset);
+    if (start < bytes.size()) {
+      walk.Skip(member.name, Trouble::kDamaged, "its blocks run backwards");
+      return Outcome::kNext;
+    }
+    const std::uint64_t more = start - bytes.size() + length;
+    if (!walk.Allow(member, bytes.size(), more)) {
+      return walk.stopped() ? Outcome::kFatal : Outcome::kNext;
+    }
+    bytes.resize(start);
+    const auto* data = static_cast<const std::uint8_t*>(block);
+    bytes.insert(bytes.end(), data, data + length);
+  }
+  if (!plan) plan = walk.PlanFor(member, bytes, depth);
+  if (*plan != MemberWalk::Plan::kPass) walk.Finish(member, std::move(bytes), *plan, depth);
+  return walk.stopped() ? Outcome::kFatal : Outcome::kNext;
+}
+
+}  // namespace
+
+std::string ReadLibarchiveMembers(MemberWalk& walk, const ContainerInput& input,
+                                  const std::string& prefix, int depth) {
+  const Reader reader = NewReader();
+  struct archive* a = reader.get();
+  const int opened = input.fd >= 0
+                         ? archive_read_open_fd(a, input.fd, kBlockBytes)
+                         : archive_read_open_memory(a, input.memory.data(), input.memory.size());
+  if (opened != ARCHIVE_OK) return ErrorText(a, "not an archive libarchive reads");
+  for (;;) {
+    struct archive_entry* entry = nullptr;
+    const int status = archive_read_next_header(a, &entry);
+    if (status == ARCHIVE_EOF) return "";
+    if (status == ARCHIVE_FATAL || status == ARCHIVE_RETRY || entry == nullptr) {
+      return ErrorText(a, "the archive cannot be read on");
+    }
+    if (!walk.CountEntry()) return "";
+    const char* stored = StoredName(entry);
+    std::string name = CleanMemberName(stored);
+    if (status == ARCHIVE_FAILED) {
+      walk.Skip(prefix + (name.empty() ? MemberWalk::Escaped(stored) : name), Trouble::kDamaged,
+                ErrorText(a, "its header cannot be read"));
+      continue;
+    }
+    const mode_t type = archive_entry_filetype(entry);
+    if (type == AE_IFDIR) continue;
+    if (name.empty()) {
+      walk.SkipUnusableName(prefix, stored);
+      continue;
+    }
+    name = prefix + name;
+    if (type == AE_IFLNK || archive_entry_hardlink(entry) != nullptr) {
+      walk.Skip(name, Trouble::kLink, "a link, not followed");
+      continue;
+    }
+    if (type != AE_IFREG) {
+      walk.Skip(name, Trouble::kSpecialFile, "a device, pipe or socket, not read");
+      continue;
+    }
+    if (archive_entry_is_encrypted(entry)) {
+      walk.Skip(name, Trouble::kEncrypted, "encrypted");
+      continue;
+    }
+    const bool size_known = archive_entry_size_is_set(entry) != 0;
+    const la_int64_t size = archive_entry_size(entry);
+    const MemberInfo member{std::move(name),
+                            size_known && size > 0 ? static_cast<std::uint64_t>(size) : 0,
+                            size_known && size >= 0};
+    std::string fatal;
+    if (ReadEntry(walk, a, member, depth, fatal) == Outcome::kFatal) return fatal;
+  }
+}
+
+}  // namespace korvane::archive

@@ -1,0 +1,157 @@
+#include "archive/member_walk.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "archive/container_type.h"
+#include "archive/libarchive_members.h"
+#include "archive/member_name.h"
+#include "archive/native_members.h"
+
+namespace korvane::archive {
+
+std::string MemberWalk::Escaped(std::string_view stored) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  for (const char c : stored) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || c == '\\') {
+      text += "\\x";
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0x0F];
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+MemberWalk::MemberWalk(const Limits& limits, std::uint64_t archive_size, const MemberFilter& filter,
+                       const MemberSink& sink, const MemberFilter& open_nested)
+    : limits_(limits),
+      ratio_bytes_(std::max(limits.ratio_free_bytes,
+                            archive_size > UINT64_MAX / std::max<std::uint64_t>(limits.ratio, 1)
+                                ? UINT64_MAX
+                                : archive_size * limits.ratio)),
+      filter_(filter),
+      sink_(sink),
+      open_nested_(open_nested) {}
+
+void MemberWalk::Reserve(std::vector<std::uint8_t>& bytes, std::uint64_t size) {
+  constexpr std::uintptr_t kHugePage = 2u << 20;
+  bytes.reserve(size);
+  const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+  const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t last = (begin + bytes.capacity()) & ~(kHugePage - 1);
+  if (last > first) {
+    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  }
+}
+
+std::string MemberWalk::Read(const ContainerInput& input, std::string_view file_name,
+                             const std::string& prefix, int depth) {
+  switch (ContainerOf(input.source, file_name)) {
+    case Container::kLibarchive:
+      return ReadLibarchiveMembers(*this, input, prefix, depth);
+    case Container::kUmod:
+      return ReadUmodMembers(*this, input.source, prefix, depth);
+    case Container::kUz2:
+      return ReadUz2Member(*this, input.source, file_name, prefix, depth);
+    case Container::kNone:
+      break;
+  }
+  return "not an archive";
+}
+
+bool MemberWalk::CountEntry() {
+  if (stopped()) return false;
+  if (++entries_ <= limits_.members) return true;
+  report_.error = "more than " + std::to_string(limits_.members) + " members; the rest not read";
+  return false;
+}
+
+void MemberWalk::Skip(std::string name, Trouble why, std::string message) {
+  report_.skipped.push_back({std::move(name), why, std::move(message)});
+}
+
+void MemberWalk::SkipUnusableName(std::string_view prefix, std::string_view stored) {
+  Skip(std::string(prefix) + Escaped(stored), Trouble::kUnusableName,
+       "no usable name is left once cleaned");
+}
+
+MemberWalk::Plan MemberWalk::PlanFor(const MemberInfo& member, std::span<const std::uint8_t> head,
+                                     int depth) {
+  if (ContainerOfHead(head, MemberFileName(member.name)) != Container::kNone) {
+    if (depth >= limits_.depth) {
+      Skip(member.name, Trouble::kTooDeep,
+           "an archive nested deeper than " + std::to_string(limits_.depth) + " levels");
+      return Plan::kPass;
+    }
+    return open_nested_(member) ? Plan::kOpen : Plan::kPass;
+  }
+  return filter_(member) ? Plan::kTake : Plan::kPass;
+}
+
+bool MemberWalk::FitsStatedSize(const MemberInfo& member) {
+  if (!member.size_known || member.size <= limits_.member_bytes) return true;
+  Skip(member.name, Trouble::kMemberCap,
+       "states " + std::to_string(member.size) + " bytes, past the " +
+           std::to_string(limits_.member_bytes) + "-byte cap of a member");
+  return false;
+}
+
+bool MemberWalk::Allow(const MemberInfo& member, std::uint64_t held, std::uint64_t more) {
+  if (member.size_known && held + more > member.size) {
+    Skip(member.name, Trouble::kSizeMismatch,
+         "holds more than its stated " + std::to_string(member.size) + " bytes");
+    return false;
+  }
+  if (held + more > limits_.member_bytes) {
+    Skip(member.name, Trouble::kMemberCap,
+         "inflates past the " + std::to_string(limits_.member_bytes) + "-byte cap of a member");
+    return false;
+  }
+  if (inflated_ + more > limits_.archive_bytes) {
+    Skip(member.name, Trouble::kArchiveCap,
+         "inflates past the " + std::to_string(limits_.archive_bytes) + "-byte cap of an archive");
+    report_.error = "stopped at " + member.name + ": the archive inflates past its cap";
+    return false;
+  }
+  if (inflated_ + more > ratio_bytes_) {
+    Skip(member.name, Trouble::kRatioCap,
+         "the archive inflates to more than " + std::to_string(limits_.ratio) + " times its size");
+    report_.error = "stopped at " + member.name + ": the archive inflates too far for its size";
+    return false;
+  }
+  inflated_ += more;
+  return true;
+}
+
+void MemberWalk::Finish(const MemberInfo& member, std::vector<std::uint8_t> bytes, Plan plan,
+                        int depth) {
+  if (member.size_known && bytes.size() != member.size) {
+    Skip(member.name, Trouble::kSizeMismatch,
+         "holds " + std::to_string(bytes.size()) + " bytes, not its stated " +
+             std::to_string(member.size));
+    return;
+  }
+  if (plan == Plan::kTake) {
+    sink_(member, std::move(bytes));
+  } else if (plan == Plan::kOpen) {
+    package::MemoryByteSource source(bytes);
+    const std::string failure =
+        Read({source, -1, bytes}, MemberFileName(member.name), member.name + "//", depth + 1);
+    if (failure.empty()) return;
+    // A program that holds no archive is a member like any other, not a damaged archive.
+    if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z') {
+      if (filter_(member)) sink_(member, std::move(bytes));
+      return;
+    }
+    Skip(member.name, Trouble::kDamaged, failure);
+  }
+}
+
+}  // namespace korvane::archive

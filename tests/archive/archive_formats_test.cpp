@@ -1,0 +1,165 @@
+#include <functional>
+
+#include "archive/container_type.h"
+#include "archive_fixture.h"
+
+namespace korvane::archive {
+namespace {
+
+struct FormatCase {
+  const char* label;
+  std::string file_name;
+  std::function<Bytes()> build;
+  std::vector<std::string> members;  // in order; the first is the sample map
+};
+
+class ArchiveFormatsTest : public ArchiveTest {
+ protected:
+  static std::vector<FormatCase> Cases() {
+    const auto map_and_textures = [](ArchiveFormat format) {
+      return fixtures::WriteArchive(format, {{"Maps/", {}, ArchiveItem::Kind::kFolder},
+                                             {"Maps/DM-KorvaneSunrise.ut2", Map()},
+                                             {"Textures/Korvane.utx", OtherMap()}});
+    };
+    return {
+        {"zip with folders",
+         "pack.zip",
+         [=] { return map_and_textures(ArchiveFormat::kZip); },
+         {"Maps/DM-KorvaneSunrise.ut2", "Textures/Korvane.utx"}},
+        {"zip without folders",
+         "pack.zip",
+         [] {
+           return fixtures::WriteArchive(ArchiveFormat::kZip, {{"DM-KorvaneSunrise.ut2", Map()}});
+         },
+         {"DM-KorvaneSunrise.ut2"}},
+        {"zip in capitals",
+         "PACK.ZIP",
+         [] {
+           return fixtures::WriteArchive(ArchiveFormat::kZip,
+                                         {{"MAPS\\DM-KORVANESUNRISE.UT2", Map()}});
+         },
+         {"MAPS/DM-KORVANESUNRISE.UT2"}},
+        {"zip named as something else",
+         "download.bin",
+         [=] { return map_and_textures(ArchiveFormat::kZipStored); },
+         {"Maps/DM-KorvaneSunrise.ut2", "Textures/Korvane.utx"}},
+        {"7z",
+         "pack.7z",
+         [=] { return map_and_textures(ArchiveFormat::kSevenZip); },
+         {"Maps/DM-KorvaneSunrise.ut2", "Textures/Korvane.utx"}},
+        {"tar.xz",
+         "pack.tar.xz",
+         [=] { return map_and_textures(ArchiveFormat::kTarXz); },
+         {"Maps/DM-KorvaneSunrise.ut2", "Textures/Korvane.utx"}},
+        {"UMOD",
+         "pack.ut2mod",
+         [] {
+           return fixtures::WriteUmod(
+               {{"Maps\\DM-KorvaneSunrise.ut2", Map()}, {"System\\Manifest.ini", {'[', ']'}, 3}});
+         },
+         {"Maps/DM-KorvaneSunrise.ut2", "System/Manifest.ini"}},
+        {"UZ2",
+         "DM-KorvaneSunrise.ut2.uz2",
+         [] { return fixtures::WriteUz2(Map()); },
+         {"DM-KorvaneSunrise.ut2"}},
+        {"zip inside a zip",
+         "outer.zip",
+         [] {
+           const Bytes inner =
+               fixtures::WriteArchive(ArchiveFormat::kZip, {{"Maps/DM-KorvaneSunrise.ut2", Map()}});
+           return fixtures::WriteArchive(ArchiveFormat::kZip,
+                                         {{"Bundle/inner.zip", inner}, {"readme.txt", {'h', 'i'}}});
+         },
+         {"Bundle/inner.zip//Maps/DM-KorvaneSunrise.ut2", "readme.txt"}},
+        {"zip self-extractor",
+         "setup.exe",
+         [] {
+           // A program's start, then the zip appended, as a self-extractor is made.
+           Bytes exe = {'M', 'Z'};
+           exe.resize(4096, 0x90);
+           const Bytes zip =
+               fixtures::WriteArchive(ArchiveFormat::kZip, {{"Maps/DM-KorvaneSunrise.ut2", Map()}});
+           exe.insert(exe.end(), zip.begin(), zip.end());
+           return exe;
+         },
+         {"Maps/DM-KorvaneSunrise.ut2"}},
+        {"a program beside the map",
+         "pack.zip",
+         [] {
+           Bytes program = {'M', 'Z'};
+           program.resize(5000, 0x90);
+           return fixtures::WriteArchive(
+               ArchiveFormat::kZip,
+               {{"Maps/DM-KorvaneSunrise.ut2", Map()}, {"Tools/viewer.exe", program}});
+         },
+         {"Maps/DM-KorvaneSunrise.ut2", "Tools/viewer.exe"}},
+        {"UZ2 inside a 7z",
+         "redirect.7z",
+         [] {
+           return fixtures::WriteArchive(ArchiveFormat::kSevenZip, {{"DM-KorvaneSunrise.ut2.uz2",
+                                                                     fixtures::WriteUz2(Map())}});
+         },
+         {"DM-KorvaneSunrise.ut2.uz2//DM-KorvaneSunrise.ut2"}},
+    };
+  }
+};
+
+TEST_F(ArchiveFormatsTest, ListsEveryMemberAndReadsTheMapWhole) {
+  for (const FormatCase& c : Cases()) {
+    SCOPED_TRACE(c.label);
+    const std::string path = Write(c.file_name, c.build());
+    EXPECT_TRUE(IsArchiveFile(path));
+
+    const MemberListing listing = ListMembers(path);
+    EXPECT_TRUE(listing.report.ok()) << listing.report.error;
+    EXPECT_EQ(Names(listing), c.members);
+    ASSERT_FALSE(listing.members.empty());
+    EXPECT_EQ(listing.members[0].size, Map().size());
+
+    const ReadMemberResult read = ReadMember(path, c.members[0]);
+    ASSERT_TRUE(read.found) << read.report.error;
+    EXPECT_TRUE(read.bytes == Map());
+  }
+}
+
+TEST_F(ArchiveFormatsTest, TheSameArchiveReadsTheSameFromMemory) {
+  const Bytes zip = fixtures::WriteArchive(ArchiveFormat::kTarGz, {{"a/DM-X.ut2", Map()}});
+  std::vector<std::string> names;
+  const ArchiveReport report = ReadMembers(
+      zip, "pack.tgz", [](const MemberInfo&) { return true; },
+      [&](const MemberInfo& member, std::vector<std::uint8_t> bytes) {
+        names.push_back(member.name);
+        EXPECT_TRUE(bytes == Map());
+      });
+  EXPECT_TRUE(report.ok()) << report.error;
+  EXPECT_EQ(names, std::vector<std::string>{"a/DM-X.ut2"});
+}
+
+TEST_F(ArchiveFormatsTest, OnlyWantedMembersReachTheCaller) {
+  const std::string path = Write(
+      "pack.zip", fixtures::WriteArchive(ArchiveFormat::kZip, {{"Maps/DM-A.ut2", Map()},
+                                                               {"Textures/T.utx", OtherMap()}}));
+  std::vector<std::string> offered;
+  std::vector<std::string> given;
+  ReadMembers(
+      path,
+      [&](const MemberInfo& member) {
+        offered.push_back(member.name);
+        return member.name.ends_with(".ut2");
+      },
+      [&](const MemberInfo& member, std::vector<std::uint8_t>) { given.push_back(member.name); });
+  EXPECT_EQ(offered, (std::vector<std::string>{"Maps/DM-A.ut2", "Textures/T.utx"}));
+  EXPECT_EQ(given, std::vector<std::string>{"Maps/DM-A.ut2"});
+}
+
+TEST_F(ArchiveFormatsTest, PackagesAndOtherFilesAreNotArchives) {
+  EXPECT_FALSE(IsArchiveFile(Write("DM-KorvaneSunrise.ut2", Map())));
+  EXPECT_FALSE(IsArchiveFile(Write("readme.txt", {'h', 'e', 'l', 'l', 'o'})));
+  EXPECT_FALSE(IsArchiveFile(Write("empty.zip", {})));
+  EXPECT_FALSE(IsArchiveFile(folder_.path().toStdString()));
+  const ArchiveReport report = ListMembers(Write("other.dat", {'x', 'y', 'z'})).report;
+  EXPECT_EQ(report.error, "not an archive");
+}
+
+}  // namespace
+}  // namespace korvane::archive
