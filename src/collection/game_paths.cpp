@@ -1,6 +1,7 @@
 #include "collection/game_paths.h"
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -19,6 +20,17 @@ constexpr std::array<std::string_view, 8> kDefaultPaths = {
     "../System/*.u",  "../Maps/*.ut2",         "../Textures/*.utx",   "../Sounds/*.uax",
     "../Music/*.umx", "../StaticMeshes/*.usx", "../Animations/*.ukx", "../Saves/*.uvx"};
 constexpr std::string_view kDefaultMusicPath = "../Music";
+constexpr std::string_view kDefaultCachePath = "../Cache";
+constexpr std::string_view kDefaultCacheExtension = ".uxx";
+
+// A cache extension names files in the cache folder only: a dot, then letters and digits.
+bool IsPlainExtension(std::string_view extension) {
+  if (extension.size() < 2 || extension.size() > 8 || extension.front() != '.') return false;
+  for (const char c : extension.substr(1)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -97,6 +109,10 @@ CoreSystemSettings ParseCoreSystem(std::string_view text) {
       settings.paths.emplace_back(value);
     } else if (AsciiEqualIgnoringCase(key, "MusicPath")) {
       settings.music_path = value;
+    } else if (AsciiEqualIgnoringCase(key, "CachePath")) {
+      settings.cache_path = value;
+    } else if (AsciiEqualIgnoringCase(key, "CacheExt")) {
+      settings.cache_extension = value;
     }
   }
   return settings;
@@ -138,6 +154,13 @@ GameLayout ReadGameLayout(const std::string& root) {
       FolderFrom(system,
                  settings.music_path.empty() ? std::string(kDefaultMusicPath) : settings.music_path)
           .value_or(layout.root + "Music/");
+  layout.cache_folder =
+      FolderFrom(system,
+                 settings.cache_path.empty() ? std::string(kDefaultCachePath) : settings.cache_path)
+          .value_or(layout.root + "Cache/");
+  layout.cache_extension = IsPlainExtension(settings.cache_extension)
+                               ? settings.cache_extension
+                               : std::string(kDefaultCacheExtension);
   return layout;
 }
 

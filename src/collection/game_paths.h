@@ -10,6 +10,8 @@ namespace korvane::collection {
 struct CoreSystemSettings {
   std::vector<std::string> paths;  // the Paths= values in order ("../Textures/*.utx")
   std::string music_path;          // MusicPath=; empty when the section has none
+  std::string cache_path;          // CachePath=; likewise
+  std::string cache_extension;     // CacheExt= (".uxx"); likewise
 };
 
 // Reads the section from an ini text (CRLF or LF lines, keys and section names without letter
@@ -30,6 +32,8 @@ struct GameLayout {
   std::string root;  // ending in "/"
   std::vector<SearchPath> paths;
   std::string music_folder;           // ending in "/"
+  std::string cache_folder;           // ending in "/"; holds cache.ini and the downloads
+  std::string cache_extension;        // ".uxx"
   std::string ini;                    // the ini read; empty when the default paths apply
   std::vector<std::string> problems;  // why the ini was not taken, for a message
 };
