@@ -1,7 +1,9 @@
 // `deps` of 400 maps against a game tree of 2,000 packages, beside its floor: reading the 400
-// maps' tables alone plus listing the tree once. The run is measured in the process (the
-// library calls the command makes) and as the program, whose peak memory is a counter. The
-// load average at the start of each benchmark is a counter too: the machine is shared.
+// maps' tables alone plus listing the tree once. The worst case for the resolver: each map
+// takes objects from 8 packages of the tree and together they need every one of them, so
+// every package's tables are read once in a run (BM_PackageFactsOnly alone). The run is measured in
+// the process (the library calls the command makes) and as the program, whose peak memory is a
+// counter. The load average at the start of each benchmark is a counter too: the machine is shared.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,6 +20,7 @@
 
 #include "collection/game_paths.h"
 #include "collection/map_needs.h"
+#include "collection/package_facts.h"
 #include "collection/provider_index.h"
 #include "collection/resolver.h"
 #include "collection/stock_packages.h"
@@ -202,6 +205,35 @@ void BM_Deps(benchmark::State& state) {
   state.counters["packages"] = static_cast<double>(packages);
 }
 BENCHMARK(BM_Deps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Its parts alone: indexing the game tree by names, and reading every package's tables once.
+void BM_IndexOnly(benchmark::State& state) {
+  const Fixture& fixture = TheFixture();
+  for (auto _ : state) {
+    korvane::collection::ProviderIndex index;
+    index.AddGame(korvane::collection::ReadGameLayout(fixture.game));
+    benchmark::DoNotOptimize(index.FindPackage("Engine"));
+  }
+}
+BENCHMARK(BM_IndexOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PackageFactsOnly(benchmark::State& state) {
+  const Fixture& fixture = TheFixture();
+  std::vector<std::string> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(fixture.game)) {
+    if (entry.is_regular_file() && entry.path().extension() != ".ogg") {
+      paths.push_back(entry.path().string());
+    }
+  }
+  for (auto _ : state) {
+    std::size_t keys = 0;
+    for (const std::string& path : paths) {
+      keys += korvane::collection::ReadPackageFactsOfFile(path).export_keys.size();
+    }
+    benchmark::DoNotOptimize(keys);
+  }
+}
+BENCHMARK(BM_PackageFactsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The program itself, output to /dev/null; peak_MB is its largest resident size.
 void BM_DepsProgram(benchmark::State& state) {

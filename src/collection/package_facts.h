@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "collection/map_needs.h"
@@ -20,8 +19,8 @@ std::string GuidText(const PackageGuid& guid);
 
 // What the resolver needs to know of a package that provides a dependency.
 struct PackageFacts {
-  std::unordered_set<std::string> export_keys;  // see LackingObjects
-  std::vector<NeededPackage> needs;             // the packages it imports in turn
+  std::vector<std::uint64_t> export_keys;  // sorted hashes of path and class; see LackingObjects
+  std::vector<NeededPackage> needs;        // the packages it imports in turn
   PackageGuid guid{};
   std::string error;  // its tables cannot be read; nothing above holds then
 };
