@@ -18,14 +18,6 @@ constexpr std::size_t kMaxCacheIniBytes = 4 * 1024 * 1024;
 constexpr std::size_t kGuidDigits = 32;
 constexpr std::size_t kMaxNameLength = 255;
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 bool IsCacheKey(std::string_view key) {
   if (key.size() < kGuidDigits) return false;
   for (const char c : key.substr(0, kGuidDigits)) {
@@ -62,7 +54,7 @@ std::vector<CacheEntry> ParseCacheIni(std::string_view text) {
     const std::string_view raw = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     if (raw.size() > kMaxIniLine) continue;
-    const std::string_view line = Trim(raw);
+    const std::string_view line = TrimIniText(raw);
     if (line.empty() || line.starts_with(';')) continue;
     if (line.starts_with('[')) {
       in_section = AsciiEqualIgnoringCase(line, "[Cache]");
@@ -70,8 +62,8 @@ std::vector<CacheEntry> ParseCacheIni(std::string_view text) {
     }
     const std::size_t equals = line.find('=');
     if (!in_section || equals == std::string_view::npos) continue;
-    const std::string_view key = Trim(line.substr(0, equals));
-    const std::string_view value = Trim(line.substr(equals + 1));
+    const std::string_view key = TrimIniText(line.substr(0, equals));
+    const std::string_view value = TrimIniText(line.substr(equals + 1));
     if (IsCacheKey(key) && IsPlainFileName(value)) {
       entries.push_back({std::string(key), std::string(value)});
     }

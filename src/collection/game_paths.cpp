@@ -32,14 +32,6 @@ bool IsPlainExtension(std::string_view extension) {
   return true;
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 std::string WithSlash(std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
   return path;
@@ -84,6 +76,14 @@ std::optional<SearchPath> SearchPathFrom(const std::string& system, std::string_
 
 }  // namespace
 
+std::string_view TrimIniText(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
 CoreSystemSettings ParseCoreSystem(std::string_view text) {
   CoreSystemSettings settings;
   bool in_section = false;
@@ -93,7 +93,7 @@ CoreSystemSettings ParseCoreSystem(std::string_view text) {
     const std::string_view raw = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     if (raw.size() > kMaxIniLine) continue;
-    const std::string_view line = Trim(raw);
+    const std::string_view line = TrimIniText(raw);
     if (line.empty() || line.starts_with(';')) continue;
     if (line.starts_with('[')) {
       in_section = AsciiEqualIgnoringCase(line, "[Core.System]");
@@ -102,8 +102,8 @@ CoreSystemSettings ParseCoreSystem(std::string_view text) {
     if (!in_section) continue;
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
-    const std::string_view key = Trim(line.substr(0, equals));
-    const std::string_view value = Trim(line.substr(equals + 1));
+    const std::string_view key = TrimIniText(line.substr(0, equals));
+    const std::string_view value = TrimIniText(line.substr(equals + 1));
     if (value.empty()) continue;
     if (AsciiEqualIgnoringCase(key, "Paths")) {
       settings.paths.emplace_back(value);

@@ -22,6 +22,9 @@ inline constexpr std::size_t kMaxIniLines = 100000;
 inline constexpr std::size_t kMaxIniPaths = 1000;
 CoreSystemSettings ParseCoreSystem(std::string_view text);
 
+// An ini line or value without the spaces, tabs and carriage return around it.
+std::string_view TrimIniText(std::string_view text);
+
 // One place along a game's search paths: the files of `folder` whose names match `pattern`.
 struct SearchPath {
   std::string folder;   // ending in "/"

@@ -6,13 +6,12 @@
 #include <memory>
 
 #include "package/byte_source.h"
+#include "package/package_tables.h"
 
 namespace korvane::collection {
 
 namespace {
 
-constexpr std::uint64_t kGuidAt = 36;
-constexpr std::uint32_t kPackageTag = 0x9E2A83C1;
 constexpr std::size_t kCompareBlock = 1 << 20;
 
 struct OpenCopy {
@@ -30,15 +29,15 @@ OpenCopy Open(const Provider& provider) {
     return open;
   }
   if (::stat(provider.path.c_str(), &open.identity) != 0) open.identity = {};
-  std::uint8_t header[kGuidAt + 16] = {};
+  std::uint8_t header[kPackageGuidAt + 16] = {};
   if (!open.source->ReadAt(0, header) ||
       (header[0] | (header[1] << 8) | (header[2] << 16) |
-       (static_cast<std::uint32_t>(header[3]) << 24)) != kPackageTag) {
+       (static_cast<std::uint32_t>(header[3]) << 24)) != package::kPackageTag) {
     open.copy.error = "not an Unreal package";
     return open;
   }
   PackageGuid guid;
-  std::copy(header + kGuidAt, header + kGuidAt + 16, guid.begin());
+  std::copy(header + kPackageGuidAt, header + kPackageGuidAt + 16, guid.begin());
   open.copy.guid = guid;
   return open;
 }

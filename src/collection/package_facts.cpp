@@ -11,8 +11,6 @@ namespace korvane::collection {
 
 namespace {
 
-constexpr std::uint64_t kGuidAt = 36;
-
 constexpr int kMaxOuterDepth = 32;
 
 // A 64-bit FNV-1a hash of "PATH.IN.PACKAGE|CLASSPACKAGE.CLASS" in upper case, fed in pieces so
@@ -108,7 +106,7 @@ PackageFacts ReadPackageFacts(package::ByteSource& source, std::string_view pack
   try {
     const package::PackageTables tables = package::PackageTables::Read(source);
     // The table reader checked the tag and a version that has the GUID at this place.
-    if (!source.ReadAt(kGuidAt, facts.guid)) throw package::PackageError("header: no GUID");
+    if (!source.ReadAt(kPackageGuidAt, facts.guid)) throw package::PackageError("header: no GUID");
     facts.export_keys.reserve(tables.exports().size());
     for (std::size_t i = 0; i < tables.exports().size(); ++i) {
       facts.export_keys.push_back(

@@ -11,8 +11,9 @@
 
 namespace korvane::collection {
 
-// The header GUID that names one build of a package.
+// The header GUID that names one build of a package, and where it lies.
 using PackageGuid = std::array<std::uint8_t, 16>;
+inline constexpr std::uint64_t kPackageGuidAt = 36;
 
 // 32 upper-case hex digits, byte by byte as stored (the form cache.ini uses for its keys).
 std::string GuidText(const PackageGuid& guid);
