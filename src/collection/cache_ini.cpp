@@ -47,27 +47,12 @@ bool IsPlainFileName(std::string_view name) {
 
 std::vector<CacheEntry> ParseCacheIni(std::string_view text) {
   std::vector<CacheEntry> entries;
-  bool in_section = false;
-  std::size_t lines = 0;
-  while (!text.empty() && lines++ < kMaxIniLines && entries.size() < kMaxCacheEntries) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    const std::string_view raw = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    if (raw.size() > kMaxIniLine) continue;
-    const std::string_view line = TrimIniText(raw);
-    if (line.empty() || line.starts_with(';')) continue;
-    if (line.starts_with('[')) {
-      in_section = AsciiEqualIgnoringCase(line, "[Cache]");
-      continue;
-    }
-    const std::size_t equals = line.find('=');
-    if (!in_section || equals == std::string_view::npos) continue;
-    const std::string_view key = TrimIniText(line.substr(0, equals));
-    const std::string_view value = TrimIniText(line.substr(equals + 1));
+  ForEachIniValue(text, "[Cache]", [&](std::string_view key, std::string_view value) {
     if (IsCacheKey(key) && IsPlainFileName(value)) {
       entries.push_back({std::string(key), std::string(value)});
     }
-  }
+    return entries.size() < kMaxCacheEntries;
+  });
   return entries;
 }
 

@@ -76,35 +76,39 @@ std::optional<SearchPath> SearchPathFrom(const std::string& system, std::string_
 
 }  // namespace
 
-std::string_view TrimIniText(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-CoreSystemSettings ParseCoreSystem(std::string_view text) {
-  CoreSystemSettings settings;
+void ForEachIniValue(
+    std::string_view text, std::string_view section,
+    const std::function<bool(std::string_view key, std::string_view value)>& take) {
+  const auto trim = [](std::string_view part) {
+    while (!part.empty() && (part.front() == ' ' || part.front() == '\t')) part.remove_prefix(1);
+    while (!part.empty() && (part.back() == ' ' || part.back() == '\t' || part.back() == '\r')) {
+      part.remove_suffix(1);
+    }
+    return part;
+  };
   bool in_section = false;
   std::size_t lines = 0;
-  while (!text.empty() && lines++ < kMaxIniLines && settings.paths.size() < kMaxIniPaths) {
+  while (!text.empty() && lines++ < kMaxIniLines) {
     const std::size_t end = std::min(text.find('\n'), text.size());
     const std::string_view raw = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     if (raw.size() > kMaxIniLine) continue;
-    const std::string_view line = TrimIniText(raw);
+    const std::string_view line = trim(raw);
     if (line.empty() || line.starts_with(';')) continue;
     if (line.starts_with('[')) {
-      in_section = AsciiEqualIgnoringCase(line, "[Core.System]");
+      in_section = AsciiEqualIgnoringCase(line, section);
       continue;
     }
-    if (!in_section) continue;
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    const std::string_view key = TrimIniText(line.substr(0, equals));
-    const std::string_view value = TrimIniText(line.substr(equals + 1));
-    if (value.empty()) continue;
+    if (!in_section || equals == std::string_view::npos) continue;
+    const std::string_view value = trim(line.substr(equals + 1));
+    if (!value.empty() && !take(trim(line.substr(0, equals)), value)) return;
+  }
+}
+
+CoreSystemSettings ParseCoreSystem(std::string_view text) {
+  CoreSystemSettings settings;
+  ForEachIniValue(text, "[Core.System]", [&](std::string_view key, std::string_view value) {
     if (AsciiEqualIgnoringCase(key, "Paths")) {
       settings.paths.emplace_back(value);
     } else if (AsciiEqualIgnoringCase(key, "MusicPath")) {
@@ -114,7 +118,8 @@ CoreSystemSettings ParseCoreSystem(std::string_view text) {
     } else if (AsciiEqualIgnoringCase(key, "CacheExt")) {
       settings.cache_extension = value;
     }
-  }
+    return settings.paths.size() < kMaxIniPaths;
+  });
   return settings;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,12 @@ inline constexpr std::size_t kMaxIniLines = 100000;
 inline constexpr std::size_t kMaxIniPaths = 1000;
 CoreSystemSettings ParseCoreSystem(std::string_view text);
 
-// An ini line or value without the spaces, tabs and carriage return around it.
-std::string_view TrimIniText(std::string_view text);
+// Calls `take(key, value)` for each "key = value" line of the ini section named `section`
+// ("[Core.System]", letter case ignored) whose value is not empty, keys and values trimmed,
+// until it answers false. Lines longer than kMaxIniLine are skipped; reading stops after
+// kMaxIniLines lines.
+void ForEachIniValue(std::string_view text, std::string_view section,
+                     const std::function<bool(std::string_view key, std::string_view value)>& take);
 
 // One place along a game's search paths: the files of `folder` whose names match `pattern`.
 struct SearchPath {
