@@ -100,13 +100,16 @@ const Command kCommands[] = {
       "Reads the import table of each PACKAGE and checks every package it needs, and its\n"
       "music, against the files at hand. A --game folder provides the packages along the\n"
       "Paths= lines of [Core.System] in its System/UT2004.ini (or UT2003.ini), or along a\n"
-      "fresh install's paths when there is none, and its music from Music/<song>.ogg. A\n"
-      "--with folder provides every package (and .ogg) under it. Names are matched without\n"
-      "letter case. Without --game, the packages a retail UT2004 install ships count as\n"
-      "stock. A package found is checked against the objects the map takes from it: one\n"
-      "that lacks some is partial. Each map gets a line, complete or not, and a line for\n"
-      "each package missing, partial or unreadable, and for missing music. A map that is\n"
-      "not complete fails the run.",
+      "fresh install's paths when there is none, then the downloads its Cache/cache.ini\n"
+      "names whose .uxx files are there, and its music from Music/<song>.ogg. Without\n"
+      "--game, every game the window's places panel shows is searched (the Wine prefix's,\n"
+      "~/.ut2004 and the installs). A --with folder provides every package (and .ogg) under\n"
+      "it. Names are matched without letter case. When no game is an install, the packages\n"
+      "a retail UT2004 install ships count as stock. A package found is checked against the\n"
+      "objects taken from it: one that lacks some is partial; the packages it needs in turn\n"
+      "are followed. Each map gets a line, complete or not, and a line for each package\n"
+      "missing, partial or unreadable, for missing music, and for each name whose copies are\n"
+      "not one build. A map that is not complete fails the run.",
       "Maps/DM-Sample.ut2\n--game ~/ut2004 --with ~/Downloads/maps Maps/DM-Sample.ut2\n"
       "--json --with . Maps/*.ut2"},
      RunDeps},

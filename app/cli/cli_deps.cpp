@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/places.h"
 #include "cli/cli_commands.h"
 #include "cli/deps_report.h"
 #include "cli/package_check.h"
@@ -11,8 +12,10 @@
 #include "collection/map_needs.h"
 #include "collection/provider_index.h"
 #include "collection/resolver.h"
+#include "collection/stock_packages.h"
 #include "package/byte_cursor.h"
 #include "package/byte_source.h"
+#include "platform/wine_registry.h"
 
 namespace korvane::cli {
 
@@ -42,7 +45,18 @@ MapRead ReadNeeds(const std::string& path) {
   return result;
 }
 
-// Every --game and --with folder indexed once, games first: the game loads from its own paths.
+// The --game folders, else every game the places panel shows: the Wine prefix's, the user's
+// own ~/.ut2004 and the installs.
+std::vector<std::string> GameRoots(const ParsedCommand& command) {
+  if (command.Has("--game")) return command.Values("--game");
+  std::vector<std::string> roots;
+  for (const GameFolder& game : FindGameFolders(DefaultWinePrefix(), CurrentNativeGameRoots())) {
+    roots.push_back(game.folder);
+  }
+  return roots;
+}
+
+// Every game and --with folder indexed once, games first: the game loads from its own paths.
 bool BuildIndex(const ParsedCommand& command, collection::ProviderIndex& index) {
   bool usable = true;
   for (const char* option : {"--game", "--with"}) {
@@ -55,7 +69,7 @@ bool BuildIndex(const ParsedCommand& command, collection::ProviderIndex& index) 
     }
   }
   if (!usable) return false;
-  for (const std::string& root : command.Values("--game")) {
+  for (const std::string& root : GameRoots(command)) {
     const collection::GameLayout game = collection::ReadGameLayout(root);
     for (const std::string& problem : game.problems) {
       ReportProblem(root, problem + "; the default search paths apply");
@@ -72,9 +86,7 @@ bool BuildIndex(const ParsedCommand& command, collection::ProviderIndex& index) 
 int RunDeps(const ParsedCommand& command, const CommandContext& context) {
   collection::ProviderIndex index;
   if (!BuildIndex(command, index)) return kExitFailed;
-  // The stock list describes a full UT2004 install; with a game folder given, that game's
-  // own files decide.
-  collection::Resolver resolver(index, !command.Has("--game"));
+  collection::Resolver resolver(index, collection::StockListApplies(index));
   const bool json = command.Has("--json");
   int status = kExitOk;
   for (const std::string& path : command.operands) {
@@ -88,7 +100,8 @@ int RunDeps(const ParsedCommand& command, const CommandContext& context) {
       status = kExitFailed;
       continue;
     }
-    const collection::ResolvedMap resolved = resolver.Resolve(map.needs);
+    const collection::ResolvedMap resolved =
+        resolver.Resolve(map.needs, std::filesystem::path(path).stem().string());
     context.out.Write(json ? DepsJsonLine(path, resolved, map.needs.errors)
                            : DepsPlainText(path, resolved));
     context.out.Flush();

@@ -33,6 +33,36 @@ std::string ProviderLine(const ResolvedPackage& package) {
          collection::ProviderText(package.provider->kind) + ")";
 }
 
+// ", needed by MyMeshes, MyMap" for a package the map does not import itself.
+std::string NeededByText(const ResolvedPackage& package) {
+  if (package.depth == 0) return {};
+  std::string text = ", needed by ";
+  for (std::size_t i = 0; i < package.needed_by.size(); ++i) {
+    text += (i == 0 ? "" : ", ") + Shown(package.needed_by[i]);
+  }
+  return text;
+}
+
+// Only the first copy is used, and the game takes it only from its own folders.
+bool Loaded(const ResolvedPackage& package, std::size_t copy) {
+  return copy == 0 && collection::GameLoads(package.copies[copy].provider.kind);
+}
+
+std::string ConflictLines(const ResolvedPackage& package) {
+  std::string text = "  conflict    " + Shown(package.needed.name) + ": " +
+                     std::to_string(package.copies.size()) + " copies, not all one build\n";
+  for (std::size_t i = 0; i < package.copies.size(); ++i) {
+    const collection::PackageCopy& copy = package.copies[i];
+    text += "                " +
+            (copy.guid ? collection::GuidText(*copy.guid)
+                       : "no GUID (" + TerminalPath(copy.error) + ")") +
+            "  " + TerminalPath(copy.provider.path) + " (" +
+            collection::ProviderText(copy.provider.kind) + (Loaded(package, i) ? ", loaded" : "") +
+            ")\n";
+  }
+  return text;
+}
+
 std::string PackageLine(const ResolvedPackage& package) {
   std::string status = collection::StatusText(package.status);
   std::string line =
@@ -56,7 +86,7 @@ std::string PackageLine(const ResolvedPackage& package) {
     case DependencyStatus::kStock:
       break;
   }
-  return line + "\n";
+  return line + NeededByText(package) + "\n";
 }
 
 std::string MusicSummary(const ResolvedMap& map) {
@@ -88,6 +118,23 @@ std::string PackageJson(const ResolvedPackage& package) {
   if (package.status == DependencyStatus::kUnreadable) {
     text += ",\"error\":" + JsonString(PathToUtf8(package.error));
   }
+  if (package.guid) text += ",\"guid\":\"" + collection::GuidText(*package.guid) + "\"";
+  std::string needed_by = "[";
+  for (const std::string& name : package.needed_by) {
+    needed_by += (needed_by.size() > 1 ? "," : "") + Json(name);
+  }
+  text += ",\"needed_by\":" + needed_by + "],\"depth\":" + std::to_string(package.depth);
+  if (!package.copies.empty()) {
+    text += ",\"copies\":[";
+    for (std::size_t i = 0; i < package.copies.size(); ++i) {
+      const collection::PackageCopy& copy = package.copies[i];
+      text += std::string(i == 0 ? "" : ",") + "{\"path\":" + JsonPathString(copy.provider.path) +
+              ",\"where\":\"" + collection::ProviderText(copy.provider.kind) + "\",\"guid\":" +
+              (copy.guid ? "\"" + collection::GuidText(*copy.guid) + "\"" : std::string("null")) +
+              ",\"loaded\":" + (Loaded(package, i) ? "true" : "false") + "}";
+    }
+    text += "]";
+  }
   return text + "}";
 }
 
@@ -116,6 +163,13 @@ std::string DepsPlainText(const std::string& path, const ResolvedMap& map) {
     text +=
         "  missing     music " + Shown(map.song) + " (usually Music/" + Shown(map.song) + ".ogg)\n";
   }
+  for (const ResolvedPackage& package : map.packages) {
+    if (!package.copies.empty()) text += ConflictLines(package);
+  }
+  if (map.depth_capped) {
+    text += "  note        packages needed more than " +
+            std::to_string(collection::kMaxDependencyDepth) + " levels down were not followed\n";
+  }
   return text;
 }
 
@@ -133,7 +187,8 @@ std::string DepsJsonLine(const std::string& path, const ResolvedMap& map,
   music += "}";
   return "{\"file\":" + JsonPathString(path) +
          ",\"complete\":" + (map.Complete() ? "true" : "false") + ",\"packages\":" + packages +
-         ",\"music\":" + music + ",\"errors\":" + catalog::JsonStringArray(errors) + "}\n";
+         ",\"music\":" + music + ",\"depth_capped\":" + (map.depth_capped ? "true" : "false") +
+         ",\"errors\":" + catalog::JsonStringArray(errors) + "}\n";
 }
 
 }  // namespace korvane::cli

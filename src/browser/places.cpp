@@ -45,37 +45,10 @@ constexpr std::array<NativeGame, 5> kNativeGames = {{
     {Under::kRoot, "usr/local/games/ut2003", "UT 2003", TilePicture::kGameOther},
 }};
 
-// Fills game tiles from tile 2 downwards and remembers the folders they open.
-class GameTiles {
- public:
-  explicit GameTiles(PlacesPanel& panel) : panel_(panel) {}
-
-  bool Full() const { return next_ < 0; }
-
-  // True when a tile opens `folder`, through this path or another (a link, say).
-  bool Opens(const std::string& folder) const {
-    return std::find(opened_.begin(), opened_.end(), SameFolder(folder)) != opened_.end();
-  }
-
-  void Add(const std::string& folder, const char* caption, TilePicture picture) {
-    opened_.push_back(SameFolder(folder));
-    PlaceTile& tile = panel_.tiles[next_];
-    tile.caption = caption;
-    tile.path = FolderPath(folder);
-    tile.picture = picture;
-    next_ -= 1;
-  }
-
- private:
-  static std::string SameFolder(const std::string& folder) {
-    std::error_code error;
-    return std::filesystem::weakly_canonical(folder, error).string();
-  }
-
-  PlacesPanel& panel_;
-  int next_ = kFirstDriveTile - 1;
-  std::vector<std::string> opened_;
-};
+std::string SameFolder(const std::string& folder) {
+  std::error_code error;
+  return std::filesystem::weakly_canonical(folder, error).string();
+}
 
 bool IsFolder(const std::string& path) {
   std::error_code error;
@@ -120,25 +93,42 @@ void LoadShellPlaces(PlacesPanel& panel, const ShellPlaces& places) {
 
 NativeGameRoots CurrentNativeGameRoots() { return {HomeFolder(), "/"}; }
 
-void LoadGamePlaces(PlacesPanel& panel, const std::string& wine_prefix,
-                    const NativeGameRoots& native) {
-  GameTiles tiles(panel);
+std::vector<GameFolder> FindGameFolders(const std::string& wine_prefix,
+                                        const NativeGameRoots& native) {
+  std::vector<GameFolder> games;
+  std::vector<std::string> opened;  // the folders above, through links resolved
   const RegistryHive machine(kHkeyLocalMachine, wine_prefix);
   for (const GameKey& game : kGameKeys) {
     const std::string folder = machine.ReadString(game.key, "Folder");
     if (folder.empty()) continue;
     const std::string native_folder = WindowsPathToNative(folder, wine_prefix);
     if (native_folder.empty()) continue;
-    tiles.Add(native_folder, game.caption, game.picture);
+    games.push_back({FolderPath(native_folder), game.caption, game.picture});
+    opened.push_back(SameFolder(native_folder));
   }
   for (const NativeGame& game : kNativeGames) {
-    if (tiles.Full()) return;
     const std::string& base = game.under == Under::kHome ? native.home : native.root;
     if (base.empty()) continue;
     const std::string folder = FolderPath(base) + game.folder;
-    if (HoldsMapsFolder(folder) && !tiles.Opens(folder)) {
-      tiles.Add(folder, game.caption, game.picture);
+    if (!HoldsMapsFolder(folder) ||
+        std::find(opened.begin(), opened.end(), SameFolder(folder)) != opened.end()) {
+      continue;
     }
+    games.push_back({FolderPath(folder), game.caption, game.picture});
+    opened.push_back(SameFolder(folder));
+  }
+  return games;
+}
+
+void LoadGamePlaces(PlacesPanel& panel, const std::string& wine_prefix,
+                    const NativeGameRoots& native) {
+  int next = kFirstDriveTile - 1;
+  for (const GameFolder& game : FindGameFolders(wine_prefix, native)) {
+    if (next < 0) return;
+    PlaceTile& tile = panel.tiles[next--];
+    tile.caption = game.caption;
+    tile.path = game.folder;
+    tile.picture = game.picture;
   }
 }
 

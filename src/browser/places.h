@@ -67,12 +67,23 @@ struct NativeGameRoots {
 // The user's home folder and the file system's root.
 NativeGameRoots CurrentNativeGameRoots();
 
-// One tile per game folder, counting down from tile 2 while tiles last: first the games
-// installed in the Wine prefix, in the order UT2003, UT2004 Demo, UT2004 (a game whose folder
-// has no native path fills no tile); then the native folders ~/.ut2004, /usr/local/games/ut2004,
-// /opt/ut2004, ~/.ut2003 and /usr/local/games/ut2003, each when it holds a Maps folder (any
-// letter case) and no earlier tile opens it. A tile opens the game's folder, as for a game
-// in the prefix.
+// A game folder the panel knows.
+struct GameFolder {
+  std::string folder;  // ending with "/"
+  const char* caption;
+  TilePicture picture;
+};
+
+// Every game folder, in order: first the games installed in the Wine prefix, in the order
+// UT2003, UT2004 Demo, UT2004 (a game whose folder has no native path is left out); then the
+// native folders ~/.ut2004, /usr/local/games/ut2004, /opt/ut2004, ~/.ut2003 and
+// /usr/local/games/ut2003, each when it holds a Maps folder (any letter case) and no earlier
+// one is the same folder.
+std::vector<GameFolder> FindGameFolders(const std::string& wine_prefix,
+                                        const NativeGameRoots& native = {});
+
+// One tile per game folder of FindGameFolders, counting down from tile 2 while tiles last.
+// A tile opens the game's folder.
 void LoadGamePlaces(PlacesPanel& panel, const std::string& wine_prefix,
                     const NativeGameRoots& native = {});
 

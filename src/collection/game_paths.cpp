@@ -1,6 +1,7 @@
 #include "collection/game_paths.h"
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -19,13 +20,16 @@ constexpr std::array<std::string_view, 8> kDefaultPaths = {
     "../System/*.u",  "../Maps/*.ut2",         "../Textures/*.utx",   "../Sounds/*.uax",
     "../Music/*.umx", "../StaticMeshes/*.usx", "../Animations/*.ukx", "../Saves/*.uvx"};
 constexpr std::string_view kDefaultMusicPath = "../Music";
+constexpr std::string_view kDefaultCachePath = "../Cache";
+constexpr std::string_view kDefaultCacheExtension = ".uxx";
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
+// A cache extension names files in the cache folder only: a dot, then letters and digits.
+bool IsPlainExtension(std::string_view extension) {
+  if (extension.size() < 2 || extension.size() > 8 || extension.front() != '.') return false;
+  for (const char c : extension.substr(1)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   }
-  return text;
+  return true;
 }
 
 std::string WithSlash(std::string path) {
@@ -72,33 +76,50 @@ std::optional<SearchPath> SearchPathFrom(const std::string& system, std::string_
 
 }  // namespace
 
-CoreSystemSettings ParseCoreSystem(std::string_view text) {
-  CoreSystemSettings settings;
+void ForEachIniValue(
+    std::string_view text, std::string_view section,
+    const std::function<bool(std::string_view key, std::string_view value)>& take) {
+  const auto trim = [](std::string_view part) {
+    while (!part.empty() && (part.front() == ' ' || part.front() == '\t')) part.remove_prefix(1);
+    while (!part.empty() && (part.back() == ' ' || part.back() == '\t' || part.back() == '\r')) {
+      part.remove_suffix(1);
+    }
+    return part;
+  };
   bool in_section = false;
   std::size_t lines = 0;
-  while (!text.empty() && lines++ < kMaxIniLines && settings.paths.size() < kMaxIniPaths) {
+  while (!text.empty() && lines++ < kMaxIniLines) {
     const std::size_t end = std::min(text.find('\n'), text.size());
     const std::string_view raw = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     if (raw.size() > kMaxIniLine) continue;
-    const std::string_view line = Trim(raw);
+    const std::string_view line = trim(raw);
     if (line.empty() || line.starts_with(';')) continue;
     if (line.starts_with('[')) {
-      in_section = AsciiEqualIgnoringCase(line, "[Core.System]");
+      in_section = AsciiEqualIgnoringCase(line, section);
       continue;
     }
-    if (!in_section) continue;
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    const std::string_view key = Trim(line.substr(0, equals));
-    const std::string_view value = Trim(line.substr(equals + 1));
-    if (value.empty()) continue;
+    if (!in_section || equals == std::string_view::npos) continue;
+    const std::string_view value = trim(line.substr(equals + 1));
+    if (!value.empty() && !take(trim(line.substr(0, equals)), value)) return;
+  }
+}
+
+CoreSystemSettings ParseCoreSystem(std::string_view text) {
+  CoreSystemSettings settings;
+  ForEachIniValue(text, "[Core.System]", [&](std::string_view key, std::string_view value) {
     if (AsciiEqualIgnoringCase(key, "Paths")) {
       settings.paths.emplace_back(value);
     } else if (AsciiEqualIgnoringCase(key, "MusicPath")) {
       settings.music_path = value;
+    } else if (AsciiEqualIgnoringCase(key, "CachePath")) {
+      settings.cache_path = value;
+    } else if (AsciiEqualIgnoringCase(key, "CacheExt")) {
+      settings.cache_extension = value;
     }
-  }
+    return settings.paths.size() < kMaxIniPaths;
+  });
   return settings;
 }
 
@@ -138,6 +159,13 @@ GameLayout ReadGameLayout(const std::string& root) {
       FolderFrom(system,
                  settings.music_path.empty() ? std::string(kDefaultMusicPath) : settings.music_path)
           .value_or(layout.root + "Music/");
+  layout.cache_folder =
+      FolderFrom(system,
+                 settings.cache_path.empty() ? std::string(kDefaultCachePath) : settings.cache_path)
+          .value_or(layout.root + "Cache/");
+  layout.cache_extension = IsPlainExtension(settings.cache_extension)
+                               ? settings.cache_extension
+                               : std::string(kDefaultCacheExtension);
   return layout;
 }
 

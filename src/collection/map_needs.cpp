@@ -88,8 +88,8 @@ UsualHome UsualHomeOfClass(std::string_view class_name) {
   return {};
 }
 
-MapNeeds ReadMapNeeds(package::ByteSource& source, const PackageTables& tables) {
-  MapNeeds needs;
+std::vector<NeededPackage> ReadNeededPackages(const PackageTables& tables) {
+  std::vector<NeededPackage> packages;
   std::map<std::int32_t, std::size_t> package_of_import;
   std::map<std::string, std::size_t> index_of_name;
   const auto& imports = tables.imports();
@@ -97,9 +97,8 @@ MapNeeds ReadMapNeeds(package::ByteSource& source, const PackageTables& tables) 
     if (imports[i].outer != 0 || !IsPackageClass(tables, imports[i])) continue;
     // A package imported twice is still one need.
     const std::string name(tables.Name(imports[i].object_name));
-    const auto [known, added] =
-        index_of_name.try_emplace(AsciiUpperCopy(name), needs.packages.size());
-    if (added) needs.packages.push_back({name, {}, {}, {}});
+    const auto [known, added] = index_of_name.try_emplace(AsciiUpperCopy(name), packages.size());
+    if (added) packages.push_back({name, {}, {}, {}});
     package_of_import[-static_cast<std::int32_t>(i) - 1] = known->second;
   }
   for (std::size_t i = 0; i < imports.size(); ++i) {
@@ -108,7 +107,7 @@ MapNeeds ReadMapNeeds(package::ByteSource& source, const PackageTables& tables) 
     const std::int32_t reference = -static_cast<std::int32_t>(i) - 1;
     const auto owner = package_of_import.find(OutermostImport(tables, reference));
     if (owner == package_of_import.end()) continue;
-    NeededPackage& needed = needs.packages[owner->second];
+    NeededPackage& needed = packages[owner->second];
     needed.objects.push_back(
         {tables.ObjectPath(reference), std::string(tables.Name(entry.class_package)) + "." +
                                            std::string(tables.Name(entry.class_name))});
@@ -119,6 +118,12 @@ MapNeeds ReadMapNeeds(package::ByteSource& source, const PackageTables& tables) 
       needed.usual_folder = home.folder;
     }
   }
+  return packages;
+}
+
+MapNeeds ReadMapNeeds(package::ByteSource& source, const PackageTables& tables) {
+  MapNeeds needs;
+  needs.packages = ReadNeededPackages(tables);
   needs.song = ReadSong(source, tables, needs.errors);
   return needs;
 }

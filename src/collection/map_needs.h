@@ -36,7 +36,11 @@ struct UsualHome {
 };
 UsualHome UsualHomeOfClass(std::string_view class_name);
 
-// What the map in `tables` needs. Throws PackageError when an import's outer chain is damaged.
+// The packages the package in `tables` imports, with what it takes from each. Throws
+// PackageError when an import's outer chain is damaged.
+std::vector<NeededPackage> ReadNeededPackages(const package::PackageTables& tables);
+
+// What the map in `tables` needs: its packages and its music.
 MapNeeds ReadMapNeeds(package::ByteSource& source, const package::PackageTables& tables);
 
 }  // namespace korvane::collection

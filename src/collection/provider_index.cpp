@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "collection/cache_ini.h"
 #include "platform/ascii_case.h"
 #include "platform/wildcard.h"
 
@@ -24,6 +25,16 @@ std::string BaseName(std::string_view name) {
 void AddFirst(std::unordered_map<std::string, Provider>& table, std::string_view base,
               Provider provider) {
   table.try_emplace(AsciiUpperCopy(base), std::move(provider));
+}
+
+// A file met twice (a search path named twice, a collection inside a game) is one copy.
+void AddCopy(std::unordered_map<std::string, std::vector<Provider>>& table, std::string_view base,
+             Provider provider) {
+  std::vector<Provider>& copies = table[AsciiUpperCopy(base)];
+  for (const Provider& copy : copies) {
+    if (copy.path == provider.path) return;
+  }
+  copies.push_back(std::move(provider));
 }
 
 }  // namespace
@@ -61,10 +72,11 @@ void ProviderIndex::AddGame(const GameLayout& game) {
     const WildcardPattern pattern(path.pattern);
     for (const std::string& name : FolderFiles(path.folder)) {
       if (pattern.Matches(name)) {
-        AddFirst(packages_, BaseName(name), {path.folder + name, ProviderKind::kGame});
+        AddCopy(packages_, BaseName(name), {path.folder + name, ProviderKind::kGame});
       }
     }
   }
+  AddCache(game);
   for (const std::string& name : FolderFiles(game.music_folder)) {
     if (EndsWithIgnoringCase(name, ".ogg")) {
       AddFirst(songs_, BaseName(name), {game.music_folder + name, ProviderKind::kGame});
@@ -85,7 +97,7 @@ void ProviderIndex::AddCollection(const std::string& folder) {
     const std::string name = it->path().filename().string();
     const Provider provider{it->path().string(), ProviderKind::kCollection};
     if (HasPackageFileExtension(name)) {
-      AddFirst(packages_, BaseName(name), provider);
+      AddCopy(packages_, BaseName(name), provider);
     } else if (EndsWithIgnoringCase(name, ".ogg")) {
       AddFirst(songs_, BaseName(name), provider);
     }
@@ -93,9 +105,32 @@ void ProviderIndex::AddCollection(const std::string& folder) {
   if (error) problems_.push_back(folder + ": " + error.message());
 }
 
+void ProviderIndex::AddCache(const GameLayout& game) {
+  CacheListing cache = ReadCacheIni(game.cache_folder);
+  if (!cache.problem.empty()) problems_.push_back(std::move(cache.problem));
+  if (cache.entries.empty()) return;
+  // A download cache.ini still names may have been purged: only the files there count.
+  std::unordered_map<std::string, const std::string*> present;
+  for (const std::string& name : FolderFiles(game.cache_folder)) {
+    present.emplace(AsciiUpperCopy(name), &name);
+  }
+  for (const CacheEntry& entry : cache.entries) {
+    if (!HasPackageFileExtension(entry.package_file)) continue;
+    const auto file = present.find(AsciiUpperCopy(entry.stem + game.cache_extension));
+    if (file == present.end()) continue;
+    AddCopy(packages_, BaseName(entry.package_file),
+            {game.cache_folder + *file->second, ProviderKind::kCache});
+  }
+}
+
 const Provider* ProviderIndex::FindPackage(std::string_view name) const {
+  const std::span<const Provider> copies = Copies(name);
+  return copies.empty() ? nullptr : &copies.front();
+}
+
+std::span<const Provider> ProviderIndex::Copies(std::string_view name) const {
   const auto found = packages_.find(AsciiUpperCopy(name));
-  return found == packages_.end() ? nullptr : &found->second;
+  return found == packages_.end() ? std::span<const Provider>() : found->second;
 }
 
 const Provider* ProviderIndex::FindSong(std::string_view song) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,25 +11,29 @@
 
 namespace korvane::collection {
 
-enum class ProviderKind { kGame, kCollection };
+enum class ProviderKind { kGame, kCache, kCollection };
 
 struct Provider {
   std::string path;
   ProviderKind kind = ProviderKind::kGame;
 };
 
-// Which file provides each package base name (and each song), by names only: every folder
-// is listed once, no package is opened. The first file added for a name wins, as the game
-// takes the first along its paths; names are compared without letter case.
+// Which files provide each package base name (and each song), by names only: every folder
+// is listed once, no package is opened. The first file added for a name is the one used, as
+// the game takes the first along its paths; the others are kept as copies, so that two
+// versions can be told apart. Names are compared without letter case.
 class ProviderIndex {
  public:
-  // The files along the game's search paths, in order, and the .ogg files of its music folder.
+  // The files along the game's search paths, in order, then the downloads its cache.ini names
+  // whose files are there, and the .ogg files of its music folder.
   void AddGame(const GameLayout& game);
   // Every package file under `folder` and its subfolders (links to folders not followed), and
   // every .ogg file as music.
   void AddCollection(const std::string& folder);
 
   const Provider* FindPackage(std::string_view name) const;
+  // Every file of that base name, the one used first; empty when there is none.
+  std::span<const Provider> Copies(std::string_view name) const;
   const Provider* FindSong(std::string_view song) const;
 
   bool has_game() const { return has_game_; }
@@ -38,7 +43,9 @@ class ProviderIndex {
  private:
   const std::vector<std::string>& FolderFiles(const std::string& folder);
 
-  std::unordered_map<std::string, Provider> packages_;  // by upper-case base name
+  void AddCache(const GameLayout& game);
+
+  std::unordered_map<std::string, std::vector<Provider>> packages_;  // by upper-case base name
   std::unordered_map<std::string, Provider> songs_;
   std::map<std::string, std::vector<std::string>> listings_;  // regular file names by folder
   std::vector<std::string> problems_;

@@ -1,35 +1,34 @@
 #include "collection/resolver.h"
 
-#include <memory>
+#include <unordered_map>
 
 #include "collection/stock_packages.h"
-#include "package/byte_cursor.h"
-#include "package/package_tables.h"
 #include "platform/ascii_case.h"
 
 namespace korvane::collection {
 
 namespace {
 
-std::string Key(std::string_view path_in_package, std::string_view class_name) {
-  return AsciiUpperCopy(path_in_package) + "|" + AsciiUpperCopy(class_name);
+bool SameObject(const NeededObject& a, const NeededObject& b) {
+  return AsciiEqualIgnoringCase(a.path, b.path) &&
+         AsciiEqualIgnoringCase(a.class_name, b.class_name);
 }
 
-// The class of an export as an import names it: "Engine.Texture"; "Core.Class" for a class,
-// "<Package>.<Class>" for an object of a class the package itself holds.
-std::string ExportClass(const package::PackageTables& tables, std::int32_t class_ref,
-                        std::string_view package_name) {
-  if (class_ref == 0) return "Core.Class";
-  if (const package::ImportEntry* entry = tables.Import(class_ref)) {
-    return tables.ObjectName(entry->outer) + "." + tables.ObjectName(class_ref);
+// Another importer's use of a package already listed: its objects join the list once.
+void Merge(ResolvedPackage& into, const NeededPackage& needed, const std::string& by) {
+  for (const NeededObject& object : needed.objects) {
+    bool known = false;
+    for (const NeededObject& have : into.needed.objects) known = known || SameObject(have, object);
+    if (!known) into.needed.objects.push_back(object);
   }
-  return std::string(package_name) + "." + tables.ObjectName(class_ref);
-}
-
-std::string StemOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return name.substr(0, name.rfind('.'));
+  if (into.needed.usual_extension.empty()) {
+    into.needed.usual_extension = needed.usual_extension;
+    into.needed.usual_folder = needed.usual_folder;
+  }
+  for (const std::string& name : into.needed_by) {
+    if (AsciiEqualIgnoringCase(name, by)) return;
+  }
+  into.needed_by.push_back(by);
 }
 
 }  // namespace
@@ -65,8 +64,18 @@ const char* StatusText(MusicStatus status) {
 }
 
 const char* ProviderText(ProviderKind kind) {
-  return kind == ProviderKind::kGame ? "game" : "collection";
+  switch (kind) {
+    case ProviderKind::kGame:
+      return "game";
+    case ProviderKind::kCache:
+      return "cache";
+    case ProviderKind::kCollection:
+      break;
+  }
+  return "collection";
 }
+
+bool GameLoads(ProviderKind kind) { return kind != ProviderKind::kCollection; }
 
 bool ResolvedMap::Complete() const {
   for (const ResolvedPackage& package : packages) {
@@ -77,60 +86,74 @@ bool ResolvedMap::Complete() const {
   return music != MusicStatus::kMissing;
 }
 
-const Resolver::Exports& Resolver::ExportsOf(const std::string& path) {
-  const auto [entry, added] = exports_.try_emplace(path);
-  Exports& exports = entry->second;
-  if (!added) return exports;
-  std::string error;
-  const std::unique_ptr<package::FileByteSource> source =
-      package::FileByteSource::Open(path, error);
-  if (!source) {
-    exports.error = "cannot open: " + error;
-    return exports;
-  }
-  try {
-    const package::PackageTables tables = package::PackageTables::Read(*source);
-    const std::string package_name = StemOf(path);
-    for (std::size_t i = 0; i < tables.exports().size(); ++i) {
-      const auto reference = static_cast<std::int32_t>(i) + 1;
-      exports.keys.insert(Key(tables.ObjectPath(reference),
-                              ExportClass(tables, tables.exports()[i].class_ref, package_name)));
-    }
-  } catch (const package::PackageError& failure) {
-    exports.keys.clear();
-    exports.error = failure.what();
-  }
-  return exports;
+const PackageFacts& Resolver::FactsOf(const std::string& path) {
+  const auto found = facts_.find(path);
+  if (found != facts_.end()) return found->second;
+  return facts_.emplace(path, ReadPackageFactsOfFile(path)).first->second;
 }
 
-ResolvedMap Resolver::Resolve(const MapNeeds& needs) {
-  ResolvedMap resolved;
-  for (const NeededPackage& needed : needs.packages) {
-    ResolvedPackage& result = resolved.packages.emplace_back();
-    result.needed = needed;
-    const Provider* provider = index_.FindPackage(needed.name);
-    if (provider == nullptr) {
-      result.status = stock_applies_ && IsStockPackage(needed.name) ? DependencyStatus::kStock
-                                                                    : DependencyStatus::kMissing;
-      continue;
-    }
-    result.provider = *provider;
-    const Exports& exports = ExportsOf(provider->path);
-    if (!exports.error.empty()) {
-      result.status = DependencyStatus::kUnreadable;
-      result.error = exports.error;
-      continue;
-    }
-    for (const NeededObject& object : needed.objects) {
-      // The map names the object from the package down; the package names it from below.
-      const std::size_t dot = object.path.find('.');
-      const std::string_view inside = dot == std::string::npos
-                                          ? std::string_view()
-                                          : std::string_view(object.path).substr(dot + 1);
-      if (!exports.keys.contains(Key(inside, object.class_name))) result.lacking.push_back(object);
-    }
-    result.status = result.lacking.empty() ? DependencyStatus::kFound : DependencyStatus::kPartial;
+const std::vector<PackageCopy>& Resolver::CopiesOf(const std::string& name) {
+  const std::string key = AsciiUpperCopy(name);
+  const auto found = copies_.find(key);
+  if (found != copies_.end()) return found->second;
+  return copies_.emplace(key, DifferingCopies(index_.Copies(name))).first->second;
+}
+
+void Resolver::Settle(ResolvedPackage& package) {
+  const Provider* provider = index_.FindPackage(package.needed.name);
+  if (provider == nullptr) {
+    package.status = stock_applies_ && IsStockPackage(package.needed.name)
+                         ? DependencyStatus::kStock
+                         : DependencyStatus::kMissing;
+    return;
   }
+  package.provider = *provider;
+  package.copies = CopiesOf(package.needed.name);
+  const PackageFacts& facts = FactsOf(provider->path);
+  if (!facts.error.empty()) {
+    package.status = DependencyStatus::kUnreadable;
+    package.error = facts.error;
+    return;
+  }
+  package.guid = facts.guid;
+  package.lacking = LackingObjects(package.needed, facts);
+  package.status = package.lacking.empty() ? DependencyStatus::kFound : DependencyStatus::kPartial;
+}
+
+ResolvedMap Resolver::Resolve(const MapNeeds& needs, std::string_view map_name) {
+  ResolvedMap resolved;
+  std::vector<ResolvedPackage>& list = resolved.packages;
+  std::unordered_map<std::string, std::size_t> listed;  // by upper-case name: the visited set
+  const auto add = [&](const NeededPackage& needed, const std::string& by, int depth) {
+    const auto [entry, added] = listed.try_emplace(AsciiUpperCopy(needed.name), list.size());
+    if (added) {
+      ResolvedPackage& package = list.emplace_back();
+      package.needed = needed;
+      package.needed_by = {by};
+      package.depth = depth;
+    } else {
+      Merge(list[entry->second], needed, by);
+    }
+  };
+  const std::string map(map_name);
+  for (const NeededPackage& needed : needs.packages) add(needed, map, 0);
+  // Breadth first, so each package is listed at the least depth it is needed from.
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string name = list[i].needed.name;
+    const int depth = list[i].depth;
+    const Provider* provider = index_.FindPackage(name);
+    // A stock package's needs are the game's own, met by the same install.
+    if (provider == nullptr || IsStockPackage(name)) continue;
+    const PackageFacts& facts = FactsOf(provider->path);
+    if (!facts.error.empty() || facts.needs.empty()) continue;
+    if (depth + 1 > kMaxDependencyDepth) {
+      resolved.depth_capped = true;
+      continue;
+    }
+    for (const NeededPackage& needed : facts.needs) add(needed, name, depth + 1);
+  }
+  for (ResolvedPackage& package : list) Settle(package);
+
   resolved.song = needs.song;
   if (needs.song.empty()) {
     resolved.music = MusicStatus::kNone;

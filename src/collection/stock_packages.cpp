@@ -17,4 +17,11 @@ bool IsStockPackage(std::string_view name) {
   return kUpper.contains(AsciiUpperCopy(name));
 }
 
+bool StockListApplies(const ProviderIndex& index) {
+  for (const Provider& copy : index.Copies("Engine")) {
+    if (copy.kind == ProviderKind::kGame) return false;
+  }
+  return true;
+}
+
 }  // namespace korvane::collection

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ class CliDepsTest : public ::testing::Test {
     folder_.WriteFile("game/System/UT2004.ini",
                       "[Core.System]\r\nPaths=../system/*.u\r\nPaths=../TEXTURES/*.UTX\r\n");
     folder_.WriteFile("game/System/Engine.u", CodePackage({"Texture", "StaticMesh", "LevelInfo"}));
+    folder_.WriteFile("game/System/Core.u", CodePackage({"Package"}));  // the class of groups
     folder_.WriteFile("game/Textures/MyTex.utx",
                       AsText(ProviderPackage({{"", "Walls", "Brick", "Texture"}})));
     folder_.WriteFile("game/Music/KR-Song.ogg", "music");
@@ -49,9 +51,26 @@ class CliDepsTest : public ::testing::Test {
                                          {"Nowhere", "", "Crate", "StaticMesh"}},
                                         "KR-Lost")));
     folder_.WriteFile("maps/notes.txt", "not a map");
+    // A mesh package that takes its skin from a texture package nobody has, and another build
+    // of the game's texture package.
+    folder_.WriteFile("deep/Meshes.usx",
+                      AsText(ProviderPackage({{"", "", "Crate", "StaticMesh"}},
+                                             {{"Skins", "Wood", "Plank", "Texture"}})));
+    folder_.WriteFile("maps/DM-Deep.ut2",
+                      AsText(MapPackage({{"Meshes", "", "Crate", "StaticMesh"}}, "")));
+    folder_.WriteFile(
+        "other/MyTex.utx",
+        AsText(testing::WithGuid(ProviderPackage({{"", "Walls", "Brick", "Texture"}}), 1)));
   }
 
   std::string At(const std::string& name) const { return folder_.path() + name; }
+
+  // Runs the program with a home folder and Wine prefix of the test's own, so that only the
+  // games the test puts there are found.
+  CliRun Run(const QStringList& args) const {
+    return RunCli(args, {{"HOME", QString::fromStdString(At("home"))},
+                         {"WINEPREFIX", QString::fromStdString(At("wine"))}});
+  }
 
   testing::TempFolder folder_;
 };
@@ -67,7 +86,7 @@ TEST_F(CliDepsTest, StatusesAndExitCodes) {
       {"complete against a game and a collection",
        {"--game", "game", "--with", "with", "maps/DM-Whole.ut2"},
        0,
-       {"maps/DM-Whole.ut2: complete (3 packages, music found)\n"},
+       {"maps/DM-Whole.ut2: complete (4 packages, music found)\n"},
        {}},
       {"stock without a game; music unknown",
        {"--with", "with", "maps/DM-Whole.ut2"},
@@ -75,17 +94,32 @@ TEST_F(CliDepsTest, StatusesAndExitCodes) {
        {"maps/DM-Whole.ut2: incomplete (1 of 3 packages not met, music unknown)\n",
         "  missing     mytex (usually Textures/mytex.utx)\n"},
        {}},
+      {"a package's own needs, with what needs them",
+       {"--with", "deep", "maps/DM-Deep.ut2"},
+       1,
+       {"maps/DM-Deep.ut2: incomplete (1 of 3 packages not met, no music)\n"
+        "  missing     Skins (usually Textures/Skins.utx), needed by Meshes\n"},
+       {}},
+      {"another build of a package is a conflict, not a failure",
+       {"--game", "game", "--with", "with", "--with", "other", "maps/DM-Whole.ut2"},
+       0,
+       {"maps/DM-Whole.ut2: complete (4 packages, music found)\n"
+        "  conflict    mytex: 2 copies, not all one build\n"
+        "                7E7F808182838485868788898A8B8C8D  {root}game/Textures/MyTex.utx "
+        "(game, loaded)\n"
+        "                25262728292A2B2C2D2E2F3031323334  {root}other/MyTex.utx (collection)\n"},
+       {}},
       {"complete with two collections and the stock list",
        {"--with", "with", "--with", "game/Textures", "maps/DM-Whole.ut2"},
        0,
-       {"maps/DM-Whole.ut2: complete (3 packages, music unknown)\n"},
+       {"maps/DM-Whole.ut2: complete (4 packages, music unknown)\n"},
        {}},
       {"partial, missing and missing music",
        {"--game", "game", "maps/DM-Whole.ut2", "maps/DM-Lacking.ut2"},
        1,
-       {"maps/DM-Whole.ut2: incomplete (1 of 3 packages not met, music found)\n"
+       {"maps/DM-Whole.ut2: incomplete (1 of 4 packages not met, music found)\n"
         "  missing     tablechairs (usually StaticMeshes/tablechairs.usx)\n",
-        "maps/DM-Lacking.ut2: incomplete (2 of 3 packages not met, music missing)\n"
+        "maps/DM-Lacking.ut2: incomplete (2 of 4 packages not met, music missing)\n"
         "  partial     MyTex: {root}game/Textures/MyTex.utx (game) lacks MyTex.Walls.Glow "
         "(Engine.Texture)\n"
         "  missing     Nowhere (usually StaticMeshes/Nowhere.usx)\n"
@@ -111,7 +145,7 @@ TEST_F(CliDepsTest, StatusesAndExitCodes) {
       const bool option = arg.starts_with("--");
       args << QString::fromStdString(option ? arg : At(arg));
     }
-    const CliRun run = RunCli(args);
+    const CliRun run = Run(args);
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     for (std::string expected : c.out_has) {
       for (std::size_t at; (at = expected.find("{root}")) != std::string::npos;) {
@@ -134,26 +168,77 @@ TEST_F(CliDepsTest, StatusesAndExitCodes) {
 }
 
 TEST_F(CliDepsTest, JsonOneObjectPerMap) {
-  const CliRun run = RunCli({"deps", "--json", "--game", QString::fromStdString(At("game")),
-                             QString::fromStdString(At("maps/DM-Lacking.ut2")),
-                             QString::fromStdString(At("maps/DM-Whole.ut2"))});
+  const CliRun run = Run({"deps", "--json", "--game", QString::fromStdString(At("game")),
+                          QString::fromStdString(At("maps/DM-Lacking.ut2")),
+                          QString::fromStdString(At("maps/DM-Whole.ut2"))});
   EXPECT_EQ(run.status, 1) << run.err;
   const std::string lacking_start =
       "{\"file\":\"" + At("maps/DM-Lacking.ut2") + "\",\"complete\":false,\"packages\":[";
   EXPECT_TRUE(run.out.starts_with(lacking_start)) << run.out;
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2);
+  for (
+      const std::string& expected : std::vector<std::string>{
+          R"({"name":"Engine","status":"found","path":")" + At("game/System/Engine.u") +
+              R"(","where":"game","usual_file":"System/Engine.u","objects":[)",
+          R"({"name":"MyTex","status":"partial","path":")" + At("game/Textures/MyTex.utx") +
+              R"(","where":"game","usual_file":"Textures/MyTex.utx","objects":[)"
+              R"({"path":"MyTex.Walls.Glow","class":"Engine.Texture"}],"lacking":[)"
+              R"({"path":"MyTex.Walls.Glow","class":"Engine.Texture"}],)"
+              R"("guid":"7E7F808182838485868788898A8B8C8D","needed_by":["DM-Lacking"],"depth":0})",
+          std::string(R"({"name":"Nowhere","status":"missing","usual_file":)"
+                      R"("StaticMeshes/Nowhere.usx","objects":[)"),
+          std::string(
+              R"("music":{"song":"KR-Lost","status":"missing"},"depth_capped":false,"errors":[]})"),
+          R"("music":{"song":"KR-Song","status":"found","path":")" + At("game/Music/KR-Song.ogg") +
+              "\"}"}) {
+    EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\nin\n" << run.out;
+  }
+}
+
+TEST_F(CliDepsTest, JsonNamesWhatNeedsAPackageAndEveryCopy) {
+  const CliRun run =
+      Run({"deps", "--json", "--game", QString::fromStdString(At("game")), "--with",
+           QString::fromStdString(At("deep")), "--with", QString::fromStdString(At("other")),
+           QString::fromStdString(At("maps/DM-Deep.ut2")),
+           QString::fromStdString(At("maps/DM-Whole.ut2"))});
+  EXPECT_EQ(run.status, 1) << run.err;
   for (const std::string& expected : std::vector<std::string>{
-           R"({"name":"Engine","status":"found","path":")" + At("game/System/Engine.u") +
-               R"(","where":"game","usual_file":"System/Engine.u","objects":[)",
-           R"({"name":"MyTex","status":"partial","path":")" + At("game/Textures/MyTex.utx") +
-               R"(","where":"game","usual_file":"Textures/MyTex.utx","objects":[)"
-               R"({"path":"MyTex.Walls.Glow","class":"Engine.Texture"}],"lacking":[)"
-               R"({"path":"MyTex.Walls.Glow","class":"Engine.Texture"}]})",
-           std::string(R"({"name":"Nowhere","status":"missing","usual_file":)"
-                       R"("StaticMeshes/Nowhere.usx","objects":[)"),
-           std::string(R"("music":{"song":"KR-Lost","status":"missing"},"errors":[]})"),
-           R"("music":{"song":"KR-Song","status":"found","path":")" + At("game/Music/KR-Song.ogg") +
-               "\"}"}) {
+           R"({"name":"Skins","status":"missing","usual_file":"Textures/Skins.utx","objects":[)"
+           R"({"path":"Skins.Wood.Plank","class":"Engine.Texture"}],"needed_by":["Meshes"],)"
+           R"("depth":1})",
+           R"("needed_by":["DM-Whole"],"depth":0,"copies":[{"path":")" +
+               At("game/Textures/MyTex.utx") +
+               R"(","where":"game","guid":"7E7F808182838485868788898A8B8C8D","loaded":true},)"
+               R"({"path":")" +
+               At("other/MyTex.utx") +
+               R"(","where":"collection","guid":"25262728292A2B2C2D2E2F3031323334",)"
+               R"("loaded":false}]})"}) {
+    EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\nin\n" << run.out;
+  }
+}
+
+TEST_F(CliDepsTest, WithoutGameTheGamesOfThePlacesPanelAreSearched) {
+  // An install in the Wine prefix and the user's own ~/.ut2004, which holds the mesh package.
+  folder_.WriteFile("wine/system.reg",
+                    "WINE REGISTRY Version 2\n"
+                    "[Software\\\\Unreal Technology\\\\Installed Apps\\\\UT2004] 1\n"
+                    "\"Folder\"=\"C:\\\\Games\\\\UT2004\"\n");
+  folder_.MakeFolder("wine/dosdevices");
+  std::filesystem::create_symlink("../drive_c", At("wine/dosdevices/c:"));
+  std::filesystem::create_directories(At("wine/drive_c/Games"));
+  std::filesystem::rename(At("game"), At("wine/drive_c/Games/UT2004"));
+  folder_.MakeFolder("home/.ut2004/Maps");
+  folder_.WriteFile("home/.ut2004/StaticMeshes/TableChairs.usx",
+                    AsText(ProviderPackage({{"", "", "Chair", "StaticMesh"}})));
+
+  const CliRun run = Run({"deps", "--json", QString::fromStdString(At("maps/DM-Whole.ut2"))});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string drive_c = std::filesystem::canonical(At("wine/drive_c")).string();
+  for (const std::string& expected : std::vector<std::string>{
+           R"("complete":true)", R"("path":")" + drive_c + R"(/Games/UT2004/System/Engine.u")",
+           R"("path":")" + At("home/.ut2004/StaticMeshes/TableChairs.usx") + R"(","where":"game")",
+           R"("path":")" + drive_c + R"(/Games/UT2004/Music/KR-Song.ogg")"}) {
     EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\nin\n" << run.out;
   }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "collection/map_fixtures.h"
 #include "package/byte_source.h"
 #include "support/temp_folder.h"
@@ -60,7 +62,8 @@ TEST_F(ResolverTest, GivesEachDependencyItsStatus) {
   } expected[] = {
       {"Engine", DependencyStatus::kStock},      {"tablechairs", DependencyStatus::kFound},
       {"MyTex", DependencyStatus::kFound},       {"OldTex", DependencyStatus::kPartial},
-      {"Broken", DependencyStatus::kUnreadable}, {"Nowhere", DependencyStatus::kMissing}};
+      {"Broken", DependencyStatus::kUnreadable}, {"Nowhere", DependencyStatus::kMissing},
+      {"Core", DependencyStatus::kStock}};  // the class of MyTex's groups
   ASSERT_EQ(map.packages.size(), std::size(expected));
   for (const auto& e : expected) {
     SCOPED_TRACE(std::string(e.name));
@@ -130,6 +133,136 @@ TEST_F(ResolverTest, MusicIsMissingOnlyWhereAGameCouldHoldIt) {
   const ResolvedMap map = Resolver(with_game, false).Resolve(needs);
   EXPECT_EQ(map.music, MusicStatus::kMissing);
   EXPECT_FALSE(map.Complete());
+}
+
+TEST_F(ResolverTest, FollowsTheNeedsOfFoundPackages) {
+  // The map takes a mesh whose package takes its skin from a texture package; that one is an
+  // older build without the skin, and takes a sound nobody has. The stock Engine is not opened.
+  folder_.WriteFile("with/Meshes.usx",
+                    AsText(ProviderPackage({{"", "", "Crate", "StaticMesh"}},
+                                           {{"Skins", "Wood", "Plank", "Texture"}})));
+  folder_.WriteFile("with/Skins.utx", AsText(ProviderPackage({{"", "Wood", "Bark", "Texture"}},
+                                                             {{"Creaks", "", "Creak", "Sound"}})));
+  ProviderIndex index;
+  index.AddCollection(folder_.path() + "with");
+  const ResolvedMap map =
+      Resolver(index, true)
+          .Resolve(NeedsOf(testing::MapPackage({{"Meshes", "", "Crate", "StaticMesh"}}, "")),
+                   "DM-Deep");
+
+  const struct {
+    std::string_view name;
+    DependencyStatus status;
+    int depth;
+    std::vector<std::string> needed_by;
+  } expected[] = {
+      {"Engine", DependencyStatus::kStock, 0, {"DM-Deep", "Meshes", "Skins"}},
+      {"Meshes", DependencyStatus::kFound, 0, {"DM-Deep"}},
+      {"Skins", DependencyStatus::kPartial, 1, {"Meshes"}},
+      {"Creaks", DependencyStatus::kMissing, 2, {"Skins"}},
+      {"Core", DependencyStatus::kStock, 2, {"Skins"}},  // the class of its groups
+  };
+  ASSERT_EQ(map.packages.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(std::string(expected[i].name));
+    EXPECT_EQ(map.packages[i].needed.name, expected[i].name);
+    EXPECT_EQ(map.packages[i].status, expected[i].status);
+    EXPECT_EQ(map.packages[i].depth, expected[i].depth);
+    EXPECT_EQ(map.packages[i].needed_by, expected[i].needed_by);
+  }
+  ASSERT_EQ(map.packages[2].lacking.size(), 1U);
+  EXPECT_EQ(map.packages[2].lacking[0].path, "Skins.Wood.Plank");
+  EXPECT_EQ(map.packages[3].needed.usual_folder, "Sounds");
+  EXPECT_FALSE(map.depth_capped);
+  EXPECT_FALSE(map.Complete());
+}
+
+TEST_F(ResolverTest, ACycleBetweenTwoPackagesEnds) {
+  // Each takes an object of the other; the map takes from one of them, and from the other an
+  // object only the second importer adds.
+  folder_.WriteFile("with/Left.utx", AsText(ProviderPackage({{"", "", "A", "Texture"}},
+                                                            {{"Right", "", "B", "Texture"}})));
+  folder_.WriteFile(
+      "with/Right.utx",
+      AsText(ProviderPackage({{"", "", "B", "Texture"}}, {{"Left", "", "Missing", "Texture"}})));
+  ProviderIndex index;
+  index.AddCollection(folder_.path() + "with");
+  const ResolvedMap map =
+      Resolver(index, true)
+          .Resolve(NeedsOf(testing::MapPackage({{"Left", "", "A", "Texture"}}, "")), "DM-Loop");
+  ASSERT_EQ(map.packages.size(), 3U);  // Engine, Left, Right
+  const ResolvedPackage& left = *Find(map, "Left");
+  EXPECT_EQ(left.needed_by, (std::vector<std::string>{"DM-Loop", "Right"}));
+  EXPECT_EQ(left.status, DependencyStatus::kPartial);
+  ASSERT_EQ(left.lacking.size(), 1U);
+  EXPECT_EQ(left.lacking[0].path, "Left.Missing");
+  EXPECT_EQ(Find(map, "Right")->status, DependencyStatus::kFound);
+  EXPECT_EQ(Find(map, "Right")->needed_by, (std::vector<std::string>{"Left"}));
+}
+
+TEST_F(ResolverTest, AChainDeeperThanTheCapIsCut) {
+  // P0 needs P1 needs P2 ... each found.
+  for (int i = 0; i <= kMaxDependencyDepth + 1; ++i) {
+    folder_.WriteFile("with/P" + std::to_string(i) + ".utx",
+                      AsText(ProviderPackage({{"", "", "T", "Texture"}},
+                                             {{"P" + std::to_string(i + 1), "", "T", "Texture"}})));
+  }
+  ProviderIndex index;
+  index.AddCollection(folder_.path() + "with");
+  const ResolvedMap map =
+      Resolver(index, true).Resolve(NeedsOf(testing::MapPackage({{"P0", "", "T", "Texture"}}, "")));
+  EXPECT_TRUE(map.depth_capped);
+  EXPECT_EQ(map.packages.back().depth, kMaxDependencyDepth);
+}
+
+TEST_F(ResolverTest, CopiesOfOtherBuildsAreAConflict) {
+  const std::vector<std::uint8_t> brick = ProviderPackage({{"", "", "Brick", "Texture"}});
+  // The game's copy is loaded; a collection holds another build of it and a byte-equal copy
+  // of the mesh package, which is no conflict.
+  folder_.WriteFile("game/Textures/MyTex.utx", AsText(brick));
+  folder_.WriteFile("with/a/mytex.UTX", AsText(testing::WithGuid(brick, 7)));
+  folder_.WriteFile("with/b/MyTex.utx", AsText(brick));
+  const std::string meshes = AsText(ProviderPackage({{"", "", "Crate", "StaticMesh"}}));
+  folder_.WriteFile("game/StaticMeshes/Meshes.usx", meshes);
+  folder_.WriteFile("with/Meshes.usx", meshes);
+  ProviderIndex index;
+  index.AddGame(ReadGameLayout(folder_.path() + "game"));
+  index.AddCollection(folder_.path() + "with");
+  const ResolvedMap map =
+      Resolver(index, true)
+          .Resolve(NeedsOf(testing::MapPackage(
+              {{"MyTex", "", "Brick", "Texture"}, {"Meshes", "", "Crate", "StaticMesh"}}, "")));
+
+  EXPECT_TRUE(Find(map, "Meshes")->copies.empty());
+  const ResolvedPackage& tex = *Find(map, "MyTex");
+  EXPECT_EQ(tex.status, DependencyStatus::kFound);
+  ASSERT_EQ(tex.copies.size(), 3U);
+  EXPECT_EQ(tex.copies[0].provider.path, folder_.path() + "game/Textures/MyTex.utx");
+  EXPECT_EQ(tex.copies[0].provider.kind, ProviderKind::kGame);
+  EXPECT_EQ(*tex.copies[0].guid, *tex.guid);
+  std::set<std::string> guids;
+  for (const PackageCopy& copy : tex.copies) guids.insert(GuidText(copy.guid.value()));
+  EXPECT_EQ(guids.size(), 2U);
+}
+
+TEST_F(ResolverTest, TheDownloadCacheProvidesWhatItStillHolds) {
+  const std::string key = "0123456789ABCDEF0123456789ABCDEF";
+  folder_.WriteFile("game/System/UT2004.ini",
+                    "[Core.System]\r\nPaths=../Textures/*.utx\r\nCachePath=../MyCache\r\n");
+  folder_.WriteFile("game/MyCache/cache.ini",
+                    "[Cache]\r\n" + key + "-1=Kept.utx\r\n" + key + "-2=Purged.usx\r\n");
+  folder_.WriteFile("game/MyCache/" + key + "-1.UXX",
+                    AsText(ProviderPackage({{"", "", "Brick", "Texture"}})));
+  ProviderIndex index;
+  index.AddGame(ReadGameLayout(folder_.path() + "game"));
+  const ResolvedMap map =
+      Resolver(index, false)
+          .Resolve(NeedsOf(testing::MapPackage(
+              {{"Kept", "", "Brick", "Texture"}, {"Purged", "", "Crate", "StaticMesh"}}, "")));
+  EXPECT_EQ(Find(map, "Kept")->status, DependencyStatus::kFound);
+  EXPECT_EQ(Find(map, "Kept")->provider->kind, ProviderKind::kCache);
+  EXPECT_EQ(Find(map, "Kept")->provider->path, folder_.path() + "game/MyCache/" + key + "-1.UXX");
+  EXPECT_EQ(Find(map, "Purged")->status, DependencyStatus::kMissing);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace korvane::fixtures {
 
@@ -16,5 +18,8 @@ struct CliRun {
 
 // Runs korvane-cli with `args` and waits for it.
 CliRun RunCli(const QStringList& args);
+
+// The same with these variables set in its environment (HOME, WINEPREFIX ...).
+CliRun RunCli(const QStringList& args, const std::vector<std::pair<QString, QString>>& environment);
 
 }  // namespace korvane::fixtures
