@@ -83,6 +83,10 @@ std::vector<std::string> PackagesOf(const std::string& argument, std::string* pr
 }  // namespace
 
 int RunExport(const ParsedCommand& command, const CommandContext& run) {
+  const std::string quality = command.Value("--quality", "fast");
+  if (quality != "fast" && quality != "best") {
+    return CommandUsageError("export", "--quality takes fast or best, not " + quality);
+  }
   const std::string cache_folder = command.Has("--cache")
                                        ? FolderPath(command.Value("--cache", ""))
                                        : CacheFolderFor(ProgramFolder(run.program));
@@ -98,7 +102,7 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
     return kExitFailed;
   }
 
-  TextureConverter converter;
+  TextureConverter converter(quality == "best" ? kBestDxt1Fit : kDefaultDxt1Fit);
   if (!converter.Start()) {
     std::fputs(
         "korvane-cli: the texture converter did not start; screenshots that need "
