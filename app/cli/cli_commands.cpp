@@ -65,7 +65,7 @@ const Command kCommands[] = {
       "byte order of their names. The viewer's cache is MapsDDS beside the program when\n"
       "that folder can be written, else $XDG_CACHE_HOME/korvane/MapsDDS (by default\n"
       "~/.cache/korvane/MapsDDS). Screenshots that must be encoded are fitted to DXT1 fast;\n"
-      "--quality best takes about four times as long for a slightly closer fit.",
+      "--quality best fits them closer, slightly, at many times the cost.",
       "Maps/DM-Sample.ut2\n--cache /tmp/MapsDDS Maps\n--quality best Maps/DM-Sample.ut2"},
      RunExport},
     {{"list", kListOptions, "FOLDER", false, "the rows the viewer lists for a folder",

@@ -7,11 +7,11 @@
 
 namespace korvane {
 
-// How DXT1 blocks are fitted. On textured 512 x 256 pictures stb_dxt's high-quality mode is
-// about 4 times faster than libsquish's cluster fit at about 0.6 dB less PSNR; range fit is
-// faster still but several dB worse, and this libsquish's range fit flattens blocks whose red
-// and green run opposite ways; iterative cluster fit costs more and gains nothing measurable.
-// See bench/dxt1_encoder_bench.cpp.
+// How DXT1 blocks are fitted. On textured 512 x 256 pictures stb_dxt's high-quality mode
+// takes about 40 times less CPU than libsquish's cluster fit at about 0.5 dB less PSNR (1 dB
+// on softened ones; better on drawn ones); range fit is 2 to 3 dB worse, and this libsquish's
+// range fit flattens blocks whose red and green run opposite ways; iterative cluster fit costs
+// more and gains nothing measurable. See bench/dxt1_encoder_bench.cpp.
 enum class Dxt1Fit {
   kStbHighQuality,
   kSquishCluster,
