@@ -60,15 +60,15 @@ TEST_F(CliExportTest, WritesTheSameFilesAsTheViewersExport) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options.join(' ').toStdString());
     QTemporaryDir cli_cache;
-    const CliRun run = RunCli(QStringList{"export", "--cache", cli_cache.path()} + c.options +
-                              packages_list_);
+    const CliRun run =
+        RunCli(QStringList{"export", "--cache", cli_cache.path()} + c.options + packages_list_);
     EXPECT_EQ(run.status, 0) << run.err;
 
     QTemporaryDir viewer_cache;
     TextureConverter converter(c.fit);
     ASSERT_TRUE(converter.Start());
-    const ConvertContext viewer{viewer_cache.path().toStdString() + "/", converter,
-                                observer_, [](int) {}};
+    const ConvertContext viewer{viewer_cache.path().toStdString() + "/", converter, observer_,
+                                [](int) {}};
     QImage canvas = MakeCanvas();
     std::string listed;
     for (const QString& package : packages_list_) {
@@ -93,8 +93,9 @@ TEST_F(CliExportTest, WritesTheSameFilesAsTheViewersExport) {
 }
 
 TEST_F(CliExportTest, AnUnknownQualityIsAUsageError) {
-  const CliRun run = RunCli(QStringList{"export", "--quality", "good", "--cache",
-                                        QString::fromStdString(folder_)} + packages_list_);
+  const CliRun run = RunCli(
+      QStringList{"export", "--quality", "good", "--cache", QString::fromStdString(folder_)} +
+      packages_list_);
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("--quality takes fast or best, not good"), std::string::npos) << run.err;
   EXPECT_TRUE(Files().empty());
