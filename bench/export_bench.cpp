@@ -1,9 +1,8 @@
 // Exporting a map into the cache, for each screenshot kind, beside reading the same 20 MB
 // package whole (what every export must do first), loading and scanning it, and encoding the
-// pictures it re-encodes. And DXT1 encoding of a 512 x 256 picture with each libsquish colour
-// fit, with the PSNR of the result, on one and two threads, beside decoding it.
+// pictures it re-encodes. And DXT1 encoding of a 512 x 256 picture on one and two threads,
+// beside decoding it (the fits side by side: dxt1_encoder_bench.cpp).
 #include <benchmark/benchmark.h>
-#include <squish.h>
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -21,7 +20,6 @@
 #include "convert/dds_format.h"
 #include "convert/dxt_codec.h"
 #include "convert/dxt_screenshot.h"
-#include "convert/picture_compare.h"
 #include "convert/raw_screenshot.h"
 #include "spread_package.h"
 #include "support/pictures.h"
@@ -201,58 +199,18 @@ BENCHMARK(BM_EncodeExportedPictures)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-// Pictures to encode: 0 drawn (smooth gradients and edges), 1 the same with per-pixel noise
-// (textured, as a rendered scene), 2 the textured one after a DXT round trip (what the DXT3
-// and square DXT screenshots hold when they are re-encoded), 3 the textured one softened.
-QImage Source(int which) {
-  if (which == 0) return fixtures::MakePicture(512, 256, 1).convertToFormat(QImage::Format_RGB32);
-  const QImage picture = fixtures::MakeTexturedPicture(512, 256, 1);
-  if (which == 1) return picture;
-  if (which == 3)
-    return picture.scaled(256, 128, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .scaled(512, 256, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  const std::vector<std::uint8_t> blocks = fixtures::EncodeDxt(picture, fixtures::DxtFormat::kDxt1);
-  QImage decoded(512, 256, QImage::Format_RGBA8888);
-  squish::DecompressImage(decoded.bits(), 512, 256, blocks.data(), squish::kDxt1);
-  return decoded.convertToFormat(QImage::Format_RGB32);
-}
-
-void EncodeWithFit(benchmark::State& state, int fit) {
-  const int number = static_cast<int>(state.range(0));
-  const QImage source = Source(number);
-  std::vector<std::uint8_t> dds;
-  for (auto _ : state) {
-    dds = korvane::EncodeDxt1Dds(source, fit);
-    benchmark::DoNotOptimize(dds.data());
-  }
-  state.counters["PSNR_dB"] =
-      korvane::ComparePictures(korvane::DecodeDxt(*korvane::ParseDds(dds)), source).psnr;
-  static const char* const kNames[] = {"drawn", "textured", "textured, was DXT1", "soft textured"};
-  state.SetLabel(kNames[number]);
-}
-
-void BM_EncodeDxt1RangeFit(benchmark::State& state) {
-  EncodeWithFit(state, squish::kColourRangeFit);
-}
-void BM_EncodeDxt1ClusterFit(benchmark::State& state) {
-  EncodeWithFit(state, squish::kColourClusterFit);
-}
-void BM_EncodeDxt1IterativeClusterFit(benchmark::State& state) {
-  EncodeWithFit(state, squish::kColourIterativeClusterFit);
-}
-BENCHMARK(BM_EncodeDxt1RangeFit)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeDxt1ClusterFit)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeDxt1IterativeClusterFit)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+// A picture with per-pixel noise, as a rendered scene looks.
+QImage Source() { return fixtures::MakeTexturedPicture(512, 256, 1); }
 
 // The textured picture's chain on 1 and 2 threads; the bytes must not depend on it.
 void BM_EncodeDxt1Threads(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
-  const QImage source = Source(1);
+  const QImage source = Source();
   const std::vector<std::uint8_t> alone =
-      korvane::EncodeDxt1Dds(source, korvane::DefaultDxt1Fit(), 1);
+      korvane::EncodeDxt1Dds(source, korvane::kDefaultDxt1Fit, 1);
   for (auto _ : state) {
     const std::vector<std::uint8_t> dds =
-        korvane::EncodeDxt1Dds(source, korvane::DefaultDxt1Fit(), threads);
+        korvane::EncodeDxt1Dds(source, korvane::kDefaultDxt1Fit, threads);
     if (dds != alone) state.SkipWithError("the bytes depend on the number of threads");
   }
   state.SetLabel(std::to_string(threads) + " thread(s)");
@@ -265,7 +223,7 @@ BENCHMARK(BM_EncodeDxt1Threads)
     ->UseRealTime();
 
 void BM_DecodeDxt1(benchmark::State& state) {
-  const std::vector<std::uint8_t> dds = korvane::EncodeDxt1Dds(Source(1));
+  const std::vector<std::uint8_t> dds = korvane::EncodeDxt1Dds(Source());
   const auto parsed = korvane::ParseDds(dds);
   for (auto _ : state) {
     QImage picture = korvane::DecodeDxt(*parsed);

@@ -23,6 +23,8 @@ constexpr OptionSpec kInfoOptions[] = {
     {"--scan", "", "the byte-pattern scan's own answer, tables ignored"}};
 constexpr OptionSpec kExportOptions[] = {
     {"--cache", "DIR", "the cache folder (default: the viewer's)"},
+    {"--quality", "LEVEL",
+     "how screenshots are fitted to DXT1 (default fast; best: slower, closest)"},
     {"--scan", "", "export what the byte-pattern scan finds, tables ignored"}};
 constexpr OptionSpec kListOptions[] = {
     {"--filter", "PREFIX", "only packages whose names start so, as the viewer's game filter"},
@@ -62,8 +64,9 @@ const Command kCommands[] = {
       "stands for its *.ut2 packages (not hidden ones, not those of its subfolders), in\n"
       "byte order of their names. The viewer's cache is MapsDDS beside the program when\n"
       "that folder can be written, else $XDG_CACHE_HOME/korvane/MapsDDS (by default\n"
-      "~/.cache/korvane/MapsDDS).",
-      "Maps/DM-Sample.ut2\n--cache /tmp/MapsDDS Maps"},
+      "~/.cache/korvane/MapsDDS). Screenshots that must be encoded are fitted to DXT1 fast;\n"
+      "--quality best fits them closer, slightly, at many times the cost.",
+      "Maps/DM-Sample.ut2\n--cache /tmp/MapsDDS Maps\n--quality best Maps/DM-Sample.ut2"},
      RunExport},
     {{"list", kListOptions, "FOLDER", false, "the rows the viewer lists for a folder",
       "Prints the rows the viewer's list shows for FOLDER: its subfolders (not those whose\n"

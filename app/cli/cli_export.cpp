@@ -12,6 +12,7 @@
 #include "cache/cache_names.h"
 #include "cache/export_map.h"
 #include "cli/cli_commands.h"
+#include "cli/heap_reuse.h"
 #include "cli/json_text.h"
 #include "cli/package_check.h"
 #include "cli/problem_line.h"
@@ -75,6 +76,11 @@ std::vector<std::string> PackagesOf(const std::string& argument, std::string* pr
 }  // namespace
 
 int RunExport(const ParsedCommand& command, const CommandContext& run) {
+  ReuseFreedMemory();
+  const std::string quality = command.Value("--quality", "fast");
+  if (quality != "fast" && quality != "best") {
+    return CommandUsageError("export", "--quality takes fast or best, not " + quality);
+  }
   const std::string cache_folder = command.Has("--cache")
                                        ? FolderPath(command.Value("--cache", ""))
                                        : CacheFolderFor(ProgramFolder(run.program));
@@ -90,7 +96,7 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
     return kExitFailed;
   }
 
-  TextureConverter converter;
+  TextureConverter converter(quality == "best" ? kBestDxt1Fit : kDefaultDxt1Fit);
   if (!converter.Start()) {
     std::fputs(
         "korvane-cli: the texture converter did not start; screenshots that need "

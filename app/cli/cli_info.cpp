@@ -7,6 +7,7 @@
 #include "analysis/version_probe.h"
 #include "cache/map_reading.h"
 #include "cli/cli_commands.h"
+#include "cli/heap_reuse.h"
 #include "cli/json_text.h"
 #include "cli/package_check.h"
 #include "cli/problem_line.h"
@@ -116,9 +117,12 @@ std::string PlainText(const std::string& path, const char* version, const MapRea
 }  // namespace
 
 int RunInfo(const ParsedCommand& command, const CommandContext& context) {
+  ReuseFreedMemory();
   const bool json = command.Has("--json");
   const MapReader reader = command.Has("--scan") ? MapReader::kScanOnly : MapReader::kTablesFirst;
   int status = kExitOk;
+  // One buffer for every package, so that only the first one's pages are fresh.
+  PackageBuffer spare;
   for (const std::string& path : command.operands) {
     if (ReportPackageProblem(path)) {
       status = kExitFailed;
@@ -126,17 +130,18 @@ int RunInfo(const ParsedCommand& command, const CommandContext& context) {
     }
     // One read serves the version, the tables and the scan.
     std::string load_error;
-    PackageBuffer buffer = PackageBuffer::Load(path, &load_error);
+    PackageBuffer buffer =
+        PackageBuffer::Load(path, &load_error, kMaxPackageBytes, std::move(spare));
     if (!load_error.empty()) {
       ReportProblem(path, load_error);
       status = kExitFailed;
       continue;
     }
     const char* version = ProbeVersion(FifthByte(buffer.bytes())).text;
-    const MapReading reading =
-        ReadMap(std::move(buffer), SplitPath(path).name, SilentObserver(), reader);
+    MapReading reading = ReadMap(std::move(buffer), SplitPath(path).name, SilentObserver(), reader);
     context.out.Write(json ? JsonLine(path, version, reading) : PlainText(path, version, reading));
     context.out.Flush();
+    spare = std::move(reading.scan.package_buffer);
   }
   return status;
 }

@@ -70,13 +70,21 @@ void PackageBuffer::SetSize(std::size_t size) {
 }
 
 PackageBuffer PackageBuffer::Load(const std::string& path, std::string* error, std::size_t limit) {
+  return Load(path, error, limit, PackageBuffer());
+}
+
+PackageBuffer PackageBuffer::Load(const std::string& path, std::string* error, std::size_t limit,
+                                  PackageBuffer reuse) {
   PackageBuffer buffer;
   const UniqueFd fd = OpenForReading(path);
   if (!fd) return buffer;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return buffer;
   const std::size_t length = std::min(static_cast<std::size_t>(st.st_size), limit);
-  if (!buffer.Allocate(length)) {
+  if (reuse.capacity_ >= length) {
+    buffer = std::move(reuse);
+    ASAN_UNPOISON_MEMORY_REGION(buffer.data_, buffer.capacity_);
+  } else if (!buffer.Allocate(length)) {
     if (error != nullptr) {
       *error = "not enough memory to load its " + std::to_string(length >> 20) + " MiB";
     }

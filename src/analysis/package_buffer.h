@@ -24,11 +24,16 @@ class PackageBuffer {
   PackageBuffer(const PackageBuffer&) = delete;
   PackageBuffer& operator=(const PackageBuffer&) = delete;
 
-  // Reads the file, up to `limit` bytes. A missing or unreadable file gives an empty buffer; a
-  // file that shrinks while it is read gives the bytes that were there. When the memory for it
-  // cannot be had, the buffer is empty and `error` (when given) says why.
+  // Reads the file, up to `limit` bytes, with pread: a file that shrinks while it is read
+  // gives the bytes that were there (no mapping of the file, so no SIGBUS). A missing or
+  // unreadable file gives an empty buffer. When the memory for it cannot be had, the buffer is
+  // empty and `error` (when given) says why. The bytes go into `reuse`'s memory when it is
+  // large enough: its pages are already there, so a run over many packages does not pay for
+  // fresh pages with each one.
   static PackageBuffer Load(const std::string& path, std::string* error = nullptr,
                             std::size_t limit = kMaxPackageBytes);
+  static PackageBuffer Load(const std::string& path, std::string* error, std::size_t limit,
+                            PackageBuffer reuse);
   // A copy of the given bytes (tests and benchmarks).
   static PackageBuffer FromBytes(std::span<const std::uint8_t> bytes);
 

@@ -5,31 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/parallel_for.h"
-
 namespace korvane {
-
-namespace {
-
-// Below this many blocks per thread, starting a thread costs more than it saves.
-constexpr std::size_t kBlocksWorthAThread = 128;
-
-// The 4 x 4 block of an RGBX level at (x, y) as libsquish's whole-image call builds it:
-// pixels past the right or bottom edge are masked out of the fit, so odd sizes encode alike.
-void EncodeBlock(const QImage& level, int x, int y, int flags, std::uint8_t* out) {
-  std::uint8_t rgba[16 * 4] = {};
-  int mask = 0;
-  const int columns = std::min(4, level.width() - x);
-  for (int row = 0; row < 4 && y + row < level.height(); ++row) {
-    std::memcpy(rgba + 16 * row, level.constScanLine(y + row) + 4 * x, 4 * columns);
-    mask |= ((1 << columns) - 1) << (4 * row);
-  }
-  squish::CompressMasked(rgba, mask, out, flags);
-}
-
-}  // namespace
-
-int DefaultDxt1Fit() { return squish::kColourClusterFit; }
 
 QImage DecodeDxt(const DdsImage& image) {
   const int flags = image.format == DxtFormat::kDxt1 ? squish::kDxt1 : squish::kDxt3;
@@ -80,7 +56,7 @@ QImage HalveBox(const QImage& level) {
   return half;
 }
 
-std::vector<std::uint8_t> EncodeDxt1Dds(const QImage& picture, int fit, int threads) {
+std::vector<std::uint8_t> EncodeDxt1Dds(const QImage& picture, Dxt1Fit fit, int threads) {
   const int mip_count = FullMipCount(picture.width(), picture.height());
   const DdsHeader header =
       MakeDdsHeader(DxtFormat::kDxt1, picture.width(), picture.height(), mip_count);
@@ -88,33 +64,15 @@ std::vector<std::uint8_t> EncodeDxt1Dds(const QImage& picture, int fit, int thre
   std::vector<QImage> levels{picture.convertToFormat(QImage::Format_RGBX8888)};
   while (static_cast<int>(levels.size()) < mip_count) levels.push_back(HalveBox(levels.back()));
 
-  // One job per row of blocks of every level, so that one team encodes the whole chain.
-  struct BlockRow {
-    const QImage* level;
-    int y;
-    std::size_t offset;
-  };
-  std::vector<BlockRow> rows;
-  std::size_t size = header.size();
+  std::vector<RgbaPixels> pictures;
   for (const QImage& level : levels) {
-    const std::size_t row_bytes = DxtLevelBytes(DxtFormat::kDxt1, level.width(), 4);
-    for (int y = 0; y < level.height(); y += 4, size += row_bytes)
-      rows.push_back({&level, y, size});
+    pictures.push_back({level.constBits(), level.width(), level.height(),
+                        static_cast<std::size_t>(level.bytesPerLine())});
   }
-  std::vector<std::uint8_t> file(size);
+  const std::vector<std::uint8_t> blocks = EncodeDxt1Blocks(pictures, fit, threads);
+  std::vector<std::uint8_t> file(header.size() + blocks.size());
   std::copy(header.begin(), header.end(), file.begin());
-
-  const std::size_t blocks = (size - header.size()) / DxtBlockBytes(DxtFormat::kDxt1);
-  threads = std::min(threads > 0 ? threads : UsableProcessors(),
-                     static_cast<int>(std::max<std::size_t>(1, blocks / kBlocksWorthAThread)));
-  const int flags = squish::kDxt1 | fit;
-  ParallelFor(rows.size(), threads, [&](std::size_t i) {
-    const BlockRow& row = rows[i];
-    std::uint8_t* out = file.data() + row.offset;
-    for (int x = 0; x < row.level->width(); x += 4, out += 8) {
-      EncodeBlock(*row.level, x, row.y, flags, out);
-    }
-  });
+  std::copy(blocks.begin(), blocks.end(), file.begin() + header.size());
   return file;
 }
 

@@ -5,23 +5,18 @@
 #include <vector>
 
 #include "convert/dds_format.h"
+#include "convert/dxt1_encoder.h"
 
 namespace korvane {
-
-// libsquish colour fit used for every DXT1 file we encode: cluster fit. Range fit is 35 to 40
-// times faster on raw pictures but about 3 dB worse, and this libsquish's range fit flattens
-// blocks whose red and green run opposite ways (a 4-step ramp comes back as one colour).
-// Iterative cluster fit gains nothing measurable. See bench/export_bench.cpp.
-int DefaultDxt1Fit();
 
 // The top level of a DDS file as an opaque picture (Format_RGB32). DXT1 pixels of the
 // transparent code become black, DXT3 alpha is dropped.
 QImage DecodeDxt(const DdsImage& image);
 
 // A DXT1 DDS file of the picture: the cache header, then the full mipmap chain down to 1 x 1,
-// each level box-filtered from the one above. `fit` is a libsquish colour fit flag. The blocks
-// are spread over `threads` threads (0: one per processor); the bytes do not depend on it.
-std::vector<std::uint8_t> EncodeDxt1Dds(const QImage& picture, int fit = DefaultDxt1Fit(),
+// each level box-filtered from the one above. The blocks are spread over `threads` threads
+// (0: one per processor); the bytes do not depend on it.
+std::vector<std::uint8_t> EncodeDxt1Dds(const QImage& picture, Dxt1Fit fit = kDefaultDxt1Fit,
                                         int threads = 0);
 
 // The next level of a mipmap chain: half the size (at least 1), each pixel the rounded mean

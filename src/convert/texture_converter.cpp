@@ -58,7 +58,8 @@ std::string TextureConverter::ConvertTexture(const std::string& source,
 std::string TextureConverter::Save(const QImage& picture, const std::string& destination,
                                    TextureFormat format, QImage* saved_bitmap) const {
   if (format == TextureFormat::kDxt1) {
-    return ReplaceFileIgnoringCase(destination, EncodeDxt1Dds(picture)) ? destination : kErrorSaveTexture;
+    return ReplaceFileIgnoringCase(destination, EncodeDxt1Dds(picture, fit_)) ? destination
+                                                                              : kErrorSaveTexture;
   }
   // Converted once: the bitmap writer takes an RGB32 picture as it is.
   const QImage saved = AsSavedInBitmap(picture);

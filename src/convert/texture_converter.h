@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "convert/dxt1_encoder.h"
+
 namespace korvane {
 
 // The result texts of ConvertTexture when it fails.
@@ -29,6 +31,9 @@ class TextureConverter {
  public:
   // A check that the codec and the bitmap writer work on this system.
   using SelfTest = std::function<bool()>;
+
+  // `fit`: how the DXT1 files it writes are fitted.
+  explicit TextureConverter(Dxt1Fit fit = kDefaultDxt1Fit) : fit_(fit) {}
 
   // Encodes and decodes a small picture and checks that bitmaps can be written. Tests pass a
   // check of their own to see what a failed start does.
@@ -62,6 +67,7 @@ class TextureConverter {
   std::string Save(const QImage& picture, const std::string& destination, TextureFormat format,
                    QImage* saved_bitmap) const;
 
+  Dxt1Fit fit_;
   bool started_ = false;
 };
 

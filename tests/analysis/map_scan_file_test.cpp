@@ -135,5 +135,32 @@ TEST_F(MapScanFileTest, LoadsNoMoreThanTheLimit) {
   }
 }
 
+// A buffer handed back for reuse takes the next package when it is large enough, holding that
+// package's bytes only; a larger package gets memory of its own.
+TEST_F(MapScanFileTest, ReusesTheMemoryOfAnEarlierBuffer) {
+  ASSERT_TRUE(folder_.isValid());
+  const auto write = [&](const std::string& name, std::size_t size, std::uint8_t first) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(first + i);
+    std::ofstream(Path(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(size));
+    return bytes;
+  };
+  const std::vector<std::uint8_t> large = write("DM-Large.ut2", 300000, 1);
+  const std::vector<std::uint8_t> small = write("DM-Small.ut2", 10, 100);
+  const std::vector<std::uint8_t> huge = write("DM-Huge.ut2", 5u << 20, 7);
+
+  PackageBuffer first = PackageBuffer::Load(Path("DM-Large.ut2"));
+  ASSERT_EQ(std::vector(first.data(), first.data() + first.size()), large);
+  const std::uint8_t* const memory = first.data();
+  PackageBuffer second =
+      PackageBuffer::Load(Path("DM-Small.ut2"), nullptr, kMaxPackageBytes, std::move(first));
+  EXPECT_EQ(second.data(), memory);
+  EXPECT_EQ(std::vector(second.data(), second.data() + second.size()), small);
+  const PackageBuffer third =
+      PackageBuffer::Load(Path("DM-Huge.ut2"), nullptr, kMaxPackageBytes, std::move(second));
+  EXPECT_EQ(std::vector(third.data(), third.data() + third.size()), huge);
+}
+
 }  // namespace
 }  // namespace korvane

@@ -49,32 +49,56 @@ class CliExportTest : public testing::CacheFolderTest {
   QStringList packages_list_;
 };
 
+// The default fit is the viewer's; `--quality best` only changes how pictures are fitted.
 TEST_F(CliExportTest, WritesTheSameFilesAsTheViewersExport) {
-  QTemporaryDir cli_cache;
-  const CliRun run = RunCli(QStringList{"export", "--cache", cli_cache.path()} + packages_list_);
-  EXPECT_EQ(run.status, 0) << run.err;
+  const struct {
+    QStringList options;
+    Dxt1Fit fit;
+  } cases[] = {{{}, kDefaultDxt1Fit},
+               {{"--quality", "fast"}, kDefaultDxt1Fit},
+               {{"--quality", "best"}, kBestDxt1Fit}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.join(' ').toStdString());
+    QTemporaryDir cli_cache;
+    const CliRun run =
+        RunCli(QStringList{"export", "--cache", cli_cache.path()} + c.options + packages_list_);
+    EXPECT_EQ(run.status, 0) << run.err;
 
-  QImage canvas = MakeCanvas();
-  std::string listed;
-  for (const QString& package : packages_list_) {
-    const QFileInfo info(package);
-    const ExportResult result = ExportMap(info.fileName().toStdString(),
-                                          info.absolutePath().toStdString(), canvas, context());
-    for (const std::string& file : result.files) {
-      listed += cli_cache.path().toStdString() + "/" + file + "\n";
+    QTemporaryDir viewer_cache;
+    TextureConverter converter(c.fit);
+    ASSERT_TRUE(converter.Start());
+    const ConvertContext viewer{viewer_cache.path().toStdString() + "/", converter, observer_,
+                                [](int) {}};
+    QImage canvas = MakeCanvas();
+    std::string listed;
+    for (const QString& package : packages_list_) {
+      const QFileInfo info(package);
+      const ExportResult result = ExportMap(info.fileName().toStdString(),
+                                            info.absolutePath().toStdString(), canvas, viewer);
+      for (const std::string& file : result.files) {
+        listed += cli_cache.path().toStdString() + "/" + file + "\n";
+      }
+    }
+    EXPECT_EQ(run.out, listed);
+    const QStringList files = QDir(viewer_cache.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(QDir(cli_cache.path()).entryList(QDir::Files, QDir::Name), files);
+    for (const QString& name : files) {
+      SCOPED_TRACE(name.toStdString());
+      QFile cli_file(cli_cache.path() + "/" + name);
+      QFile viewer_file(viewer_cache.path() + "/" + name);
+      ASSERT_TRUE(cli_file.open(QIODevice::ReadOnly) && viewer_file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(cli_file.readAll(), viewer_file.readAll());
     }
   }
-  EXPECT_EQ(run.out, listed);
-  const std::vector<std::string> files = Files();
-  EXPECT_EQ(QDir(cli_cache.path()).entryList(QDir::Files, QDir::Name).size(),
-            static_cast<qsizetype>(files.size()));
-  for (const std::string& name : files) {
-    SCOPED_TRACE(name);
-    QFile cli_file(cli_cache.path() + "/" + QString::fromStdString(name));
-    ASSERT_TRUE(cli_file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = cli_file.readAll();
-    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), Read(name));
-  }
+}
+
+TEST_F(CliExportTest, AnUnknownQualityIsAUsageError) {
+  const CliRun run = RunCli(
+      QStringList{"export", "--quality", "good", "--cache", QString::fromStdString(folder_)} +
+      packages_list_);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("--quality takes fast or best, not good"), std::string::npos) << run.err;
+  EXPECT_TRUE(Files().empty());
 }
 
 // A package that now holds fewer screenshots than its last export: the old ones go first, as

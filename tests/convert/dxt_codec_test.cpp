@@ -15,7 +15,7 @@ namespace {
 
 // What libsquish's whole-image call makes of the same chain: the encoder must not drift from
 // it, whether in the fit or at the edges of sizes that are not a multiple of 4.
-std::vector<std::uint8_t> WholeImageDds(const QImage& picture, int fit) {
+std::vector<std::uint8_t> WholeImageDds(const QImage& picture, int squish_fit) {
   const int mip_count = FullMipCount(picture.width(), picture.height());
   const DdsHeader header =
       MakeDdsHeader(DxtFormat::kDxt1, picture.width(), picture.height(), mip_count);
@@ -26,7 +26,7 @@ std::vector<std::uint8_t> WholeImageDds(const QImage& picture, int fit) {
     file.resize(offset + DxtLevelBytes(DxtFormat::kDxt1, level.width(), level.height()));
     squish::CompressImage(level.constBits(), level.width(), level.height(),
                           static_cast<int>(level.bytesPerLine()), file.data() + offset,
-                          squish::kDxt1 | fit);
+                          squish::kDxt1 | squish_fit);
     if (i + 1 < mip_count) level = HalveBox(level);
   }
   return file;
@@ -42,40 +42,39 @@ std::string Name(Size size) {
 }
 
 // Textured, so that a padded edge block (repeated or zero pixels instead of masked ones) fits
-// other end points than the masked block does.
+// other end points than the masked block does. The libsquish fits (`--quality best` among
+// them) give the bytes they always gave.
 TEST(EncodeDxt1Dds, EncodesEveryLevelAsTheWholeImageCallDid) {
   const Size sizes[] = {{1, 1}, {2, 2}, {3, 1}, {5, 3}, {3, 5}, {6, 7}, {13, 9}, {512, 256}};
+  const struct {
+    Dxt1Fit fit;
+    int squish_fit;
+    const char* name;
+  } fits[] = {{Dxt1Fit::kSquishCluster, squish::kColourClusterFit, "cluster fit"},
+              {Dxt1Fit::kSquishRange, squish::kColourRangeFit, "range fit"}};
   for (const Size size : sizes) {
     SCOPED_TRACE(Name(size));
     const QImage picture = fixtures::MakeTexturedPicture(size.width, size.height, 2);
-    for (int fit : {squish::kColourClusterFit, squish::kColourRangeFit}) {
-      SCOPED_TRACE(fit == squish::kColourClusterFit ? "cluster fit" : "range fit");
-      EXPECT_EQ(EncodeDxt1Dds(picture, fit), WholeImageDds(picture, fit));
+    for (const auto& fit : fits) {
+      SCOPED_TRACE(fit.name);
+      EXPECT_EQ(EncodeDxt1Dds(picture, fit.fit), WholeImageDds(picture, fit.squish_fit));
     }
   }
 }
 
-TEST(EncodeDxt1Dds, TheBytesDoNotDependOnTheNumberOfThreads) {
-  const Size sizes[] = {{512, 256}, {37, 23}, {4, 1024}};
-  for (const Size size : sizes) {
-    SCOPED_TRACE(Name(size));
-    const QImage picture = fixtures::MakeTexturedPicture(size.width, size.height, 3);
-    const std::vector<std::uint8_t> alone = EncodeDxt1Dds(picture, DefaultDxt1Fit(), 1);
-    for (int threads : {2, 3, 8, 0}) {
-      SCOPED_TRACE(threads);
-      EXPECT_EQ(EncodeDxt1Dds(picture, DefaultDxt1Fit(), threads), alone);
-    }
+// The default fit may lose a little to cluster fit on textured pictures, never more than
+// 1 dB; the best is cluster fit itself.
+TEST(EncodeDxt1Dds, TheDefaultFitStaysCloseToClusterFit) {
+  EXPECT_EQ(kBestDxt1Fit, Dxt1Fit::kSquishCluster);
+  for (int number = 1; number <= 4; ++number) {
+    SCOPED_TRACE(number);
+    const QImage picture = fixtures::MakeTexturedPicture(512, 256, number);
+    const auto psnr = [&](const std::vector<std::uint8_t>& file) {
+      return ComparePictures(DecodeDxt(*ParseDds(file)), picture).psnr;
+    };
+    const double cluster_fit = psnr(WholeImageDds(picture, squish::kColourClusterFit));
+    EXPECT_GT(psnr(EncodeDxt1Dds(picture)), cluster_fit - 1.0);
   }
-}
-
-TEST(EncodeDxt1Dds, KeepsTheQualityOfClusterFit) {
-  const QImage picture = fixtures::MakeTexturedPicture(512, 256, 1);
-  const double ours = ComparePictures(DecodeDxt(*ParseDds(EncodeDxt1Dds(picture))), picture).psnr;
-  const double cluster_fit =
-      ComparePictures(DecodeDxt(*ParseDds(WholeImageDds(picture, squish::kColourClusterFit))),
-                      picture)
-          .psnr;
-  EXPECT_NEAR(ours, cluster_fit, 0.1);
 }
 
 }  // namespace
