@@ -16,6 +16,12 @@ Each figure is the median over --runs browsers (keystroke and clear: over 5 trie
 Figures are printed, never asserted: the machine is shared and noisy.
 
   bench/catalog_page_bench.py [--sizes 0,2000,20000,50000] [--runs 3] [--work DIR]
+                              [--bin DIR] [--tag NAME]
+
+--tag keeps catalogues of different builds apart (WORK/catalog-N-NAME) over the same maps, so
+that one page can be measured beside another's: catalogue with an older build's --bin first,
+copy its folder with `cp -al` to a second tag and run again with the newer build, which takes
+the entries over and rewrites the page and its data. --runs 0 only catalogues.
 """
 
 import argparse
@@ -50,6 +56,39 @@ MEASURE_KEYS = r"""
   }
   const count = document.getElementById("count").textContent;
   return JSON.stringify({ keystroke, clear, count });
+})()
+"""
+
+
+# The samples under many names share their titles; an archive's do not. This prepares 50,000
+# distinct made-up titles and authors in the page's own code (when it has KorvaneMaps) and times
+# the parts that depend on them: preparing the maps, the order by name, one search.
+DISTINCT_TITLES = r"""
+(() => {
+  if (!window.KorvaneMaps) return "";
+  const syllables = ["ka", "lo", "mir", "dun", "sel", "tor", "va", "rin", "go", "phe", "ul", "zar"];
+  let seed = 1;
+  const random = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
+  const word = () => Array.from({ length: 2 + random(3) }, () => syllables[random(12)]).join("");
+  const n = 50000;
+  const data = { format: 2, folders: ["/maps"], games: ["DeathMatch"], game_types: ["XGame.xDeathMatch"] };
+  for (const key of ["id", "folder", "path", "size", "mtime", "title", "author", "game", "game_type", "shots", "thumb"]) data[key] = [];
+  for (let i = 0; i < n; ++i) {
+    const title = word() + " " + word() + (random(4) ? "" : " " + random(100));
+    data.id.push("DM-" + i); data.folder.push(0); data.path.push("DM-" + title.replace(/ /g, "") + ".ut2");
+    data.size.push(random(1e7)); data.mtime.push(1.7e9 + random(1e8));
+    data.title.push(title[0].toUpperCase() + title.slice(1)); data.author.push(word());
+    data.game.push(0); data.game_type.push(0); data.shots.push(1); data.thumb.push(1);
+  }
+  const start = performance.now();
+  const maps = KorvaneMaps.load(data);
+  const loaded = performance.now();
+  const order = maps.order("name");
+  const sorted = performance.now();
+  maps.filter(order, "d", "");
+  const searched = performance.now();
+  return `prepare ${(loaded - start).toFixed(0)} ms, order by name ${(sorted - loaded).toFixed(0)} ms, ` +
+    `one search ${(searched - sorted).toFixed(1)} ms`;
 })()
 """
 
@@ -174,7 +213,7 @@ def make_collection(samples, maps, count):
         os.link(os.path.join(samples, original), os.path.join(folder, "%05d-%s" % (i, original)))
 
 
-def measure(page, letter, timeout):
+def measure(page, letter, timeout, distinct_titles):
     profile = tempfile.mkdtemp(prefix="korvane-page-bench-")
     browser = Browser(profile)
     try:
@@ -188,8 +227,9 @@ def measure(page, letter, timeout):
             MEASURE_KEYS.replace("LETTER", json.dumps(letter))))
         time.sleep(1)
         memory = browser.memory_kb() / 1024
+        distinct = browser.evaluate(DISTINCT_TITLES) if distinct_titles else ""
         return opened, statistics.median(keys["keystroke"]), statistics.median(keys["clear"]), \
-            memory, keys["count"]
+            memory, distinct
     finally:
         browser.close()
         shutil.rmtree(profile, ignore_errors=True)
@@ -203,6 +243,7 @@ def main():
     parser.add_argument("--bin", default=os.path.join(ROOT, "build", "bin"))
     parser.add_argument("--letter", default="d", help="the search keystroke")
     parser.add_argument("--timeout", type=float, default=300)
+    parser.add_argument("--tag", default="")
     args = parser.parse_args()
     if not shutil.which("chromium"):
         sys.exit("chromium is not installed (scripts/setup installs it)")
@@ -214,20 +255,26 @@ def main():
     print("| maps | catalog.js | page open (load event) | one search keystroke | "
           "clearing the search | browser memory (PSS) |")
     print("|---|---|---|---|---|---|")
+    distinct = ""
     for size in (int(s) for s in args.sizes.split(",")):
         maps = os.path.join(args.work, "maps-%d" % size)
-        out = os.path.join(args.work, "catalog-%d" % size)
+        out = os.path.join(args.work, "catalog-%d" % size + ("-" + args.tag if args.tag else ""))
         make_collection(samples, maps, size)
         subprocess.run([os.path.join(args.bin, "korvane-cli"), "catalog", "--jobs", "2",
                         "--out", out, maps], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        runs = [measure(os.path.join(out, "index.html"), args.letter, args.timeout)
-                for _ in range(args.runs)]
+        if args.runs == 0:
+            continue
+        runs = [measure(os.path.join(out, "index.html"), args.letter, args.timeout,
+                        not distinct and i == 0) for i in range(args.runs)]
         opened, keystroke, clear, memory = (statistics.median(r[i] for r in runs)
                                             for i in range(4))
         data = os.path.getsize(os.path.join(out, "catalog.js"))
         print(f"| {size:,} | {data / 1048576:.1f} MB | {opened:,.0f} ms | {keystroke:.1f} ms | "
               f"{clear:.1f} ms | {memory:.0f} MB |", flush=True)
+        distinct = distinct or runs[0][4]
+    if distinct:
+        print("\nIn the page, 50,000 distinct titles:", distinct)
 
 
 if __name__ == "__main__":

@@ -117,9 +117,14 @@ window.KorvaneMaps = (function () {
       const trimmed = title.trim();
       titles[i] = trimmed && trimmed.toLowerCase() !== "untitled" ? title : fileName(i).replace(/\.ut2$/i, "") || "(untitled)";
     }
-    const authors = data.author.map(text);
-    const haystacks = new Array(n);
-    for (let i = 0; i < n; ++i) haystacks[i] = (titles[i] + "\n" + authors[i] + "\n" + path(i)).toLowerCase();
+    const author = (i) => text(data.author[i]);
+    // What a search looks in, in lower case; made once, on the first search or when idle.
+    let haystacks = null;
+    function prepareSearch() {
+      if (haystacks) return;
+      haystacks = new Array(n);
+      for (let i = 0; i < n; ++i) haystacks[i] = (titles[i] + "\n" + author(i) + "\n" + path(i)).toLowerCase();
+    }
 
     // The names of the pictures follow from the id; an entry lists the indices of its
     // screenshots that have one, or just how many when they are the first ones.
@@ -135,7 +140,8 @@ window.KorvaneMaps = (function () {
       generated: text(data.generated),
       id: (i) => text(ids[i]),
       title: (i) => titles[i],
-      author: (i) => authors[i],
+      author,
+      prepareSearch,
       path,
       file(i) {
         if (typeof files[i] === "string") return files[i];
@@ -186,7 +192,7 @@ window.KorvaneMaps = (function () {
     const SORTS = {
       name: () => ranked(() => 0),
       author: () => {
-        const authorRank = textRanks(authors.map((author) => author || "\uffff"), "\uffff");
+        const authorRank = textRanks(Array.from({ length: n }, (_, i) => author(i) || "\uffff"), "\uffff");
         return ranked((a, b) => authorRank[a] - authorRank[b]);
       },
       size: () => ranked((a, b) => maps.size(b) - maps.size(a)),
@@ -203,6 +209,7 @@ window.KorvaneMaps = (function () {
     maps.filter = (order, query, game) => {
       const words = query.toLowerCase().split(/\s+/).filter(Boolean);
       if (!words.length && !game) return order;
+      prepareSearch();
       const kept = new Int32Array(order.length);
       let count = 0;
       for (let k = 0; k < order.length; ++k) {

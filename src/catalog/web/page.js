@@ -243,6 +243,7 @@
     if (maps.generated) $("generated").textContent = "Catalogued " + maps.generated;
     fillGameTypes();
     followAddress();
+    (window.requestIdleCallback || setTimeout)(maps.prepareSearch);
   }
 
   search.addEventListener("input", render);
