@@ -13,6 +13,7 @@ the file system and measures:
   memory     the proportional set size (PSS) of all the browser's processes, page open
 
 Each figure is the median over --runs browsers (keystroke and clear: over 5 tries each).
+On a machine others are busy on, --nice -15 (as root) times the page as if it were alone.
 Figures are printed, never asserted: the machine is shared and noisy.
 
   bench/catalog_page_bench.py [--sizes 0,2000,20000,50000] [--runs 3] [--work DIR]
@@ -96,7 +97,7 @@ DISTINCT_TITLES = r"""
 class Browser:
     """Headless Chromium with its DevTools protocol on fds 3 and 4."""
 
-    def __init__(self, profile):
+    def __init__(self, profile, nice=0):
         to_browser_r, self._to_browser = os.pipe()
         self._from_browser, from_browser_w = os.pipe()
 
@@ -105,6 +106,8 @@ class Browser:
             reading, writing = os.dup(to_browser_r), os.dup(from_browser_w)
             os.dup2(reading, 3)
             os.dup2(writing, 4)
+            if nice:
+                os.nice(nice)
 
         self.process = subprocess.Popen(
             ["chromium", "--headless", "--no-sandbox", "--disable-gpu",
@@ -213,9 +216,9 @@ def make_collection(samples, maps, count):
         os.link(os.path.join(samples, original), os.path.join(folder, "%05d-%s" % (i, original)))
 
 
-def measure(page, letter, timeout, distinct_titles):
+def measure(page, letter, timeout, distinct_titles, nice):
     profile = tempfile.mkdtemp(prefix="korvane-page-bench-")
-    browser = Browser(profile)
+    browser = Browser(profile, nice)
     try:
         browser.attach()
         browser.send("Page.enable")
@@ -244,6 +247,8 @@ def main():
     parser.add_argument("--letter", default="d", help="the search keystroke")
     parser.add_argument("--timeout", type=float, default=300)
     parser.add_argument("--tag", default="")
+    parser.add_argument("--nice", type=int, default=0,
+                        help="the browser's niceness: below 0 (as root) it is timed as if alone on a busy machine")
     args = parser.parse_args()
     if not shutil.which("chromium"):
         sys.exit("chromium is not installed (scripts/setup installs it)")
@@ -266,7 +271,7 @@ def main():
         if args.runs == 0:
             continue
         runs = [measure(os.path.join(out, "index.html"), args.letter, args.timeout,
-                        not distinct and i == 0) for i in range(args.runs)]
+                        not distinct and i == 0, args.nice) for i in range(args.runs)]
         opened, keystroke, clear, memory = (statistics.median(r[i] for r in runs)
                                             for i in range(4))
         data = os.path.getsize(os.path.join(out, "catalog.js"))

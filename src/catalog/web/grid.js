@@ -6,6 +6,9 @@
 // `covered()` is how far down the window a bar over the grid reaches.
 window.KorvaneGrid = function (grid, makeCard, covered) {
   const MARGIN_ROWS = 3;
+  // Cards made lately are kept, drawn or not, so that clearing a search or scrolling back
+  // shows the same nodes with their pictures loaded instead of making them again.
+  const KEPT_CARDS = 600;
   const rows = document.createElement("div");
   rows.className = "rows";
   grid.replaceChildren(rows);
@@ -16,15 +19,34 @@ window.KorvaneGrid = function (grid, makeCard, covered) {
   let first = 0; // the range of `items` drawn: [first, last)
   let last = 0;
   let drawn = new Map(); // map -> its card, for the maps in the range
+  const made = new Map(); // map -> its card, the latest used last
+  let metrics = null; // the sizes page.css gives, read once
 
-  const cssPixels = (name) => parseFloat(getComputedStyle(grid).getPropertyValue(name)) || 0;
+  function cardOf(map) {
+    let card = made.get(map);
+    if (card) made.delete(map);
+    else card = makeCard(map);
+    made.set(map, card);
+    if (made.size > KEPT_CARDS) {
+      for (const old of made.keys()) {
+        if (made.size <= KEPT_CARDS) break;
+        if (!drawn.has(old)) made.delete(old);
+      }
+    }
+    return card;
+  }
 
   function measure() {
-    const gap = cssPixels("--gap");
+    if (!metrics) {
+      const style = getComputedStyle(grid);
+      const pixels = (name) => parseFloat(style.getPropertyValue(name)) || 0;
+      metrics = { gap: pixels("--gap"), min: pixels("--card-min"), info: pixels("--info-height") };
+    }
+    const gap = metrics.gap;
     const width = grid.clientWidth;
-    columns = Math.max(1, Math.floor((width + gap) / (cssPixels("--card-min") + gap)));
+    columns = Math.max(1, Math.floor((width + gap) / (metrics.min + gap)));
     const cardWidth = (width - gap * (columns - 1)) / columns;
-    const cardHeight = Math.ceil(cardWidth / 2 + cssPixels("--info-height"));
+    const cardHeight = Math.ceil(cardWidth / 2 + metrics.info);
     rowHeight = cardHeight + gap;
     rows.style.gridTemplateColumns = "repeat(" + columns + ", minmax(0, 1fr))";
     rows.style.gridAutoRows = cardHeight + "px";
@@ -47,7 +69,7 @@ window.KorvaneGrid = function (grid, makeCard, covered) {
     const next = new Map();
     const cardAt = (k) => {
       const map = items[k];
-      const card = drawn.get(map) || makeCard(map);
+      const card = drawn.get(map) || cardOf(map);
       next.set(map, card);
       return card;
     };
@@ -88,7 +110,6 @@ window.KorvaneGrid = function (grid, makeCard, covered) {
     show(maps) {
       items = maps;
       measure();
-      drawn.clear();
       draw(true);
     },
     // Scrolls the item at `position` into view when it is not, and hands back its card.
