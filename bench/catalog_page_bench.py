@@ -86,10 +86,12 @@ DISTINCT_TITLES = r"""
   const loaded = performance.now();
   const order = maps.order("name");
   const sorted = performance.now();
+  maps.prepareSearch();
+  const keyed = performance.now();
   maps.filter(order, "d", "");
   const searched = performance.now();
   return `prepare ${(loaded - start).toFixed(0)} ms, order by name ${(sorted - loaded).toFixed(0)} ms, ` +
-    `one search ${(searched - sorted).toFixed(1)} ms`;
+    `search keys (when idle) ${(keyed - sorted).toFixed(0)} ms, one search ${(searched - keyed).toFixed(1)} ms`;
 })()
 """
 

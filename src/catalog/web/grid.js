@@ -97,11 +97,11 @@ window.KorvaneGrid = function (grid, makeCard, covered) {
   // The browser sends scroll events once a frame at most, so each draws at once.
   window.addEventListener("scroll", () => draw(false), { passive: true });
   window.addEventListener("resize", () => {
-    // The first item in view stays in view as the columns change.
-    const top = grid.getBoundingClientRect().top;
-    const firstShown = Math.max(0, Math.floor(-top / rowHeight)) * columns;
+    // The first item in view stays in view as the columns change (and the bar above, too).
+    const firstShown = Math.max(0, Math.floor(-grid.getBoundingClientRect().top / rowHeight)) * columns;
     measure();
-    if (top < 0) window.scrollBy(0, Math.floor(firstShown / columns) * rowHeight + top);
+    const top = grid.getBoundingClientRect().top;
+    if (top < 0) window.scrollBy(0, top + Math.floor(firstShown / columns) * rowHeight);
     draw(true);
   });
 
