@@ -115,7 +115,8 @@ window.KorvaneMaps = (function () {
     for (let i = 0; i < n; ++i) {
       const title = text(data.title[i]);
       const trimmed = title.trim();
-      titles[i] = trimmed && trimmed.toLowerCase() !== "untitled" ? title : fileName(i).replace(/\.ut2$/i, "") || "(untitled)";
+      const untitled = !trimmed || (trimmed.length === 8 && trimmed.toLowerCase() === "untitled");
+      titles[i] = untitled ? fileName(i).replace(/\.ut2$/i, "") || "(untitled)" : title;
     }
     const author = (i) => text(data.author[i]);
     // What a search looks in, in lower case; made once, on the first search or when idle.
