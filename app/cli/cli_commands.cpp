@@ -92,7 +92,7 @@ const Command kCommands[] = {
       "reads its tables and writes into DIR: each screenshot as shots/<id>_<i>.png, a\n"
       "256x128 thumbnail of the first as thumbs/<id>.png, catalog.json (one entry per\n"
       "package: path, size, time, XXH64 hash of its bytes, the fields of summary --json,\n"
-      "its pictures and errors), catalog.js (the same data for the page) and index.html,\n"
+      "its pictures and errors), catalog.js (the page's compact copy) and index.html,\n"
       "a page to search, filter, sort and view them that works opened from the disk.\n"
       "A second run reads only new and changed packages and drops the removed ones.\n"
       "A package that cannot be read is listed with its errors and fails the run.",

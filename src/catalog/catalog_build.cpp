@@ -26,6 +26,7 @@
 #include "catalog/content_hash.h"
 #include "catalog/package_ids.h"
 #include "catalog/package_walk.h"
+#include "catalog/page_data.h"
 #include "catalog/png_file.h"
 #include "catalog/web_page.h"
 #include "package/byte_source.h"
@@ -41,8 +42,8 @@
 
 namespace korvane::catalog {
 
-const char* const kCatalogFiles[5] = {"catalog.json", "catalog.js", "index.html", "page.css",
-                                      "page.js"};
+const char* const kCatalogFiles[7] = {"catalog.json", "catalog.js", "index.html", "page.css",
+                                      "maps.js",      "grid.js",    "page.js"};
 
 namespace {
 
@@ -127,7 +128,7 @@ class Builder {
   // Reads the package from `source` (unless `failure` says why there is none) and writes its
   // pictures and its entry.
   void ReadAndWrite(Job& job, package::ByteSource* source, const std::string& failure);
-  std::string CatalogText(const std::vector<Job>& jobs) const;
+  std::string CatalogText(const std::vector<Job>& jobs, const std::string& generated) const;
 
   const CatalogOptions& options_;
   CatalogObserver& observer_;
@@ -328,9 +329,9 @@ void Builder::ReadAndWrite(Job& job, package::ByteSource* source, const std::str
   entry.Set("errors", JsonStringArray(errors));
 }
 
-std::string Builder::CatalogText(const std::vector<Job>& jobs) const {
+std::string Builder::CatalogText(const std::vector<Job>& jobs, const std::string& generated) const {
   std::string text = "{\"generator\":" + JsonString(kWriterMark) +
-                     ",\"generated\":" + JsonString(IsoUtcTime(std::time(nullptr))) + ",\"maps\":[";
+                     ",\"generated\":" + JsonString(generated) + ",\"maps\":[";
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     text += (i == 0 ? "\n" : ",\n") + jobs[i].entry.Text();
   }
@@ -387,11 +388,16 @@ CatalogReport Builder::Run() {
   }
   report_.maps = jobs.size();
 
-  const std::string json = CatalogText(jobs);
+  const std::string generated = IsoUtcTime(std::time(nullptr));
+  const std::string json = CatalogText(jobs, generated);
+  std::vector<const JsonObject*> entries;
+  for (const Job& job : jobs) entries.push_back(&job.entry);
+  // The page's own compact form: catalog.json stays the full one other programs (and the next
+  // run) read.
   const std::string script = "// " + std::string(kWriterMark) +
                              ": the catalogue for index.html opened from the file system\n"
                              "window.KORVANE_CATALOG = " +
-                             json + ";\n";
+                             PageData(generated, entries) + ";\n";
   for (const WebFile& file : WebPageFiles()) {
     if (ReadText(out_ + file.name) == file.text) continue;
     if (!WriteText(out_ + file.name, file.text)) {

@@ -38,7 +38,8 @@ struct CatalogReport {
 };
 
 // Catalogues every *.ut2 package under the folders into `out`: shots/<id>_<i>.png,
-// thumbs/<id>.png, catalog.json, catalog.js and the page (index.html, page.css, page.js).
+// thumbs/<id>.png, catalog.json, catalog.js (the page's compact form of it) and the page
+// (index.html, page.css, maps.js, grid.js, page.js).
 // A package whose size and time (or else contents) match the last run's entry is taken
 // over as it was. The last run's catalog.json and catalog.js stay until the new ones are
 // complete, and its pictures of packages no longer there go only after that, so an
@@ -47,6 +48,6 @@ struct CatalogReport {
 CatalogReport BuildCatalog(const CatalogOptions& options, CatalogObserver& observer);
 
 // The names of the files a catalogue writes at its top, besides the folders shots/ and thumbs/.
-extern const char* const kCatalogFiles[5];
+extern const char* const kCatalogFiles[7];
 
 }  // namespace korvane::catalog

@@ -11,7 +11,7 @@ struct WebFile {
   std::string_view text;
 };
 
-// index.html, page.css and page.js, as src/catalog/web holds them.
+// index.html, page.css and the scripts, as src/catalog/web holds them.
 std::span<const WebFile> WebPageFiles();
 
 }  // namespace korvane::catalog

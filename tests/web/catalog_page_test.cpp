@@ -1,11 +1,13 @@
 // The catalogue's page in a real browser: headless Chromium loads a copy of index.html that
-// also runs a script of actions (search, filter, sort, open the viewer, keys, slideshow) and
-// writes what it saw into the page, which the browser then prints.
+// also runs a script of actions (search, filter, sort, open the viewer, keys, slideshow, scroll,
+// links to a map) and writes what it saw into the page, which the browser then prints. The
+// grid draws only the cards near the window: the scripts look at the cards that are drawn.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "catalog/catalog_build.h"
+#include "catalog/catalog_json.h"
 #include "support/sample_maps.h"
 #include "support/table_package_builder.h"
 #include "support/temp_folder.h"
@@ -73,7 +76,8 @@ constexpr char kActions[] = R"js(
   put("untitled_title", untitled.querySelector(".title").textContent);
   put("untitled_tooltip", untitled.title.split("\n")[1].endsWith("/maps/" + UNTITLED_FILE));
   put("untitled_tag", untitled.querySelector(".tag.game").textContent + " " + untitled.querySelector(".tag.game").title);
-  const whole = (node) => node.scrollWidth <= node.clientWidth && getComputedStyle(node).textOverflow !== "ellipsis";
+  const whole = (node) => node.scrollWidth <= node.clientWidth && node.scrollHeight <= node.clientHeight &&
+    getComputedStyle(node).textOverflow !== "ellipsis";
   put("untitled_whole", whole(untitled.querySelector(".title")) && whole(untitled.querySelector(".file")));
 
   cards().find((card) => card.querySelector(".title").textContent === "Korvane Sunrise").click();
@@ -101,6 +105,60 @@ constexpr char kActions[] = R"js(
     pre.textContent = "\n" + results.join("\n") + "\n";
     document.body.appendChild(pre);
   }, 3500);
+})();
+)js";
+
+// Runs on a catalogue of many maps, opened at the address "#" + LAST_ID.
+constexpr char kScaleActions[] = R"js(
+(async function () {
+  const results = [];
+  const put = (key, value) => results.push(key + "=" + value);
+  const $ = (id) => document.getElementById(id);
+  const wait = (ms) => new Promise((done) => setTimeout(done, ms));
+  // The browser's own scroll event may wait for a frame, which a headless run under virtual
+  // time need not draw.
+  const scroll = (y) => {
+    window.scrollTo(0, y);
+    window.dispatchEvent(new Event("scroll"));
+  };
+  const cards = () => [...document.querySelectorAll("#grid .card")];
+  const titleOf = (card) => card.querySelector(".title").textContent;
+  const set = (id, value, type) => { $(id).value = value; $(id).dispatchEvent(new Event(type)); };
+
+  put("deep_link", !$("viewer").hidden + " " + $("viewer-title").textContent);
+  document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
+  put("closed_address", location.hash);
+  put("closed_focus", document.activeElement.classList.contains("card") && titleOf(document.activeElement));
+
+  scroll(0);
+  put("count", $("count").textContent);
+  put("drawn_few", cards().length > 0 && cards().length < MAPS / 4);
+  put("pictures_of_drawn_only", document.querySelectorAll("#grid img").length <= cards().length);
+  put("first", titleOf(cards()[0]));
+  scroll(document.documentElement.scrollHeight);
+  put("end", titleOf(cards()[cards().length - 1]));
+  put("end_in_view", cards()[cards().length - 1].getBoundingClientRect().bottom <= innerHeight);
+
+  set("search", "NEEDLE", "input");
+  put("search", cards().map(titleOf).join("|") + " " + $("count").textContent);
+  put("search_in_view", cards()[0].getBoundingClientRect().top < innerHeight);
+  put("search_address", location.hash);
+  set("search", "", "input");
+  set("sort", "size", "change");
+  put("largest", titleOf(cards()[0]));
+  cards()[1].click();
+  put("viewer_address", location.hash === "#" + cards()[1].dataset.id + "&sort=size");
+  document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
+  put("sort_address", location.hash);
+
+  location.hash = "#q=zulu";
+  await wait(300);
+  put("edited_address", $("search").value + " " + cards().map(titleOf).join("|") + " " + $("sort").value);
+
+  const pre = document.createElement("pre");
+  pre.id = "results";
+  pre.textContent = "\n" + results.join("\n") + "\n";
+  document.body.appendChild(pre);
 })();
 )js";
 
@@ -143,56 +201,88 @@ std::map<std::string, std::string> Results(const std::string& dom) {
   return results;
 }
 
+std::vector<std::uint8_t> TablePackage(const std::string& title, const std::string& author,
+                                       const std::string& game_type) {
+  fixtures::TablePackageBuilder package;
+  package.LevelSummary(package.Properties().Str("Title", title).Str("Author", author).Finish());
+  package.LevelInfo(package.Properties().Str("DefaultGameType", game_type).Finish());
+  return package.Build();
+}
+
+// A catalogue of `maps` in `temp`/catalog/, whose page runs `actions` once opened at
+// `fragment`; what the actions put out, or nothing (and why in `failure`).
+std::map<std::string, std::string> RunPage(testing::TempFolder& temp, const std::string& maps,
+                                           std::size_t expected_maps, const std::string& actions,
+                                           const std::string& fragment, std::string& failure) {
+  const std::string out = temp.path() + "catalog/";
+  CatalogObserver quiet;
+  const CatalogReport report = BuildCatalog({{maps}, out, 2, false}, quiet);
+  if (!report.fatal.empty() || report.maps != expected_maps) {
+    failure = "catalogue: " + report.fatal + ", " + std::to_string(report.maps) + " maps";
+    return {};
+  }
+  std::string page = ReadAll(out + "index.html");
+  const std::size_t body_end = page.rfind("</body>");
+  if (body_end == std::string::npos) {
+    failure = "index.html has no end";
+    return {};
+  }
+  page.insert(body_end, "<script src=\"actions.js\"></script>\n");
+  temp.WriteFile("catalog/test.html", page);
+  temp.WriteFile("catalog/actions.js", actions);
+
+  QProcess chromium;
+  chromium.start(QStandardPaths::findExecutable("chromium"),
+                 {"--headless", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                  "--user-data-dir=" + QString::fromStdString(temp.path() + "profile"),
+                  "--window-size=1200,900", "--virtual-time-budget=15000", "--dump-dom",
+                  "file://" + QString::fromStdString(out + "test.html" + fragment)});
+  if (!chromium.waitForFinished(240000)) {
+    failure = "chromium did not finish";
+    return {};
+  }
+  const std::string dom = chromium.readAllStandardOutput().toStdString();
+  std::map<std::string, std::string> results = Results(dom);
+  if (results.empty()) failure = chromium.readAllStandardError().toStdString() + dom;
+  return results;
+}
+
+void ExpectResults(const std::map<std::string, std::string>& results,
+                   const std::map<std::string, std::string>& expected) {
+  for (const auto& [key, value] : expected) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(results.contains(key));
+    EXPECT_EQ(results.at(key), value);
+  }
+}
+
 TEST(CatalogPageTest, SearchFilterSortViewerAndTextsAsText) {
-  const QString browser = QStandardPaths::findExecutable("chromium");
-  if (browser.isEmpty()) GTEST_SKIP() << "chromium is not installed";
+  if (QStandardPaths::findExecutable("chromium").isEmpty()) {
+    GTEST_SKIP() << "chromium is not installed";
+  }
   testing::TempFolder temp;
   ASSERT_TRUE(temp.IsValid());
   const std::string maps = temp.path() + "maps";
   ASSERT_EQ(fixtures::WriteSampleMaps(QString::fromStdString(maps)), "");
-  fixtures::TablePackageBuilder tables;
-  tables.LevelSummary(
-      tables.Properties().Str("Title", kMarkupTitle).Str("Author", kMarkupAuthor).Finish());
-  tables.LevelInfo(tables.Properties().Str("DefaultGameType", "XGame.xCTFGame").Finish());
-  const std::vector<std::uint8_t> bytes = tables.Build();
+  const std::vector<std::uint8_t> bytes =
+      TablePackage(kMarkupTitle, kMarkupAuthor, "XGame.xCTFGame");
   temp.WriteFile("maps/CTF-Markup.ut2", std::string(bytes.begin(), bytes.end()));
   // CTF under two more spellings of its class: one entry of the filter with the sample's.
   for (const auto& [file, title, game_type] :
        {std::tuple{kUntitledFile, " untitled ", "xgame.xctfgame"},
         std::tuple{"CTF-Bare.ut2", "Bare", "CTFGame"}}) {
-    fixtures::TablePackageBuilder package;
-    package.LevelSummary(package.Properties().Str("Title", title).Finish());
-    package.LevelInfo(package.Properties().Str("DefaultGameType", game_type).Finish());
-    const std::vector<std::uint8_t> package_bytes = package.Build();
+    const std::vector<std::uint8_t> package_bytes = TablePackage(title, "", game_type);
     temp.WriteFile(std::string("maps/") + file,
                    std::string(package_bytes.begin(), package_bytes.end()));
   }
 
-  const std::string out = temp.path() + "catalog/";
-  CatalogObserver quiet;
-  const CatalogReport report = BuildCatalog({{maps}, out, 2, false}, quiet);
-  ASSERT_EQ(report.fatal, "");
-  ASSERT_EQ(report.maps, 10u);
-
-  std::string page = ReadAll(out + "index.html");
-  const std::size_t body_end = page.rfind("</body>");
-  ASSERT_NE(body_end, std::string::npos);
-  page.insert(body_end, "<script src=\"actions.js\"></script>\n");
-  temp.WriteFile("catalog/test.html", page);
-  temp.WriteFile("catalog/actions.js", "const TITLE = " + JsString(kMarkupTitle) +
-                                           ";\nconst AUTHOR = " + JsString(kMarkupAuthor) +
-                                           ";\nconst UNTITLED_FILE = " + JsString(kUntitledFile) +
-                                           ";\n" + kActions);
-
-  QProcess chromium;
-  chromium.start(browser, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                           "--user-data-dir=" + QString::fromStdString(temp.path() + "profile"),
-                           "--virtual-time-budget=15000", "--dump-dom",
-                           "file://" + QString::fromStdString(out + "test.html")});
-  ASSERT_TRUE(chromium.waitForFinished(240000)) << "chromium did not finish";
-  const std::string dom = chromium.readAllStandardOutput().toStdString();
-  const std::map<std::string, std::string> results = Results(dom);
-  ASSERT_FALSE(results.empty()) << chromium.readAllStandardError().toStdString() << dom;
+  std::string failure;
+  const std::map<std::string, std::string> results = RunPage(
+      temp, maps, 10,
+      "const TITLE = " + JsString(kMarkupTitle) + ";\nconst AUTHOR = " + JsString(kMarkupAuthor) +
+          ";\nconst UNTITLED_FILE = " + JsString(kUntitledFile) + ";\n" + kActions,
+      "", failure);
+  ASSERT_FALSE(results.empty()) << failure;
 
   const std::map<std::string, std::string> expected = {
       {"cards", "10"},
@@ -228,11 +318,74 @@ TEST(CatalogPageTest, SearchFilterSortViewerAndTextsAsText) {
       {"shot_loaded", "512x256"},
       {"pwned", "no"},
   };
-  for (const auto& [key, value] : expected) {
-    SCOPED_TRACE(key);
-    ASSERT_TRUE(results.contains(key));
-    EXPECT_EQ(results.at(key), value);
+  ExpectResults(results, expected);
+}
+
+// Many more maps than the window shows: the sample maps under many names, one to look for and
+// one last by name, which the page is opened on by a link.
+TEST(CatalogPageTest, ManyMapsScrollSearchSortAndLinks) {
+  if (QStandardPaths::findExecutable("chromium").isEmpty()) {
+    GTEST_SKIP() << "chromium is not installed";
   }
+  constexpr int kCopies = 600;
+  testing::TempFolder temp;
+  ASSERT_TRUE(temp.IsValid());
+  const std::string samples = temp.path() + "samples";
+  const std::string maps = temp.path() + "maps";
+  ASSERT_EQ(fixtures::WriteSampleMaps(QString::fromStdString(samples)), "");
+  std::vector<std::filesystem::path> originals;
+  for (const auto& entry : std::filesystem::directory_iterator(samples)) {
+    originals.push_back(entry.path());
+  }
+  std::sort(originals.begin(), originals.end());
+  std::filesystem::create_directories(maps);
+  for (int i = 0; i < kCopies; ++i) {
+    const std::filesystem::path& original = originals[i % originals.size()];
+    std::filesystem::create_hard_link(
+        original, maps + "/" + std::to_string(1000 + i) + "-" + original.filename().string());
+  }
+  for (const auto& [file, title] : {std::pair{"DM-Needle.ut2", "Needle in a Haystack"},
+                                    std::pair{"DM-Zulu.ut2", "Zulu, the Last"}}) {
+    const std::vector<std::uint8_t> bytes = TablePackage(title, "Someone", "xDeathMatch");
+    temp.WriteFile(std::string("maps/") + file, std::string(bytes.begin(), bytes.end()));
+  }
+  // The link names the map by the id the catalogue gives it.
+  const std::string out = temp.path() + "catalog/";
+  CatalogObserver quiet;
+  ASSERT_EQ(BuildCatalog({{maps}, out, 2, false}, quiet).fatal, "");
+  std::string last_id;
+  const std::optional<std::vector<JsonObject>> entries =
+      ParseCatalogMaps(ReadAll(out + "catalog.json"));
+  ASSERT_TRUE(entries.has_value());
+  for (const JsonObject& entry : *entries) {
+    if (*entry.Find("title") == "\"Zulu, the Last\"") last_id = *JsonStringText(*entry.Find("id"));
+  }
+  ASSERT_NE(last_id, "");
+
+  std::string failure;
+  const std::map<std::string, std::string> results =
+      RunPage(temp, maps, kCopies + 2,
+              "const MAPS = " + std::to_string(kCopies + 2) + ";\n" + kScaleActions, "#" + last_id,
+              failure);
+  ASSERT_FALSE(results.empty()) << failure;
+  ExpectResults(results, {
+                             {"deep_link", "true Zulu, the Last"},
+                             {"closed_address", ""},
+                             {"closed_focus", "Zulu, the Last"},
+                             {"count", "602 maps"},
+                             {"drawn_few", "true"},
+                             {"pictures_of_drawn_only", "true"},
+                             {"first", "Copper Field"},
+                             {"end", "Zulu, the Last"},
+                             {"end_in_view", "true"},
+                             {"search", "Needle in a Haystack 1 of 602 maps"},
+                             {"search_in_view", "true"},
+                             {"search_address", "#q=NEEDLE"},
+                             {"largest", "Copper Field"},
+                             {"viewer_address", "true"},
+                             {"sort_address", "#sort=size"},
+                             {"edited_address", "zulu Zulu, the Last name"},
+                         });
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
   const SLIDE_MS = 3000;
 
   const $ = (id) => document.getElementById(id);
-  const grid = $("grid");
   const search = $("search");
   const gameSelect = $("game");
   const sortSelect = $("sort");
@@ -14,29 +13,9 @@
   const viewer = $("viewer");
   const shot = $("shot");
 
-  // The stock games by their common names, keyed by the game label in lower case.
-  const GAME_NAMES = new Map([
-    ["deathmatch", "Deathmatch"],
-    ["teamgame", "Team Deathmatch"],
-    ["ctfgame", "Capture the Flag"],
-    ["vehiclectfgame", "Vehicle CTF"],
-    ["bombingrun", "Bombing Run"],
-    ["doubledom", "Double Domination"],
-    ["assault", "Assault"],
-    ["onslaught", "Onslaught"],
-    ["lastmanstandinggame", "Last Man Standing"],
-    ["lastmanstanding", "Last Man Standing"],
-    ["lms", "Last Man Standing"],
-    ["invasion", "Invasion"],
-    ["mutantgame", "Mutant"],
-    ["mutant", "Mutant"],
-  ]);
-
-  let maps = [];
-  let shown = [];
-  // Game label in lower case -> { name, classes }: labels that differ only in case are one game.
-  let games = new Map();
-  const view = { map: null, index: 0, timer: null };
+  let maps = window.KorvaneMaps.load(null);
+  let shown = new Int32Array(0);
+  const view = { map: -1, shots: [], index: 0, timer: null };
 
   function el(tag, className, text) {
     const node = document.createElement(tag);
@@ -45,46 +24,9 @@
     return node;
   }
 
-  function fileName(map) {
-    const path = map.path || "";
-    return path.slice(path.lastIndexOf("/") + 1);
-  }
-
-  // The editor's default title says nothing about the map, so the file name stands in for it.
-  function titleOf(map) {
-    const title = (map.title || "").trim();
-    if (title && title.toLowerCase() !== "untitled") return map.title;
-    return fileName(map).replace(/\.ut2$/i, "") || "(untitled)";
-  }
-
-  const gameKey = (map) => (map.game || "").toLowerCase();
-
-  // "DeathMatch" -> "Deathmatch", "xFooGame" -> "FooGame": the common name of a stock game,
-  // else the label without a class's "x" prefix.
-  function gameName(label) {
-    return GAME_NAMES.get(label.toLowerCase()) || label.replace(/^x(?=[A-Z])/, "");
-  }
-
-  function groupGames() {
-    const labels = new Map();
-    for (const map of maps) {
-      const key = gameKey(map);
-      if (!key) continue;
-      const group = labels.get(key) || { label: map.game, classes: new Set() };
-      // The same spelling whatever the order of the maps; capitals sort first.
-      if (map.game < group.label) group.label = map.game;
-      if (map.game_type) group.classes.add(map.game_type);
-      labels.set(key, group);
-    }
-    games = new Map([...labels].map(([key, group]) =>
-      [key, { name: gameName(group.label), classes: [...group.classes].sort() }]));
-  }
-
-  const gameNameOf = (map) => (games.get(gameKey(map)) || { name: "" }).name;
-
-  function playersText(map) {
-    const min = map.players_min || 0;
-    const max = map.players_max || 0;
+  function playersText(i) {
+    const min = maps.playersMin(i);
+    const max = maps.playersMax(i);
     if (!min && !max) return "";
     if (!min || min === max) return (max || min) + " players";
     return min + "\u2013" + max + " players";
@@ -96,84 +38,114 @@
     return bytes + " bytes";
   }
 
+  const dateText = (i) => (maps.mtime(i) === null ? "" : new Date(maps.mtime(i) * 1000).toISOString().slice(0, 10));
+
   function initials(text) {
     const letters = text.replace(/[^A-Za-z0-9 ]/g, " ").trim().split(/\s+/);
     return letters.slice(0, 2).map((word) => word.charAt(0)).join("").toUpperCase() || "?";
   }
 
-  function card(map) {
+  function card(i) {
     const node = el("button", "card");
     node.type = "button";
-    node.dataset.id = map.id;
+    node.dataset.id = maps.id(i);
+    const title = maps.title(i);
     const thumb = el("div", "thumb");
-    if (map.thumb) {
+    if (maps.thumb(i)) {
       const img = el("img");
       img.loading = "lazy";
       img.alt = "";
-      img.src = map.thumb;
+      img.src = maps.thumb(i);
       thumb.appendChild(img);
-      if (map.shots.length > 1) thumb.appendChild(el("span", "shots-badge", map.shots.length + " shots"));
+      const shots = maps.shotCount(i);
+      if (shots > 1) thumb.appendChild(el("span", "shots-badge", shots + " shots"));
     } else {
       thumb.classList.add("plain");
-      thumb.textContent = initials(titleOf(map));
+      thumb.textContent = initials(title);
     }
-    if (map.errors.length) {
+    const errors = maps.errors(i);
+    if (errors.length) {
       const badge = el("span", "error-badge", "damaged");
-      badge.title = map.errors.join("\n");
+      badge.title = errors.join("\n");
       thumb.appendChild(badge);
     }
     node.appendChild(thumb);
     const info = el("div", "info");
-    info.appendChild(el("div", "title", titleOf(map)));
-    info.appendChild(el("div", "author", map.author ? "by " + map.author : "unknown author"));
+    info.appendChild(el("div", "title", title));
+    info.appendChild(el("div", "author", maps.author(i) ? "by " + maps.author(i) : "unknown author"));
     const tags = el("div", "tags");
-    const game = gameNameOf(map);
+    const game = maps.gameName(i);
     if (game) {
       const tag = el("span", "tag game", game);
-      if (map.game_type) tag.title = map.game_type;
+      if (maps.gameType(i)) tag.title = maps.gameType(i);
       tags.appendChild(tag);
     }
-    const players = playersText(map);
+    const players = playersText(i);
     if (players) tags.appendChild(el("span", "tag players", players));
     info.appendChild(tags);
-    const file = el("div", "file", map.path);
-    file.title = map.file || map.path;
+    const file = el("div", "file", maps.path(i));
+    file.title = maps.file(i);
     info.appendChild(file);
     node.appendChild(info);
-    node.title = titleOf(map) + "\n" + (map.file || map.path);
-    node.addEventListener("click", () => openViewer(map));
+    node.title = title + "\n" + maps.file(i);
+    node.addEventListener("click", () => openViewer(i));
     return node;
   }
 
-  const byText = (key) => (a, b) =>
-    key(a).localeCompare(key(b), undefined, { sensitivity: "base", numeric: true }) ||
-    titleOf(a).localeCompare(titleOf(b));
-  const sorters = {
-    name: byText(titleOf),
-    author: byText((map) => map.author || "\uffff"),
-    size: (a, b) => b.size - a.size || titleOf(a).localeCompare(titleOf(b)),
-    date: (a, b) => (b.mtime || "").localeCompare(a.mtime || "") || titleOf(a).localeCompare(titleOf(b)),
-  };
+  const grid = window.KorvaneGrid($("grid"), card, () => document.querySelector(".bar").getBoundingClientRect().bottom);
+
+  // The address: "#<map id>" while its viewer is open, then "q=", "game=" and "sort=" for the
+  // search, the filter and an order other than by name, joined by "&". Ids never hold "=" or "&".
+  function stateOfAddress() {
+    const state = { map: "", q: "", game: "", sort: "name" };
+    for (const part of location.hash.replace(/^#/, "").split("&")) {
+      if (!part) continue;
+      const equals = part.indexOf("=");
+      let value = part.slice(equals + 1);
+      try {
+        value = decodeURIComponent(value);
+      } catch (error) {
+        continue;
+      }
+      if (equals < 0) state.map = value;
+      else if (["q", "game", "sort"].includes(part.slice(0, equals))) state[part.slice(0, equals)] = value;
+    }
+    return state;
+  }
+
+  let written = location.hash;
+  function writeAddress() {
+    const parts = [];
+    if (view.map >= 0) parts.push(encodeURIComponent(maps.id(view.map)));
+    if (search.value) parts.push("q=" + encodeURIComponent(search.value));
+    if (gameSelect.value) parts.push("game=" + encodeURIComponent(gameSelect.value));
+    if (sortSelect.value !== "name") parts.push("sort=" + encodeURIComponent(sortSelect.value));
+    const hash = parts.length ? "#" + parts.join("&") : "";
+    if (hash === written) return;
+    written = hash;
+    // Replaced rather than pushed: typing in the search would otherwise fill the history.
+    try {
+      history.replaceState(history.state, "", hash || location.pathname + location.search);
+    } catch (error) {
+      location.replace(hash || "#");
+    }
+  }
 
   function render() {
-    const words = search.value.toLowerCase().split(/\s+/).filter(Boolean);
-    const game = gameSelect.value;
-    shown = maps.filter((map) => {
-      if (game && gameKey(map) !== game) return false;
-      const haystack = (titleOf(map) + "\n" + (map.author || "") + "\n" + (map.path || "")).toLowerCase();
-      return words.every((word) => haystack.includes(word));
-    });
-    shown.sort(sorters[sortSelect.value] || sorters.name);
-    grid.replaceChildren(...shown.map((map) => map.card));
+    shown = maps.filter(maps.order(sortSelect.value), search.value, gameSelect.value);
+    if (window.scrollY > 0) window.scrollTo(0, 0);
+    grid.show(shown);
     count.textContent =
-      shown.length === maps.length
-        ? maps.length + (maps.length === 1 ? " map" : " maps")
-        : shown.length + " of " + maps.length + " maps";
+      shown.length === maps.count
+        ? maps.count + (maps.count === 1 ? " map" : " maps")
+        : shown.length + " of " + maps.count + " maps";
     empty.hidden = shown.length !== 0;
+    writeAddress();
   }
 
   function fillGameTypes() {
-    const entries = [...games].sort((a, b) => a[1].name.localeCompare(b[1].name));
+    const entries = [...maps.games].sort((a, b) => a[1].name.localeCompare(b[1].name));
+    gameSelect.length = 1;
     for (const [key, game] of entries) {
       const option = el("option", "", game.name);
       option.value = key;
@@ -183,16 +155,15 @@
   }
 
   function showShot() {
-    const map = view.map;
-    const total = map.shots.length;
+    const total = view.shots.length;
     shot.hidden = total === 0;
     $("no-shot").hidden = total !== 0;
     $("prev").disabled = total < 2;
     $("next").disabled = total < 2;
     $("play").disabled = total < 2;
     if (total) {
-      shot.src = map.shots[view.index];
-      shot.alt = titleOf(map) + ", screenshot " + (view.index + 1);
+      shot.src = view.shots[view.index];
+      shot.alt = maps.title(view.map) + ", screenshot " + (view.index + 1);
     } else {
       shot.removeAttribute("src");
     }
@@ -200,7 +171,7 @@
   }
 
   function step(by) {
-    const total = view.map ? view.map.shots.length : 0;
+    const total = view.shots.length;
     if (total < 2) return;
     view.index = (view.index + by + total) % total;
     showShot();
@@ -213,28 +184,34 @@
     $("play").textContent = on ? "Pause" : "Slideshow";
   }
 
-  function openViewer(map) {
-    view.map = map;
+  function openViewer(i) {
+    setSlideshow(false);
+    view.map = i;
+    view.shots = maps.shots(i);
     view.index = 0;
-    $("viewer-title").textContent = titleOf(map);
-    $("viewer-title").title = map.file || map.path;
-    const meta = [map.author ? "by " + map.author : "", gameNameOf(map), playersText(map),
-      sizeText(map.size || 0), (map.mtime || "").slice(0, 10), map.path].filter(Boolean);
+    $("viewer-title").textContent = maps.title(i);
+    $("viewer-title").title = maps.file(i);
+    const meta = [maps.author(i) ? "by " + maps.author(i) : "", maps.gameName(i), playersText(i),
+      sizeText(maps.size(i)), dateText(i), maps.path(i)].filter(Boolean);
     $("viewer-meta").textContent = meta.join(" \u00b7 ");
-    $("viewer-description").textContent = map.description || "";
+    $("viewer-description").textContent = maps.description(i);
     showShot();
     viewer.hidden = false;
     document.body.style.overflow = "hidden";
     $("close").focus();
+    writeAddress();
   }
 
   function closeViewer() {
     setSlideshow(false);
     viewer.hidden = true;
     document.body.style.overflow = "";
-    const opened = view.map && grid.querySelector('[data-id="' + CSS.escape(view.map.id) + '"]');
-    view.map = null;
-    if (opened) opened.focus();
+    const opened = view.map;
+    view.map = -1;
+    writeAddress();
+    // Back to the map's card, drawn where it is in the grid, if the grid shows it.
+    const card = opened >= 0 ? grid.reveal(shown.indexOf(opened)) : null;
+    if (card) card.focus();
   }
 
   function keys(event) {
@@ -242,23 +219,31 @@
     if (event.key === "ArrowRight") step(1);
     else if (event.key === "ArrowLeft") step(-1);
     else if (event.key === "Escape") closeViewer();
-    else if (event.key === " " && view.map.shots.length > 1) setSlideshow(view.timer === null);
+    else if (event.key === " " && view.shots.length > 1) setSlideshow(view.timer === null);
     else return;
     event.preventDefault();
   }
 
-  function start(catalog) {
-    maps = (catalog && Array.isArray(catalog.maps) ? catalog.maps : []).map((map) => {
-      map.shots = Array.isArray(map.shots) ? map.shots : [];
-      map.errors = Array.isArray(map.errors) ? map.errors : [];
-      map.game = typeof map.game === "string" ? map.game : "";
-      return map;
-    });
-    groupGames();
-    for (const map of maps) map.card = card(map);
-    if (catalog && catalog.generated) $("generated").textContent = "Catalogued " + catalog.generated;
-    fillGameTypes();
+  // Puts the page in the state the address names: a link someone shared, or one edited.
+  function followAddress() {
+    const state = stateOfAddress();
+    search.value = state.q;
+    gameSelect.value = state.game;
+    if (gameSelect.selectedIndex < 0) gameSelect.value = "";
+    sortSelect.value = state.sort;
+    if (sortSelect.selectedIndex < 0) sortSelect.value = "name";
+    const map = state.map ? maps.indexOf(state.map) : -1;
+    if (map < 0 && !viewer.hidden) closeViewer();
     render();
+    if (map >= 0 && map !== view.map) openViewer(map);
+  }
+
+  function start(catalog) {
+    maps = window.KorvaneMaps.load(catalog);
+    if (maps.generated) $("generated").textContent = "Catalogued " + maps.generated;
+    fillGameTypes();
+    followAddress();
+    (window.requestIdleCallback || setTimeout)(maps.prepareSearch);
   }
 
   search.addEventListener("input", render);
@@ -272,6 +257,11 @@
     if (event.target === viewer || event.target.classList.contains("stage")) closeViewer();
   });
   document.addEventListener("keydown", keys);
+  window.addEventListener("hashchange", () => {
+    if (location.hash === written) return;
+    written = location.hash;
+    followAddress();
+  });
 
   if (window.KORVANE_CATALOG) {
     start(window.KORVANE_CATALOG);

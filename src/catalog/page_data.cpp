@@ -1,0 +1,147 @@
+#include "catalog/page_data.h"
+
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/json_text.h"
+
+namespace korvane::catalog {
+
+namespace {
+
+// A column of JSON values, written as one array.
+class Column {
+ public:
+  void Add(std::string_view value) {
+    if (!text_.empty()) text_ += ',';
+    text_ += value;
+  }
+  std::string Json() const { return "[" + text_ + "]"; }
+
+ private:
+  std::string text_;
+};
+
+// The maps that have a value, keyed by their index.
+class Sparse {
+ public:
+  void Add(std::size_t index, std::string_view value) {
+    if (!text_.empty()) text_ += ',';
+    text_ += '"' + std::to_string(index) + "\":";
+    text_ += value;
+  }
+  std::string Json() const { return "{" + text_ + "}"; }
+
+ private:
+  std::string text_;
+};
+
+// Each distinct JSON text once, numbered in the order first met.
+class Table {
+ public:
+  std::size_t IndexOf(const std::string& value) {
+    const auto [found, added] = indices_.emplace(value, indices_.size());
+    if (added) column_.Add(value);
+    return found->second;
+  }
+  std::string Json() const { return column_.Json(); }
+
+ private:
+  std::map<std::string, std::size_t, std::less<>> indices_;
+  Column column_;
+};
+
+const std::string& Member(const JsonObject& entry, std::string_view key, const std::string& none) {
+  const std::string* value = entry.Find(key);
+  return value != nullptr ? *value : none;
+}
+
+// "2026-12-13T17:09:44.123456789Z" as whole seconds since 1970, or null.
+std::string Seconds(const std::string& mtime) {
+  const std::optional<std::string> text = JsonStringText(mtime);
+  std::tm parts{};
+  char zone = 0;
+  if (!text ||
+      std::sscanf(text->c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &parts.tm_year, &parts.tm_mon,
+                  &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &zone) != 7) {
+    return "null";
+  }
+  parts.tm_year -= 1900;
+  parts.tm_mon -= 1;
+  return std::to_string(::timegm(&parts));
+}
+
+// The indices i of the entry's shots/<id>_<i>.png: how many when they are 0, 1, ..., else
+// their list.
+std::string ShotIndices(const std::string& id, const std::string& shots) {
+  const std::string prefix = "shots/" + JsonStringText(id).value_or("") + "_";
+  std::vector<std::string> indices;
+  bool counting = true;
+  for (const std::string& name : JsonStringList(shots)) {
+    if (!name.starts_with(prefix) || !name.ends_with(".png")) continue;
+    indices.push_back(name.substr(prefix.size(), name.size() - prefix.size() - 4));
+    counting = counting && indices.back() == std::to_string(indices.size() - 1);
+  }
+  if (counting) return std::to_string(indices.size());
+  Column list;
+  for (const std::string& index : indices) list.Add(index);
+  return list.Json();
+}
+
+// Whether `file` is the folder and "/" and the path, as the page puts them together.
+bool IsJoined(const std::string& folder, const std::string& path, const std::string& file) {
+  if (folder.size() < 2 || path.size() < 2) return false;
+  std::string joined = folder.substr(0, folder.size() - 1);
+  if (!joined.ends_with('/')) joined += '/';
+  return file == joined + path.substr(1);
+}
+
+}  // namespace
+
+std::string PageData(std::string_view generated, std::span<const JsonObject* const> entries) {
+  const std::string none = "null";
+  Table folders, games, game_types;
+  Column id, folder, path, size, mtime, title, author, players_min, players_max, game, game_type,
+      shots, thumb;
+  Sparse file, description, errors;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const JsonObject& entry = *entries[i];
+    const auto member = [&](std::string_view key) -> const std::string& {
+      return Member(entry, key, none);
+    };
+    id.Add(member("id"));
+    folder.Add(std::to_string(folders.IndexOf(member("folder"))));
+    path.Add(member("path"));
+    if (!IsJoined(member("folder"), member("path"), member("file"))) file.Add(i, member("file"));
+    size.Add(member("size"));
+    mtime.Add(Seconds(member("mtime")));
+    title.Add(member("title"));
+    author.Add(member("author"));
+    if (member("description") != "\"\"" && member("description") != none) {
+      description.Add(i, member("description"));
+    }
+    players_min.Add(member("players_min"));
+    players_max.Add(member("players_max"));
+    game.Add(std::to_string(games.IndexOf(member("game"))));
+    game_type.Add(std::to_string(game_types.IndexOf(member("game_type"))));
+    shots.Add(ShotIndices(member("id"), member("shots")));
+    thumb.Add(member("thumb") == none ? "0" : "1");
+    if (member("errors") != "[]" && member("errors") != none) errors.Add(i, member("errors"));
+  }
+  return "{\"format\":2,\"generated\":" + JsonString(generated) +
+         ",\n\"folders\":" + folders.Json() + ",\n\"games\":" + games.Json() +
+         ",\n\"game_types\":" + game_types.Json() + ",\n\"id\":" + id.Json() +
+         ",\n\"folder\":" + folder.Json() + ",\n\"path\":" + path.Json() +
+         ",\n\"size\":" + size.Json() + ",\n\"mtime\":" + mtime.Json() +
+         ",\n\"title\":" + title.Json() + ",\n\"author\":" + author.Json() +
+         ",\n\"players_min\":" + players_min.Json() + ",\n\"players_max\":" + players_max.Json() +
+         ",\n\"game\":" + game.Json() + ",\n\"game_type\":" + game_type.Json() +
+         ",\n\"shots\":" + shots.Json() + ",\n\"thumb\":" + thumb.Json() +
+         ",\n\"file\":" + file.Json() + ",\n\"description\":" + description.Json() +
+         ",\n\"errors\":" + errors.Json() + "}";
+}
+
+}  // namespace korvane::catalog

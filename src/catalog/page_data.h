@@ -1,0 +1,24 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "catalog/catalog_json.h"
+
+namespace korvane::catalog {
+
+// The catalogue's data as its page reads it (catalog.js), one JSON object that holds the maps
+// as columns rather than one object each, and only what the page shows:
+//   "format": 2, "generated": <UTC time>,
+//   "folders", "games", "game_types": each distinct text once,
+//   "id", "path", "title", "author": texts; "folder", "game", "game_type": indices into the
+//   tables above; "size", "players_min", "players_max": numbers; "mtime": seconds since 1970
+//   (UTC) or null; "thumb": 1 when thumbs/<id>.png is written, else 0; "shots": the number of
+//   shots/<id>_<i>.png when they are i = 0, 1, ..., else the list of their i,
+//   "file", "description", "errors": objects keyed by the map's index, holding only the
+//   maps that have one ("file" only where it is not the folder and "/" and the path).
+// The entries are valid ones (IsValidEntry's members), whose JSON texts are copied as they are.
+std::string PageData(std::string_view generated, std::span<const JsonObject* const> entries);
+
+}  // namespace korvane::catalog

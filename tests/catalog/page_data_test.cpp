@@ -1,0 +1,129 @@
+#include "catalog/page_data.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_json.h"
+
+namespace korvane::catalog {
+namespace {
+
+JsonObject Entry(const std::map<std::string, std::string>& values) {
+  JsonObject entry;
+  for (const char* key :
+       {"id", "folder", "path", "file", "size", "mtime", "hash", "title", "author", "description",
+        "players_min", "players_max", "game_type", "game", "shots", "thumb", "errors"}) {
+    entry.Set(key, values.at(key));
+  }
+  return entry;
+}
+
+// One column per field, each distinct folder and game once, the long or rare fields only for
+// the maps that have them, picture names reduced to what the id does not say.
+TEST(PageDataTest, MapsAsColumns) {
+  const JsonObject plain = Entry({
+      {"id", R"("DM-A-0123abcd")"},
+      {"folder", R"("/maps")"},
+      {"path", R"("a/DM-A.ut2")"},
+      {"file", R"("/maps/a/DM-A.ut2")"},
+      {"size", "1234"},
+      {"mtime", R"("2026-12-13T17:09:44.123456789Z")"},
+      {"hash", R"("0123456789abcdef")"},
+      {"title", R"("A \"quoted\" <b>title</b>")"},
+      {"author", R"("Ann")"},
+      {"description", R"("")"},
+      {"players_min", "2"},
+      {"players_max", "8"},
+      {"game_type", R"("XGame.xCTFGame")"},
+      {"game", R"("CTFGame")"},
+      {"shots", R"(["shots/DM-A-0123abcd_0.png","shots/DM-A-0123abcd_1.png"])"},
+      {"thumb", R"("thumbs/DM-A-0123abcd.png")"},
+      {"errors", "[]"},
+  });
+  const JsonObject odd = Entry({
+      {"id", R"("CTF-B-89abcdef")"},
+      {"folder", R"("/more/")"},
+      {"path", R"("CTF-B.ut2")"},
+      {"file", R"("/elsewhere/CTF-B.ut2")"},
+      {"size", "0"},
+      {"mtime", "null"},
+      {"hash", "null"},
+      {"title", R"("")"},
+      {"author", R"("")"},
+      {"description", R"("Line one\nline two")"},
+      {"players_min", "0"},
+      {"players_max", "0"},
+      {"game_type", R"("xgame.xctfgame")"},
+      {"game", R"("CTFGame")"},
+      {"shots", R"(["shots/CTF-B-89abcdef_1.png","shots/CTF-B-89abcdef_3.png"])"},
+      {"thumb", "null"},
+      {"errors", R"(["cannot write shots/CTF-B-89abcdef_0.png: No space left on device"])"},
+  });
+  const JsonObject joined_after_slash = Entry({
+      {"id", R"("ONS-C-00000000")"},
+      {"folder", R"("/more/")"},
+      {"path", R"("ONS-C.ut2")"},
+      {"file", R"("/more/ONS-C.ut2")"},
+      {"size", "5"},
+      {"mtime", R"("1970-01-01T00:00:00Z")"},
+      {"hash", "null"},
+      {"title", R"("C")"},
+      {"author", R"("")"},
+      {"description", R"("")"},
+      {"players_min", "0"},
+      {"players_max", "0"},
+      {"game_type", R"("Onslaught.ONSOnslaughtGame")"},
+      {"game", R"("ONSOnslaughtGame")"},
+      {"shots", "[]"},
+      {"thumb", "null"},
+      {"errors", "[]"},
+  });
+  const std::vector<const JsonObject*> entries = {&plain, &odd, &joined_after_slash};
+  const std::string data = PageData("2026-12-14T00:00:00Z", entries);
+  ASSERT_TRUE(IsStrictJson(data)) << data;
+  const std::optional<JsonObject> object = ParseJsonObject(data);
+  ASSERT_TRUE(object.has_value());
+
+  const std::map<std::string, std::string> expected = {
+      {"format", "2"},
+      {"generated", R"("2026-12-14T00:00:00Z")"},
+      {"folders", R"(["/maps","/more/"])"},
+      {"games", R"(["CTFGame","ONSOnslaughtGame"])"},
+      {"game_types", R"(["XGame.xCTFGame","xgame.xctfgame","Onslaught.ONSOnslaughtGame"])"},
+      {"id", R"(["DM-A-0123abcd","CTF-B-89abcdef","ONS-C-00000000"])"},
+      {"folder", "[0,1,1]"},
+      {"path", R"(["a/DM-A.ut2","CTF-B.ut2","ONS-C.ut2"])"},
+      {"size", "[1234,0,5]"},
+      {"mtime", "[1797181784,null,0]"},
+      {"title", R"(["A \"quoted\" <b>title</b>","","C"])"},
+      {"author", R"(["Ann","",""])"},
+      {"players_min", "[2,0,0]"},
+      {"players_max", "[8,0,0]"},
+      {"game", "[0,0,1]"},
+      {"game_type", "[0,1,2]"},
+      {"shots", "[2,[1,3],0]"},
+      {"thumb", "[1,0,0]"},
+      {"file", R"({"1":"/elsewhere/CTF-B.ut2"})"},
+      {"description", R"({"1":"Line one\nline two"})"},
+      {"errors", R"({"1":["cannot write shots/CTF-B-89abcdef_0.png: No space left on device"]})"},
+  };
+  ASSERT_EQ(object->members.size(), expected.size());
+  for (const auto& [key, value] : expected) {
+    SCOPED_TRACE(key);
+    ASSERT_NE(object->Find(key), nullptr);
+    EXPECT_EQ(*object->Find(key), value);
+  }
+}
+
+TEST(PageDataTest, NoMapsIsEmptyColumns) {
+  const std::optional<JsonObject> object = ParseJsonObject(PageData("t", {}));
+  ASSERT_TRUE(object.has_value());
+  EXPECT_EQ(*object->Find("id"), "[]");
+  EXPECT_EQ(*object->Find("errors"), "{}");
+}
+
+}  // namespace
+}  // namespace korvane::catalog
