@@ -25,6 +25,7 @@
 #include "convert/raw_screenshot.h"
 #include "spread_package.h"
 #include "support/pictures.h"
+#include "viewer/image_bridge.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ struct BenchExport {
   korvane::TextureConverter converter;
   korvane::ExportObserver quiet;
   korvane::ConvertContext context{cache, converter, quiet, [](int) {}};
-  QImage canvas = korvane::MakeCanvas();
+  korvane::Image canvas = korvane::MakeCanvas();
 };
 
 void BM_ExportMap(benchmark::State& state) {
@@ -154,16 +155,16 @@ BENCHMARK(BM_ExportMapReader)
 // pixels drawn on the canvas, the DXT3 picture decoded, the square one widened (its bitmap is
 // kept in the cache). BM_ExportMap/kind/4/pictures beside this is what the rest of the export
 // costs.
-std::vector<QImage> ExportedPictures(ScreenshotKind kind, int count, ShotPictures shots) {
+std::vector<korvane::Image> ExportedPictures(ScreenshotKind kind, int count, ShotPictures shots) {
   BenchExport bench_export("pictures");
   bench_export.Run(kind, count, shots);
   const korvane::MapScan scan = korvane::ScanMapPackage(
       Package(kind, count, shots), PackageName(kind, count, shots), bench_export.quiet);
-  std::vector<QImage> pictures;
+  std::vector<korvane::Image> pictures;
   for (std::size_t i = 0; i < scan.screenshot_offsets.size(); ++i) {
     const std::int32_t start = scan.screenshot_offsets[i];
     if (kind == ScreenshotKind::kRawWide || kind == ScreenshotKind::kRawSquare) {
-      QImage drawn = korvane::MakeCanvas();
+      korvane::Image drawn = korvane::MakeCanvas();
       korvane::RenderRawScreenshot(kind, "", "", drawn, bench_export.context,
                                    korvane::RawScreenshotBytes(scan, start));
       pictures.push_back(drawn);
@@ -185,10 +186,10 @@ std::vector<QImage> ExportedPictures(ScreenshotKind kind, int count, ShotPicture
 void BM_EncodeExportedPictures(benchmark::State& state) {
   const auto kind = static_cast<ScreenshotKind>(state.range(0));
   const auto shots = static_cast<ShotPictures>(state.range(1));
-  const std::vector<QImage> pictures = ExportedPictures(kind, 4, shots);
+  const std::vector<korvane::Image> pictures = ExportedPictures(kind, 4, shots);
   if (pictures.size() != 4) state.SkipWithError("the export encodes other pictures");
   for (auto _ : state) {
-    for (const QImage& picture : pictures) {
+    for (const korvane::Image& picture : pictures) {
       const std::vector<std::uint8_t> dds = korvane::EncodeDxt1Dds(picture);
       benchmark::DoNotOptimize(dds.data());
     }
@@ -204,7 +205,7 @@ BENCHMARK(BM_EncodeExportedPictures)
 // Pictures to encode: 0 drawn (smooth gradients and edges), 1 the same with per-pixel noise
 // (textured, as a rendered scene), 2 the textured one after a DXT round trip (what the DXT3
 // and square DXT screenshots hold when they are re-encoded), 3 the textured one softened.
-QImage Source(int which) {
+QImage DrawnSource(int which) {
   if (which == 0) return fixtures::MakePicture(512, 256, 1).convertToFormat(QImage::Format_RGB32);
   const QImage picture = fixtures::MakeTexturedPicture(512, 256, 1);
   if (which == 1) return picture;
@@ -216,10 +217,11 @@ QImage Source(int which) {
   squish::DecompressImage(decoded.bits(), 512, 256, blocks.data(), squish::kDxt1);
   return decoded.convertToFormat(QImage::Format_RGB32);
 }
+korvane::Image Source(int which) { return korvane::FromQImage(DrawnSource(which)); }
 
 void EncodeWithFit(benchmark::State& state, int fit) {
   const int number = static_cast<int>(state.range(0));
-  const QImage source = Source(number);
+  const korvane::Image source = Source(number);
   std::vector<std::uint8_t> dds;
   for (auto _ : state) {
     dds = korvane::EncodeDxt1Dds(source, fit);
@@ -247,7 +249,7 @@ BENCHMARK(BM_EncodeDxt1IterativeClusterFit)->DenseRange(0, 3)->Unit(benchmark::k
 // The textured picture's chain on 1 and 2 threads; the bytes must not depend on it.
 void BM_EncodeDxt1Threads(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
-  const QImage source = Source(1);
+  const korvane::Image source = Source(1);
   const std::vector<std::uint8_t> alone =
       korvane::EncodeDxt1Dds(source, korvane::DefaultDxt1Fit(), 1);
   for (auto _ : state) {
@@ -268,8 +270,8 @@ void BM_DecodeDxt1(benchmark::State& state) {
   const std::vector<std::uint8_t> dds = korvane::EncodeDxt1Dds(Source(1));
   const auto parsed = korvane::ParseDds(dds);
   for (auto _ : state) {
-    QImage picture = korvane::DecodeDxt(*parsed);
-    benchmark::DoNotOptimize(picture.constBits());
+    korvane::Image picture = korvane::DecodeDxt(*parsed);
+    benchmark::DoNotOptimize(picture.Data());
   }
 }
 BENCHMARK(BM_DecodeDxt1)->Unit(benchmark::kMillisecond);

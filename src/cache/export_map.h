@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QImage>
 #include <string>
 #include <vector>
 
 #include "cache/map_reading.h"
 #include "convert/convert_context.h"
+#include "convert/image.h"
 
 namespace korvane {
 
@@ -34,7 +34,7 @@ enum class EarlierFiles {
 // folder). A package that cannot be loaded writes nothing and fails. Status texts, the labels and
 // the canvas go through context.observer. The window stays disabled afterwards; the caller enables
 // it again.
-ExportResult ExportMap(const std::string& name, const std::string& current_folder, QImage& canvas,
+ExportResult ExportMap(const std::string& name, const std::string& current_folder, Image& canvas,
                        const ConvertContext& context, EarlierFiles earlier = EarlierFiles::kKeep,
                        MapReader reader = MapReader::kTablesFirst);
 

@@ -18,6 +18,7 @@
 #include "browser/start_path.h"
 #include "convert/convert_context.h"
 #include "convert/export_observer.h"
+#include "convert/image.h"
 #include "convert/texture_converter.h"
 #include "viewer/artwork.h"
 #include "viewer/crossfade.h"
@@ -75,7 +76,7 @@ class Form1 : public QWidget, public ExportObserver {
   QTimer TimerSlideShow;                // the slideshow's step
   std::vector<ListImage> ImageListDDS;  // the pictures of the open map
   QImage Picture4;                      // the second picture: the one faded in
-  QImage canvas;                        // what the export draws raw screenshots on
+  Image canvas;                         // what the export draws raw screenshots on
   LogoSprite logo;                      // picSource and picMask
   CrossfadeLibrary crossfade;           // loaded at start-up when it lies beside the program
   // The pause after each fade step and in the export; tests pass one that returns at once.

@@ -11,6 +11,7 @@
 #include "viewer/code_page.h"
 #include "viewer/form1.h"
 #include "viewer/identity.h"
+#include "viewer/image_bridge.h"
 
 namespace korvane {
 namespace {
@@ -124,7 +125,7 @@ bool Form1::LoadPictureList(const std::string& base) {
     if (!loaded) continue;
     ++state.PictureCount;
     ImageListDDS.push_back({QStringLiteral("DDS%1").arg(state.PictureCount),
-                            std::move(loaded->picture), std::move(loaded->path)});
+                            ToQImage(loaded->picture), std::move(loaded->path)});
   }
   return state.PictureCount > 0;
 }

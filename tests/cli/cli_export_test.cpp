@@ -54,7 +54,7 @@ TEST_F(CliExportTest, WritesTheSameFilesAsTheViewersExport) {
   const CliRun run = RunCli(QStringList{"export", "--cache", cli_cache.path()} + packages_list_);
   EXPECT_EQ(run.status, 0) << run.err;
 
-  QImage canvas = MakeCanvas();
+  Image canvas = MakeCanvas();
   std::string listed;
   for (const QString& package : packages_list_) {
     const QFileInfo info(package);

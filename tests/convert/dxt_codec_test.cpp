@@ -9,24 +9,24 @@
 #include "convert/dds_format.h"
 #include "convert/picture_compare.h"
 #include "support/pictures.h"
+#include "viewer/image_bridge.h"
 
 namespace korvane {
 namespace {
 
 // What libsquish's whole-image call makes of the same chain: the encoder must not drift from
 // it, whether in the fit or at the edges of sizes that are not a multiple of 4.
-std::vector<std::uint8_t> WholeImageDds(const QImage& picture, int fit) {
-  const int mip_count = FullMipCount(picture.width(), picture.height());
+std::vector<std::uint8_t> WholeImageDds(const Image& picture, int fit) {
+  const int mip_count = FullMipCount(picture.Width(), picture.Height());
   const DdsHeader header =
-      MakeDdsHeader(DxtFormat::kDxt1, picture.width(), picture.height(), mip_count);
+      MakeDdsHeader(DxtFormat::kDxt1, picture.Width(), picture.Height(), mip_count);
   std::vector<std::uint8_t> file(header.begin(), header.end());
-  QImage level = picture.convertToFormat(QImage::Format_RGBX8888);
+  RgbxLevel level = RgbxOf(picture);
   for (int i = 0; i < mip_count; ++i) {
     const std::size_t offset = file.size();
-    file.resize(offset + DxtLevelBytes(DxtFormat::kDxt1, level.width(), level.height()));
-    squish::CompressImage(level.constBits(), level.width(), level.height(),
-                          static_cast<int>(level.bytesPerLine()), file.data() + offset,
-                          squish::kDxt1 | fit);
+    file.resize(offset + DxtLevelBytes(DxtFormat::kDxt1, level.width, level.height));
+    squish::CompressImage(level.bytes.data(), level.width, level.height, level.width * 4,
+                          file.data() + offset, squish::kDxt1 | fit);
     if (i + 1 < mip_count) level = HalveBox(level);
   }
   return file;
@@ -47,7 +47,7 @@ TEST(EncodeDxt1Dds, EncodesEveryLevelAsTheWholeImageCallDid) {
   const Size sizes[] = {{1, 1}, {2, 2}, {3, 1}, {5, 3}, {3, 5}, {6, 7}, {13, 9}, {512, 256}};
   for (const Size size : sizes) {
     SCOPED_TRACE(Name(size));
-    const QImage picture = fixtures::MakeTexturedPicture(size.width, size.height, 2);
+    const Image picture = FromQImage(fixtures::MakeTexturedPicture(size.width, size.height, 2));
     for (int fit : {squish::kColourClusterFit, squish::kColourRangeFit}) {
       SCOPED_TRACE(fit == squish::kColourClusterFit ? "cluster fit" : "range fit");
       EXPECT_EQ(EncodeDxt1Dds(picture, fit), WholeImageDds(picture, fit));
@@ -59,7 +59,7 @@ TEST(EncodeDxt1Dds, TheBytesDoNotDependOnTheNumberOfThreads) {
   const Size sizes[] = {{512, 256}, {37, 23}, {4, 1024}};
   for (const Size size : sizes) {
     SCOPED_TRACE(Name(size));
-    const QImage picture = fixtures::MakeTexturedPicture(size.width, size.height, 3);
+    const Image picture = FromQImage(fixtures::MakeTexturedPicture(size.width, size.height, 3));
     const std::vector<std::uint8_t> alone = EncodeDxt1Dds(picture, DefaultDxt1Fit(), 1);
     for (int threads : {2, 3, 8, 0}) {
       SCOPED_TRACE(threads);
@@ -69,7 +69,7 @@ TEST(EncodeDxt1Dds, TheBytesDoNotDependOnTheNumberOfThreads) {
 }
 
 TEST(EncodeDxt1Dds, KeepsTheQualityOfClusterFit) {
-  const QImage picture = fixtures::MakeTexturedPicture(512, 256, 1);
+  const Image picture = FromQImage(fixtures::MakeTexturedPicture(512, 256, 1));
   const double ours = ComparePictures(DecodeDxt(*ParseDds(EncodeDxt1Dds(picture))), picture).psnr;
   const double cluster_fit =
       ComparePictures(DecodeDxt(*ParseDds(WholeImageDds(picture, squish::kColourClusterFit))),
