@@ -97,12 +97,12 @@ PixelRows RowsOf(const package::Picture& picture) {
 
 // Measured on the samples' pictures (CPU time and bytes against libpng at level 1 with the Sub
 // filter, as before): the Sub filter costs time and, on both kinds, bytes or both. Screenshots
-// at level 3 take half the time and 40% fewer bytes; level 6 is smaller still but as slow as
-// before. Thumbnails are small enough that level 6 costs less than the filter did, at less than
-// half the bytes.
+// at level 1 take 0.4 of the time at 0.77 of the bytes (level 3: 0.5 at 0.6; level 6 is as
+// slow as before), and they are most of a catalogue's time. Thumbnails are small enough that
+// level 6 costs less than the filter did, at less than half the bytes.
 PngSettings SettingsFor(PictureKind kind) {
   return kind == PictureKind::kSmooth ? PngSettings{6, PngFilter::kNone}
-                                      : PngSettings{3, PngFilter::kNone};
+                                      : PngSettings{1, PngFilter::kNone};
 }
 
 std::vector<std::uint8_t> EncodePng(const PixelRows& rows, PictureKind kind) {
