@@ -1,14 +1,18 @@
 // The catalogue of 400 packages (the sample maps hard-linked under many names): a first run
 // with one and with two jobs, beside its parts measured alone (reading every package's bytes,
 // encoding every picture and thumbnail it writes), and a second run that finds nothing
-// changed. Also the PNG writer beside Qt's on the same pictures.
+// changed. Also the PNG writer beside libpng as the catalogue set it up before and Qt's, on the
+// same pictures, and the writer's settings against each other for each kind of picture.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -136,11 +140,15 @@ void BM_PartEncodePngs(benchmark::State& state) {
     for (const std::size_t sample : collection.sample_of) {
       const std::vector<Picture>& shots = collection.sample_shots[sample];
       for (const Picture& shot : shots) {
-        korvane::catalog::WritePng(folder + std::to_string(pictures++) + ".png", shot);
+        korvane::catalog::WritePng(folder + std::to_string(pictures++) + ".png",
+                                   korvane::catalog::RowsOf(shot),
+                                   korvane::catalog::PictureKind::kDecodedScreenshot);
       }
       if (!shots.empty()) {
-        korvane::catalog::WritePng(folder + std::to_string(pictures++) + ".png",
-                                   korvane::catalog::FitInside(shots.front(), 256, 128));
+        korvane::catalog::WritePng(
+            folder + std::to_string(pictures++) + ".png",
+            korvane::catalog::RowsOf(korvane::catalog::FitInside(shots.front(), 256, 128)),
+            korvane::catalog::PictureKind::kSmooth);
       }
     }
     state.PauseTiming();
@@ -151,9 +159,10 @@ void BM_PartEncodePngs(benchmark::State& state) {
 }
 BENCHMARK(BM_PartEncodePngs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The PNG writers on the distinct sample pictures, written to a file each: libpng as the
-// catalogue sets it up, and Qt's writer at the same zlib level (quality 89 is level 1 in Qt's
-// mapping) and at its default. Same pixels in, same pixels out; the counter gives the bytes.
+// The PNG writers on the distinct sample pictures, written to a file each: ours, libpng as the
+// catalogue set it up before (RGBA, zlib level 1, the Sub filter), and Qt's writer at level 1
+// (quality 89 in Qt's mapping) and at its default. Same pixels in, same pixels out; the counter
+// gives the bytes.
 std::vector<Picture> DistinctPictures() {
   std::vector<Picture> pictures;
   for (const auto& shots : TheCollection().sample_shots)
@@ -161,21 +170,79 @@ std::vector<Picture> DistinctPictures() {
   return pictures;
 }
 
-void BM_PngLibpng(benchmark::State& state) {
-  const std::vector<Picture> pictures = DistinctPictures();
+std::vector<Picture> DistinctThumbnails() {
+  std::vector<Picture> thumbnails;
+  for (const auto& shots : TheCollection().sample_shots) {
+    if (!shots.empty()) thumbnails.push_back(korvane::catalog::FitInside(shots.front(), 256, 128));
+  }
+  return thumbnails;
+}
+
+// Before: libpng, errors by longjmp (nothing with a destructor lives in here).
+bool LibpngWrite(const std::string& path, const Picture& picture) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  std::vector<png_bytep> rows(static_cast<std::size_t>(picture.height));
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    rows[y] = const_cast<png_bytep>(picture.rgba.data() + y * picture.width * 4);
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  bool ok = false;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0 && ok;
+}
+
+// Arg 0: the shots, 1: the thumbnails.
+std::vector<Picture> PicturesOfKind(std::int64_t kind) {
+  return kind == 0 ? DistinctPictures() : DistinctThumbnails();
+}
+
+void BM_PngOurs(benchmark::State& state) {
+  const std::vector<Picture> pictures = PicturesOfKind(state.range(0));
+  const auto kind = state.range(0) == 0 ? korvane::catalog::PictureKind::kDecodedScreenshot
+                                        : korvane::catalog::PictureKind::kSmooth;
   QTemporaryDir out;
   const std::string file = out.path().toStdString() + "/picture.png";
   std::uintmax_t bytes = 0;
   for (auto _ : state) {
     bytes = 0;
     for (const Picture& picture : pictures) {
-      korvane::catalog::WritePng(file, picture);
+      korvane::catalog::WritePng(file, korvane::catalog::RowsOf(picture), kind);
       bytes += fs::file_size(file);
     }
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_PngLibpng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PngOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PngLibpngBefore(benchmark::State& state) {
+  const std::vector<Picture> pictures = PicturesOfKind(state.range(0));
+  QTemporaryDir out;
+  const std::string file = out.path().toStdString() + "/picture.png";
+  std::uintmax_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (const Picture& picture : pictures) {
+      LibpngWrite(file, picture);
+      bytes += fs::file_size(file);
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PngLibpngBefore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PngQImage(benchmark::State& state) {
   const std::vector<Picture> pictures = DistinctPictures();
@@ -194,5 +261,25 @@ void BM_PngQImage(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_PngQImage)->Arg(89)->Arg(-1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The settings the writer chooses from, encoded in memory: kind (0 shots, 1 thumbnails),
+// libdeflate level, filter (0 none, 1 Sub).
+void BM_PngSettings(benchmark::State& state) {
+  const std::vector<Picture> pictures = PicturesOfKind(state.range(0));
+  const korvane::catalog::PngSettings settings{
+      static_cast<int>(state.range(1)), static_cast<korvane::catalog::PngFilter>(state.range(2))};
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (const Picture& picture : pictures) {
+      bytes += korvane::catalog::EncodePng(korvane::catalog::RowsOf(picture), settings).size();
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PngSettings)
+    ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 6}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "convert/raw_screenshot.h"
 #include "spread_package.h"
 #include "support/pictures.h"
+#include "viewer/image_bridge.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ struct BenchExport {
   korvane::TextureConverter converter;
   korvane::ExportObserver quiet;
   korvane::ConvertContext context{cache, converter, quiet, [](int) {}};
-  QImage canvas = korvane::MakeCanvas();
+  korvane::Image canvas = korvane::MakeCanvas();
 };
 
 void BM_ExportMap(benchmark::State& state) {
@@ -152,16 +153,16 @@ BENCHMARK(BM_ExportMapReader)
 // pixels drawn on the canvas, the DXT3 picture decoded, the square one widened (its bitmap is
 // kept in the cache). BM_ExportMap/kind/4/pictures beside this is what the rest of the export
 // costs.
-std::vector<QImage> ExportedPictures(ScreenshotKind kind, int count, ShotPictures shots) {
+std::vector<korvane::Image> ExportedPictures(ScreenshotKind kind, int count, ShotPictures shots) {
   BenchExport bench_export("pictures");
   bench_export.Run(kind, count, shots);
   const korvane::MapScan scan = korvane::ScanMapPackage(
       Package(kind, count, shots), PackageName(kind, count, shots), bench_export.quiet);
-  std::vector<QImage> pictures;
+  std::vector<korvane::Image> pictures;
   for (std::size_t i = 0; i < scan.screenshot_offsets.size(); ++i) {
     const std::int32_t start = scan.screenshot_offsets[i];
     if (kind == ScreenshotKind::kRawWide || kind == ScreenshotKind::kRawSquare) {
-      QImage drawn = korvane::MakeCanvas();
+      korvane::Image drawn = korvane::MakeCanvas();
       korvane::RenderRawScreenshot(kind, "", "", drawn, bench_export.context,
                                    korvane::RawScreenshotBytes(scan, start));
       pictures.push_back(drawn);
@@ -183,10 +184,10 @@ std::vector<QImage> ExportedPictures(ScreenshotKind kind, int count, ShotPicture
 void BM_EncodeExportedPictures(benchmark::State& state) {
   const auto kind = static_cast<ScreenshotKind>(state.range(0));
   const auto shots = static_cast<ShotPictures>(state.range(1));
-  const std::vector<QImage> pictures = ExportedPictures(kind, 4, shots);
+  const std::vector<korvane::Image> pictures = ExportedPictures(kind, 4, shots);
   if (pictures.size() != 4) state.SkipWithError("the export encodes other pictures");
   for (auto _ : state) {
-    for (const QImage& picture : pictures) {
+    for (const korvane::Image& picture : pictures) {
       const std::vector<std::uint8_t> dds = korvane::EncodeDxt1Dds(picture);
       benchmark::DoNotOptimize(dds.data());
     }
@@ -200,12 +201,12 @@ BENCHMARK(BM_EncodeExportedPictures)
     ->UseRealTime();
 
 // A picture with per-pixel noise, as a rendered scene looks.
-QImage Source() { return fixtures::MakeTexturedPicture(512, 256, 1); }
+korvane::Image Source() { return korvane::FromQImage(fixtures::MakeTexturedPicture(512, 256, 1)); }
 
 // The textured picture's chain on 1 and 2 threads; the bytes must not depend on it.
 void BM_EncodeDxt1Threads(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
-  const QImage source = Source();
+  const korvane::Image source = Source();
   const std::vector<std::uint8_t> alone =
       korvane::EncodeDxt1Dds(source, korvane::kDefaultDxt1Fit, 1);
   for (auto _ : state) {
@@ -226,8 +227,8 @@ void BM_DecodeDxt1(benchmark::State& state) {
   const std::vector<std::uint8_t> dds = korvane::EncodeDxt1Dds(Source());
   const auto parsed = korvane::ParseDds(dds);
   for (auto _ : state) {
-    QImage picture = korvane::DecodeDxt(*parsed);
-    benchmark::DoNotOptimize(picture.constBits());
+    korvane::Image picture = korvane::DecodeDxt(*parsed);
+    benchmark::DoNotOptimize(picture.Data());
   }
 }
 BENCHMARK(BM_DecodeDxt1)->Unit(benchmark::kMillisecond);

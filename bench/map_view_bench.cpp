@@ -99,7 +99,7 @@ void BM_ExportAlone(benchmark::State& state) {
   Setting& bench = Bench();
   korvane::ExportObserver quiet;
   const korvane::ConvertContext context{bench.cache, bench.form->converter, quiet, [](int) {}};
-  QImage canvas = korvane::MakeCanvas();
+  korvane::Image canvas = korvane::MakeCanvas();
   for (auto _ : state) {
     state.PauseTiming();
     bench.EmptyCache();
@@ -132,8 +132,8 @@ void BM_DecodeCachedDdsAlone(benchmark::State& state) {
     for (const std::string& name : names) {
       const auto file = korvane::ReadFileIgnoringCase(bench.cache + name);
       const auto dds = korvane::ParseDds(*file);
-      QImage picture = korvane::DecodeDxt(*dds);
-      benchmark::DoNotOptimize(picture.constBits());
+      korvane::Image picture = korvane::DecodeDxt(*dds);
+      benchmark::DoNotOptimize(picture.Data());
     }
   }
 }

@@ -106,7 +106,7 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
   TerminalObserver observer;
   const MapReader reader = command.Has("--scan") ? MapReader::kScanOnly : MapReader::kTablesFirst;
   const ConvertContext context{cache_folder, converter, observer};
-  QImage canvas = MakeCanvas();
+  Image canvas = MakeCanvas();
 
   int status = kExitOk;
   const auto report = [&](const std::string& name, const std::string& problem) {

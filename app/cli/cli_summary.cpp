@@ -1,7 +1,3 @@
-#include <QBuffer>
-#include <QFile>
-#include <QImage>
-#include <QString>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,13 +5,13 @@
 #include "archive/archive_maps.h"
 #include "archive/container_type.h"
 #include "catalog/catalog_json.h"
+#include "catalog/png_file.h"
 #include "cli/cli_commands.h"
 #include "cli/json_text.h"
 #include "cli/package_check.h"
 #include "cli/problem_line.h"
 #include "package/byte_source.h"
 #include "package/package_summary.h"
-#include "platform/case_insensitive_files.h"
 
 namespace korvane::cli {
 
@@ -83,20 +79,11 @@ void WritePictures(const std::string& path, const std::string& folder, PackageSu
     const std::optional<package::Picture>& picture = summary.screenshots[i].picture;
     if (!picture) continue;
     const std::string file = base.string() + "_" + std::to_string(i) + ".png";
-    // The picture's rows are packed RGBA, which QImage reads in place.
-    const QImage image(picture->rgba.data(), picture->width, picture->height,
-                       static_cast<qsizetype>(picture->width) * 4, QImage::Format_RGBA8888);
-    // Encoded first, then replaced whole: a link or a pipe under the name is never written
-    // through, and a failed write leaves no cut file.
-    QByteArray png;
-    QBuffer buffer(&png);
+    // Replaced whole: a link or a pipe under the name is never written through, and a failed
+    // write leaves no cut file.
     std::string error;
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-      summary.errors.push_back("cannot encode " + PathToUtf8(file));
-    } else if (!ReplaceFile(file,
-                            std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
-                                      static_cast<std::size_t>(png.size())),
-                            &error)) {
+    if (!catalog::WritePng(file, catalog::RowsOf(*picture),
+                           catalog::PictureKind::kDecodedScreenshot, &error)) {
       summary.errors.push_back("cannot write " + PathToUtf8(error));
     }
   }

@@ -23,7 +23,7 @@ namespace {
 
 class Export {
  public:
-  Export(const std::string& name, QImage& canvas, const ConvertContext& context)
+  Export(const std::string& name, Image& canvas, const ConvertContext& context)
       : base_(MapBaseName(name)), canvas_(canvas), context_(context) {}
 
   const std::string& base() const { return base_; }
@@ -41,13 +41,13 @@ class Export {
     // What was just written is at hand: the files are kept, not read back.
     std::optional<std::span<const std::uint8_t>> raw;
     if (raw_written) raw = RawScreenshotBytes(bytes, kind, start);
-    const QImage saved = RenderRawScreenshot(kind, raw_name, bitmap, canvas_, context_, raw);
+    const Image saved = RenderRawScreenshot(kind, raw_name, bitmap, canvas_, context_, raw);
     RemoveIgnoringCase(context_.cache_folder + raw_name);
     context_.observer.RepaintCanvas();
     context_.observer.ProcessEvents();
     const std::string source =
         context_.converter
-            .ConvertToDds(context_.cache_folder, bitmap, saved.isNull() ? nullptr : &saved)
+            .ConvertToDds(context_.cache_folder, bitmap, saved.IsNull() ? nullptr : &saved)
             .source;
     if (FileExists(source)) RemoveIgnoringCase(source);
   }
@@ -92,7 +92,7 @@ class Export {
 
  private:
   std::string base_;
-  QImage& canvas_;
+  Image& canvas_;
   const ConvertContext& context_;
   ExportResult result_;
   const FailedWriteWatch written_;
@@ -100,7 +100,7 @@ class Export {
 
 // The export of a map whose package `read` reads, once the cache folder is locked.
 ExportResult ExportReading(const std::string& name, const std::string& shown_path,
-                           const std::function<MapReading()>& read, QImage& canvas,
+                           const std::function<MapReading()>& read, Image& canvas,
                            const ConvertContext& context, EarlierFiles earlier) {
   ExportObserver& observer = context.observer;
   observer.ClearStatus();
@@ -121,7 +121,7 @@ ExportResult ExportReading(const std::string& name, const std::string& shown_pat
   if (earlier == EarlierFiles::kRemove) RemoveMapFromCache(context.cache_folder, export_map.base());
   // A fresh canvas: the widening keeps two columns of whatever it held, and the viewer and
   // the command line must write the same files.
-  canvas.fill(kCanvasBackground);
+  canvas.Fill(kCanvasBackground);
   ShowStatus(observer, kPleaseWait, "Load " + export_map.base());
   observer.DisableWindow();
 
@@ -154,7 +154,7 @@ ExportResult ExportReading(const std::string& name, const std::string& shown_pat
 
 }  // namespace
 
-ExportResult ExportMap(const std::string& name, const std::string& current_folder, QImage& canvas,
+ExportResult ExportMap(const std::string& name, const std::string& current_folder, Image& canvas,
                        const ConvertContext& context, EarlierFiles earlier, MapReader reader) {
   const std::string path = FolderPath(current_folder) + name;
   return ExportReading(
@@ -163,7 +163,7 @@ ExportResult ExportMap(const std::string& name, const std::string& current_folde
 }
 
 ExportResult ExportMap(const std::string& name, PackageBuffer package,
-                       const std::string& shown_path, QImage& canvas, const ConvertContext& context,
+                       const std::string& shown_path, Image& canvas, const ConvertContext& context,
                        EarlierFiles earlier, MapReader reader) {
   return ExportReading(
       name, shown_path, [&] { return ReadMap(std::move(package), name, context.observer, reader); },

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QImage>
 #include <string>
 #include <vector>
 
 #include "cache/map_reading.h"
 #include "convert/convert_context.h"
+#include "convert/image.h"
 
 namespace korvane {
 
@@ -34,13 +34,13 @@ enum class EarlierFiles {
 // folder). A package that cannot be loaded writes nothing and fails. Status texts, the labels and
 // the canvas go through context.observer. The window stays disabled afterwards; the caller enables
 // it again.
-ExportResult ExportMap(const std::string& name, const std::string& current_folder, QImage& canvas,
+ExportResult ExportMap(const std::string& name, const std::string& current_folder, Image& canvas,
                        const ConvertContext& context, EarlierFiles earlier = EarlierFiles::kKeep,
                        MapReader reader = MapReader::kTablesFirst);
 // The same for a map package already in memory (a member of an archive): `name` names its
 // cache files as a package's file name would, `shown_path` says in messages where it lies.
 ExportResult ExportMap(const std::string& name, PackageBuffer package,
-                       const std::string& shown_path, QImage& canvas, const ConvertContext& context,
+                       const std::string& shown_path, Image& canvas, const ConvertContext& context,
                        EarlierFiles earlier = EarlierFiles::kKeep,
                        MapReader reader = MapReader::kTablesFirst);
 

@@ -19,7 +19,7 @@ std::optional<CachedPicture> LoadCachedPicture(const TextureConverter& converter
   // The converter wrote the bitmap under the asked name, having removed its other-case twins,
   // so no search of a folder that may hold thousands of files is needed to delete it.
   RemoveCachedFile(cache_folder + ReplaceLastThree(name, "BMP"));
-  if (loaded.picture.isNull()) return std::nullopt;
+  if (loaded.picture.IsNull()) return std::nullopt;
   loaded.path = conversion.source;
   return loaded;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QImage>
 #include <optional>
 #include <string>
 
+#include "convert/image.h"
 #include "convert/texture_converter.h"
 
 namespace korvane {
@@ -14,7 +14,7 @@ namespace korvane {
 // A cached screenshot made viewable: the cache keeps only DDS files, so the bitmap the
 // converter writes on the way is removed again.
 struct CachedPicture {
-  QImage picture;
+  Image picture;
   std::string path;  // the DDS file as found in the folder (letter case ignored)
 };
 

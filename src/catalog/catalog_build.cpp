@@ -286,8 +286,7 @@ void Builder::ReadAndWrite(Job& job, package::ByteSource* source, const std::str
     const std::optional<package::Picture>& picture = summary.screenshots[i].picture;
     if (!picture) continue;
     const std::string name = ShotName(job.id, i);
-    if (WriteWhole(out_ + name,
-                   [&](const std::string& file) { return WritePng(file, *picture); })) {
+    if (WritePng(out_ + name, RowsOf(*picture), PictureKind::kDecodedScreenshot)) {
       shots.push_back(name);
     } else {
       errors.push_back("cannot write " + name + ": " + SystemError(errno));
@@ -299,7 +298,7 @@ void Builder::ReadAndWrite(Job& job, package::ByteSource* source, const std::str
   if (first != summary.screenshots.end()) {
     const package::Picture small = FitInside(*first->picture, kThumbWidth, kThumbHeight);
     const std::string name = ThumbName(job.id);
-    if (WriteWhole(out_ + name, [&](const std::string& file) { return WritePng(file, small); })) {
+    if (WritePng(out_ + name, RowsOf(small), PictureKind::kSmooth)) {
       thumb = JsonString(name);
     } else {
       errors.push_back("cannot write " + name + ": " + SystemError(errno));

@@ -1,16 +1,48 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "package/texture_decode.h"
 
 namespace korvane::catalog {
 
-// Writes `picture` as an 8-bit RGBA PNG (libpng, fast zlib level: pictures are written once
-// per map and read by a browser, where size matters less than the time of a whole
-// collection). False, with errno saying why, when the file could not be written completely;
-// nothing is printed.
-bool WritePng(const std::string& path, const package::Picture& picture);
+// Pixels in memory: `height` rows of `width` pixels, each 3 bytes (red, green, blue) or 4
+// (red, green, blue, alpha), rows `stride` bytes apart.
+struct PixelRows {
+  const std::uint8_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  std::ptrdiff_t stride = 0;
+  int channels = 4;
+};
+
+PixelRows RowsOf(const package::Picture& picture);
+
+// What a picture is decides the settings that write it (SettingsFor): a decoded screenshot
+// (large, the four colours of each block repeated) or a smooth one (a small thumbnail).
+enum class PictureKind { kDecodedScreenshot, kSmooth };
+
+// How the rows are written: PNG's filter (the same for every row) and libdeflate's level.
+enum class PngFilter : std::uint8_t { kNone = 0, kSub = 1 };
+struct PngSettings {
+  int level;
+  PngFilter filter;
+};
+PngSettings SettingsFor(PictureKind kind);
+
+// The picture as a PNG file: 8-bit RGB when every pixel is opaque, RGBA otherwise, compressed
+// in one piece (libdeflate). Empty when the picture has no pixels or is too large to encode.
+std::vector<std::uint8_t> EncodePng(const PixelRows& rows, PictureKind kind);
+std::vector<std::uint8_t> EncodePng(const PixelRows& rows, PngSettings settings);
+
+// Writes the PNG of the picture at `path`, whole or not at all (a temporary file renamed into
+// place). False when it could not: errno says why, and `error` (when given) gets the reason
+// with the path. Nothing is printed.
+bool WritePng(const std::string& path, const PixelRows& rows, PictureKind kind,
+              std::string* error = nullptr);
 
 // The picture scaled to fit inside width x height with its aspect kept (at least 1 x 1),
 // each output pixel the area average of the source pixels it covers (alpha-weighted), so a

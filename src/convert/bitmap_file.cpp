@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "convert/bitmap_other.h"
 #include "convert/little_endian.h"
 #include "platform/case_insensitive_files.h"
 
@@ -38,8 +39,8 @@ struct DirectLayout {
 };
 
 // Uncompressed 24- and 32-bit bitmaps with an info header (or a later version of it) are read
-// here; every other bitmap goes to Qt. A direct bitmap whose numbers do not fit its bytes is
-// broken, whatever Qt would make of it.
+// here; every other bitmap goes to the general reader. A direct bitmap whose numbers do not fit
+// its bytes is broken, whatever another reader would make of it.
 DirectLayout InspectForDirectRead(std::span<const std::uint8_t> file) {
   DirectLayout layout;
   if (file.size() < kHeadersBytes || file[0] != 'B' || file[1] != 'M') return layout;
@@ -70,19 +71,16 @@ DirectLayout InspectForDirectRead(std::span<const std::uint8_t> file) {
   return layout;
 }
 
-std::optional<QImage> ReadDirect(std::span<const std::uint8_t> file, const DirectLayout& layout) {
-  QImage picture(layout.width, layout.height, QImage::Format_RGB32);
-  if (picture.isNull()) return std::nullopt;
+std::optional<Image> ReadDirect(std::span<const std::uint8_t> file, const DirectLayout& layout) {
+  Image picture(layout.width, layout.height);
   const auto row_bytes =
       static_cast<std::size_t>(RowBytes(layout.width, 8 * layout.bytes_per_pixel));
-  std::uint8_t* const bits = picture.bits();
-  const qsizetype stride = picture.bytesPerLine();
   for (int y = 0; y < layout.height; ++y) {
     const int stored_row = layout.top_down ? y : layout.height - 1 - y;
     const std::uint8_t* from = file.data() + layout.pixel_offset + stored_row * row_bytes;
-    auto* to = reinterpret_cast<QRgb*>(bits + y * stride);
+    const std::span<Rgb> to = picture.Row(y);
     for (int x = 0; x < layout.width; ++x, from += layout.bytes_per_pixel) {
-      to[x] = qRgb(from[2], from[1], from[0]);
+      to[x] = OpaqueRgb(from[2], from[1], from[0]);
     }
   }
   return picture;
@@ -121,34 +119,24 @@ bool BitmapLooksWhole(std::span<const std::uint8_t> file) {
   return pixel_offset <= size && RowBytes(width, bits) <= (size - pixel_offset) / height;
 }
 
-std::optional<QImage> DecodeBitmap(std::span<const std::uint8_t> file) {
+std::optional<Image> DecodeBitmap(std::span<const std::uint8_t> file) {
   const DirectLayout layout = InspectForDirectRead(file);
   if (layout.verdict == DirectLayout::Verdict::kDirect) return ReadDirect(file, layout);
   if (layout.verdict == DirectLayout::Verdict::kBroken || !BitmapLooksWhole(file)) {
     return std::nullopt;
   }
-  QImage picture = QImage::fromData(file.data(), static_cast<int>(file.size()), "BMP");
-  if (picture.isNull()) return std::nullopt;
-  return picture;
+  return DecodeOtherBitmap(file);
 }
 
-std::optional<QImage> ReadBitmapFile(const std::string& path) {
+std::optional<Image> ReadBitmapFile(const std::string& path) {
   const auto bytes = ReadFileIgnoringCase(path);
   if (!bytes) return std::nullopt;
   return DecodeBitmap(*bytes);
 }
 
-QImage AsSavedInBitmap(const QImage& picture) {
-  return picture.format() == QImage::Format_RGB32 ? picture
-                                                  : picture.convertToFormat(QImage::Format_RGB32);
-}
-
-std::vector<std::uint8_t> EncodeBitmap(const QImage& picture) {
-  // Straight from 32-bit pixels; Qt's own conversion to 24 bits hands pictures this size to a
-  // thread pool, which costs more than the copy.
-  const QImage pixels = AsSavedInBitmap(picture);
-  const int width = pixels.width();
-  const int height = pixels.height();
+std::vector<std::uint8_t> EncodeBitmap(const Image& pixels) {
+  const int width = pixels.Width();
+  const int height = pixels.Height();
   const auto row_bytes = static_cast<std::size_t>(RowBytes(width, 24));
   const std::size_t pixel_bytes = row_bytes * static_cast<std::size_t>(height);
   std::vector<std::uint8_t> file(kHeadersBytes + pixel_bytes, 0);
@@ -165,23 +153,21 @@ std::vector<std::uint8_t> EncodeBitmap(const QImage& picture) {
   WriteLittleEndian(file, 34, static_cast<std::uint32_t>(pixel_bytes), 4);
   WriteLittleEndian(file, 38, 2835, 4);  // 72 dpi, as Qt writes
   WriteLittleEndian(file, 42, 2835, 4);
-  const std::uint8_t* const bits = pixels.constBits();
-  const qsizetype stride = pixels.bytesPerLine();
   for (int y = 0; y < height && width > 0; ++y) {
-    const auto* from = reinterpret_cast<const QRgb*>(bits + y * stride);
+    const Rgb* from = pixels.Row(y).data();
     std::uint8_t* to = at + kHeadersBytes + static_cast<std::size_t>(height - 1 - y) * row_bytes;
     // A pixel in memory is blue, green, red, alpha: four bytes stored, three kept, the fourth
     // overwritten by the next pixel. The row's last pixel must not spill into a row written.
     for (int x = 0; x + 1 < width; ++x, to += 3) std::memcpy(to, from + x, 4);
-    to[0] = static_cast<std::uint8_t>(qBlue(from[width - 1]));
-    to[1] = static_cast<std::uint8_t>(qGreen(from[width - 1]));
-    to[2] = static_cast<std::uint8_t>(qRed(from[width - 1]));
+    to[0] = static_cast<std::uint8_t>(BlueOf(from[width - 1]));
+    to[1] = static_cast<std::uint8_t>(GreenOf(from[width - 1]));
+    to[2] = static_cast<std::uint8_t>(RedOf(from[width - 1]));
   }
   return file;
 }
 
-bool WriteBitmapFile(const std::string& path, const QImage& picture, std::string* error) {
-  if (picture.isNull()) {
+bool WriteBitmapFile(const std::string& path, const Image& picture, std::string* error) {
+  if (picture.IsNull()) {
     if (error != nullptr) *error = path + ": the bitmap could not be encoded";
     return false;
   }

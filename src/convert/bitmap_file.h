@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "convert/image.h"
 
 namespace korvane {
 
@@ -16,17 +17,14 @@ bool BitmapLooksWhole(std::span<const std::uint8_t> file);
 
 // The picture of a BMP file in the cache (letter case of the name ignored); nothing when it is
 // missing, truncated or not a bitmap. Uncompressed 24- and 32-bit bitmaps, bottom-up or
-// top-down, are read directly into an RGB32 picture; other kinds go through Qt.
-std::optional<QImage> DecodeBitmap(std::span<const std::uint8_t> file);
-std::optional<QImage> ReadBitmapFile(const std::string& path);
-
-// The picture a 24-bit bitmap of `picture` gives when read back: RGB32, alpha dropped.
-QImage AsSavedInBitmap(const QImage& picture);
+// top-down, are read directly; other kinds go through the general reader.
+std::optional<Image> DecodeBitmap(std::span<const std::uint8_t> file);
+std::optional<Image> ReadBitmapFile(const std::string& path);
 
 // The picture as a 24-bit bottom-up BMP file.
-std::vector<std::uint8_t> EncodeBitmap(const QImage& picture);
+std::vector<std::uint8_t> EncodeBitmap(const Image& picture);
 
 // Saves the picture as a 24-bit BMP, replacing the file and its other-case names.
-bool WriteBitmapFile(const std::string& path, const QImage& picture, std::string* error = nullptr);
+bool WriteBitmapFile(const std::string& path, const Image& picture, std::string* error = nullptr);
 
 }  // namespace korvane

@@ -7,24 +7,22 @@
 
 namespace korvane {
 
-QImage DecodeDxt(const DdsImage& image) {
+Image DecodeDxt(const DdsImage& image) {
   const int flags = image.format == DxtFormat::kDxt1 ? squish::kDxt1 : squish::kDxt3;
   const int block_bytes = DxtBlockBytes(image.format);
-  QImage picture(image.width, image.height, QImage::Format_RGB32);
+  Image picture(image.width, image.height);
   // Block by block: the whole-image call of libsquish hands a picture this small to a thread
   // team whose start and spinning cost more than the decoding itself.
   const std::uint8_t* block = image.top_level.data();
-  std::uint8_t* const bits = picture.bits();  // once: every scanLine() call checks for sharing
-  const qsizetype stride = picture.bytesPerLine();
   std::uint8_t rgba[16 * 4];
   for (int y = 0; y < image.height; y += 4) {
     for (int x = 0; x < image.width; x += 4, block += block_bytes) {
       squish::Decompress(rgba, block, flags);
       for (int row = 0; row < 4 && y + row < image.height; ++row) {
-        auto* line = reinterpret_cast<QRgb*>(bits + (y + row) * stride);
+        const std::span<Rgb> line = picture.Row(y + row);
         for (int column = 0; column < 4 && x + column < image.width; ++column) {
           const std::uint8_t* p = rgba + 4 * (4 * row + column);
-          line[x + column] = qRgb(p[0], p[1], p[2]);
+          line[x + column] = OpaqueRgb(p[0], p[1], p[2]);
         }
       }
     }
@@ -32,18 +30,32 @@ QImage DecodeDxt(const DdsImage& image) {
   return picture;
 }
 
-QImage HalveBox(const QImage& level) {
-  const QImage source = level.convertToFormat(QImage::Format_RGBX8888);
-  const int width = std::max(1, source.width() / 2);
-  const int height = std::max(1, source.height() / 2);
-  QImage half(width, height, QImage::Format_RGBX8888);
+RgbxLevel RgbxOf(const Image& picture) {
+  RgbxLevel level{picture.Width(), picture.Height(), {}};
+  level.bytes.resize(static_cast<std::size_t>(level.width) * level.height * 4);
+  std::uint8_t* out = level.bytes.data();
+  for (int y = 0; y < level.height; ++y) {
+    for (const Rgb pixel : picture.Row(y)) {
+      *out++ = static_cast<std::uint8_t>(RedOf(pixel));
+      *out++ = static_cast<std::uint8_t>(GreenOf(pixel));
+      *out++ = static_cast<std::uint8_t>(BlueOf(pixel));
+      *out++ = 255;
+    }
+  }
+  return level;
+}
+
+RgbxLevel HalveBox(const RgbxLevel& source) {
+  const int width = std::max(1, source.width / 2);
+  const int height = std::max(1, source.height / 2);
+  RgbxLevel half{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* rows[2] = {source.constScanLine(std::min(2 * y, source.height() - 1)),
-                                   source.constScanLine(std::min(2 * y + 1, source.height() - 1))};
-    std::uint8_t* out = half.scanLine(y);
+    const std::uint8_t* rows[2] = {source.Row(std::min(2 * y, source.height - 1)),
+                                   source.Row(std::min(2 * y + 1, source.height - 1))};
+    std::uint8_t* out = half.bytes.data() + std::size_t(y) * width * 4;
     for (int x = 0; x < width; ++x) {
-      const int columns[2] = {std::min(2 * x, source.width() - 1),
-                              std::min(2 * x + 1, source.width() - 1)};
+      const int columns[2] = {std::min(2 * x, source.width - 1),
+                              std::min(2 * x + 1, source.width - 1)};
       for (int channel = 0; channel < 4; ++channel) {
         int sum = 2;  // rounds the mean to the nearest value
         for (const std::uint8_t* row : rows) {
@@ -56,18 +68,18 @@ QImage HalveBox(const QImage& level) {
   return half;
 }
 
-std::vector<std::uint8_t> EncodeDxt1Dds(const QImage& picture, Dxt1Fit fit, int threads) {
-  const int mip_count = FullMipCount(picture.width(), picture.height());
+std::vector<std::uint8_t> EncodeDxt1Dds(const Image& picture, Dxt1Fit fit, int threads) {
+  const int mip_count = FullMipCount(picture.Width(), picture.Height());
   const DdsHeader header =
-      MakeDdsHeader(DxtFormat::kDxt1, picture.width(), picture.height(), mip_count);
+      MakeDdsHeader(DxtFormat::kDxt1, picture.Width(), picture.Height(), mip_count);
   // RGBX: the alpha byte is 255 whatever the source says, so no block uses the transparent code.
-  std::vector<QImage> levels{picture.convertToFormat(QImage::Format_RGBX8888)};
+  std::vector<RgbxLevel> levels{RgbxOf(picture)};
   while (static_cast<int>(levels.size()) < mip_count) levels.push_back(HalveBox(levels.back()));
 
   std::vector<RgbaPixels> pictures;
-  for (const QImage& level : levels) {
-    pictures.push_back({level.constBits(), level.width(), level.height(),
-                        static_cast<std::size_t>(level.bytesPerLine())});
+  for (const RgbxLevel& level : levels) {
+    pictures.push_back({level.bytes.data(), level.width, level.height,
+                        static_cast<std::size_t>(level.width) * 4});
   }
   const std::vector<std::uint8_t> blocks = EncodeDxt1Blocks(pictures, fit, threads);
   std::vector<std::uint8_t> file(header.size() + blocks.size());

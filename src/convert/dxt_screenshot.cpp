@@ -19,19 +19,19 @@ constexpr int kScreenshotHeight = 256;
 constexpr int kScreenshotLevels = 10;
 
 struct MadeBitmap {
-  std::string name;               // empty when there is no bitmap
-  std::optional<QImage> picture;  // what this conversion saved, when it did
+  std::string name;              // empty when there is no bitmap
+  std::optional<Image> picture;  // what this conversion saved, when it did
 };
 
 // The file of the bitmap made from the written DDS, judged by its presence alone, and the
 // picture the converter saved in it, so that it need not be read back.
 MadeBitmap BitmapMadeFrom(const std::string& name, const ConvertContext& context) {
-  QImage saved;
+  Image saved;
   context.converter.ConvertToBmp(context.cache_folder, name, &saved);
   const std::string bitmap_name = ReplaceLastThree(name, "bmp");
   if (!FileExistsIgnoringCase(context.cache_folder + bitmap_name)) return {};
   // A failed conversion may leave an older bitmap of that name: then the file is read.
-  return {bitmap_name, saved.isNull() ? std::nullopt : std::optional<QImage>(saved)};
+  return {bitmap_name, saved.IsNull() ? std::nullopt : std::optional<Image>(std::move(saved))};
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ DdsHeader ScreenshotHeader(ScreenshotKind screenshot_kind) {
 }
 
 bool WriteDxtScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const std::string& name,
-                        std::int32_t start, QImage& canvas, const ConvertContext& context) {
+                        std::int32_t start, Image& canvas, const ConvertContext& context) {
   const char* line = nullptr;
   std::size_t count = kDxt1ChainBytes;
   switch (kind) {

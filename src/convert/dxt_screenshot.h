@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <string>
 
 #include "analysis/map_scan.h"
 #include "convert/convert_context.h"
 #include "convert/dds_format.h"
+#include "convert/image.h"
 
 namespace korvane {
 
@@ -23,9 +23,9 @@ DdsHeader ScreenshotHeader(ScreenshotKind screenshot_kind);
 // <stem>bmp) when the bitmap was made, and the written file otherwise. Raw kinds and none do
 // nothing. False only when the file could not be written (a FailedWriteWatch learns why).
 bool WriteDxtScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const std::string& name,
-                        std::int32_t start, QImage& canvas, const ConvertContext& context);
+                        std::int32_t start, Image& canvas, const ConvertContext& context);
 inline bool WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
-                               QImage& canvas, const ConvertContext& context) {
+                               Image& canvas, const ConvertContext& context) {
   return WriteDxtScreenshot(scan.package_buffer, scan.screenshot_kind, name, start, canvas,
                             context);
 }

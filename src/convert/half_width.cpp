@@ -9,26 +9,25 @@
 
 namespace korvane {
 
-void WidenHalfWidth(const std::string& bitmap_name, QImage& canvas, const ConvertContext& context,
-                    std::optional<QImage> bitmap) {
+void WidenHalfWidth(const std::string& bitmap_name, Image& canvas, const ConvertContext& context,
+                    std::optional<Image> bitmap) {
   const std::string path = context.cache_folder + bitmap_name;
   context.observer.SetStatus("Convert", "DDS 256x256 > DDS 512x256");
   context.observer.WideningStarted();
   context.observer.ProcessEvents();
 
-  if (!bitmap || bitmap->isNull()) bitmap = ReadBitmapFile(path);
+  if (!bitmap || bitmap->IsNull()) bitmap = ReadBitmapFile(path);
   if (!bitmap) return;
   RemoveIgnoringCase(path);
 
-  // No copy when the bitmap is RGB32 already, as the converter and the reader hand it back.
-  const QImage pixels = bitmap->convertToFormat(QImage::Format_RGB32);
+  const Image& pixels = *bitmap;
   const CanvasRows rows(canvas);
-  for (int y = 0; y < kCanvasHeight && y < pixels.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-    const std::span<QRgb> row = rows.Row(y);
+  for (int y = 0; y < kCanvasHeight && y < pixels.Height(); ++y) {
+    const std::span<const Rgb> line = pixels.Row(y);
+    const std::span<Rgb> row = rows.Row(y);
     for (int column_pair = 1; column_pair < kCanvasWidth / 2; ++column_pair) {
       const int source_column = WidenedSourceColumn(column_pair);
-      if (source_column >= pixels.width()) continue;
+      if (source_column >= pixels.Width()) continue;
       CanvasRows::Put(row, 2 * column_pair, line[source_column]);
       CanvasRows::Put(row, 2 * column_pair + 1, line[source_column]);
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QImage>
 #include <optional>
 #include <string>
 
 #include "convert/convert_context.h"
+#include "convert/image.h"
 
 namespace korvane {
 
@@ -15,8 +15,8 @@ namespace korvane {
 // converted to <stem>DDS. `bitmap` is
 // the bitmap's picture when the caller has it (as the converter saved it); otherwise the file
 // is read, and a bitmap that cannot be read changes nothing.
-void WidenHalfWidth(const std::string& bitmap_name, QImage& canvas, const ConvertContext& context,
-                    std::optional<QImage> bitmap = std::nullopt);
+void WidenHalfWidth(const std::string& bitmap_name, Image& canvas, const ConvertContext& context,
+                    std::optional<Image> bitmap = std::nullopt);
 
 // The source column shown at canvas columns 2 * column_pair and 2 * column_pair + 1, for
 // column_pair 1 to 255: the columns of the odd groups of four, in order.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QImage>
+#include "convert/image.h"
 
 namespace korvane {
 
@@ -11,6 +11,6 @@ struct PictureDifference {
   double psnr = 0;  // peak signal-to-noise ratio in dB; 99 for equal pictures
 };
 
-PictureDifference ComparePictures(const QImage& a, const QImage& b);
+PictureDifference ComparePictures(const Image& a, const Image& b);
 
 }  // namespace korvane

@@ -17,9 +17,9 @@ namespace {
 class RawPixels {
  public:
   explicit RawPixels(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  bool Next(QRgb& colour) {
+  bool Next(Rgb& colour) {
     if (index_ + 2 >= bytes_.size()) return false;
-    colour = qRgb(bytes_[index_ + 2], bytes_[index_ + 1], bytes_[index_]);
+    colour = OpaqueRgb(bytes_[index_ + 2], bytes_[index_ + 1], bytes_[index_]);
     index_ += 4;
     return true;
   }
@@ -29,11 +29,11 @@ class RawPixels {
   std::size_t index_ = 0;
 };
 
-void DrawWide(RawPixels& pixels, QImage& canvas) {
+void DrawWide(RawPixels& pixels, Image& canvas) {
   const CanvasRows rows(canvas);
-  QRgb colour = 0;
+  Rgb colour = 0;
   for (int y = 0; y < kCanvasHeight; ++y) {
-    const std::span<QRgb> row = rows.Row(y);
+    const std::span<Rgb> row = rows.Row(y);
     for (int x = 0; x < kCanvasWidth; ++x) {
       if (!pixels.Next(colour)) return;
       CanvasRows::Put(row, x, colour);
@@ -42,12 +42,12 @@ void DrawWide(RawPixels& pixels, QImage& canvas) {
 }
 
 // False when the picture was dropped for its grey rows.
-bool DrawSquare(RawPixels& pixels, QImage& canvas, const ConvertContext& context) {
+bool DrawSquare(RawPixels& pixels, Image& canvas, const ConvertContext& context) {
   const CanvasRows rows(canvas);
-  QRgb colour = 0;
+  Rgb colour = 0;
   int grey_rows = 0;
   for (int y = 0; y < kCanvasHeight; ++y) {
-    const std::span<QRgb> row = rows.Row(y);
+    const std::span<Rgb> row = rows.Row(y);
     for (int x = 0; x < kCanvasWidth; x += 2) {
       if (!pixels.Next(colour)) return true;
       CanvasRows::Put(row, x, colour);
@@ -56,7 +56,7 @@ bool DrawSquare(RawPixels& pixels, QImage& canvas, const ConvertContext& context
     if (colour == kGreyRowColour && ++grey_rows > kMaxGreyRows) {
       ShowStatus(context.observer, "Convert Error", "Erase UPT 256x256");
       context.wait(500);
-      canvas.fill(kCanvasBackground);
+      canvas.Fill(kCanvasBackground);
       return false;
     }
   }
@@ -85,17 +85,17 @@ bool WriteRawScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const 
   return ReplaceFileIgnoringCase(path, RawScreenshotBytes(buffer, kind, start));
 }
 
-QImage RenderRawScreenshot(ScreenshotKind screenshot_kind, const std::string& raw_name,
-                           const std::string& bitmap_name, QImage& canvas,
-                           const ConvertContext& context,
-                           std::optional<std::span<const std::uint8_t>> raw) {
+Image RenderRawScreenshot(ScreenshotKind screenshot_kind, const std::string& raw_name,
+                          const std::string& bitmap_name, Image& canvas,
+                          const ConvertContext& context,
+                          std::optional<std::span<const std::uint8_t>> raw) {
   std::vector<std::uint8_t> read;
   if (!raw) {
     read =
         ReadFileIgnoringCase(context.cache_folder + raw_name).value_or(std::vector<std::uint8_t>{});
     raw = read;
   }
-  canvas.fill(kCanvasBackground);
+  canvas.Fill(kCanvasBackground);
   context.observer.RepaintCanvas();
   context.observer.ProcessEvents();
   if (raw->empty()) return {};
@@ -113,7 +113,7 @@ QImage RenderRawScreenshot(ScreenshotKind screenshot_kind, const std::string& ra
   if (bitmap_name.empty() || !WriteBitmapFile(context.cache_folder + bitmap_name, canvas)) {
     return {};
   }
-  return canvas;  // shared until someone draws on the canvas again
+  return canvas;
 }
 
 }  // namespace korvane

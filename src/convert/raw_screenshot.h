@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,6 +7,7 @@
 
 #include "analysis/map_scan.h"
 #include "convert/convert_context.h"
+#include "convert/image.h"
 
 namespace korvane {
 
@@ -16,7 +16,7 @@ namespace korvane {
 constexpr std::size_t kRawWideBytes = 524301;
 constexpr std::size_t kRawSquareBytes = 262144;
 // Mid-grey as the last pixel of a row marks a square picture as damaged.
-constexpr QRgb kGreyRowColour = 0xFF7F7F7F;
+constexpr Rgb kGreyRowColour = 0xFF7F7F7F;
 constexpr int kMaxGreyRows = 10;
 
 // The raw pixels of `kind` at 1-based `start` of `buffer` (raw kinds; nothing for other kinds).
@@ -43,9 +43,9 @@ inline bool WriteRawScreenshot(const MapScan& scan, const std::string& name, std
 // given, is what the raw file holds because the caller has just written it; it is drawn
 // instead of reading the file back. Answers the picture saved in the bitmap, null when none
 // was saved.
-QImage RenderRawScreenshot(ScreenshotKind screenshot_kind, const std::string& raw_name,
-                           const std::string& bitmap_name, QImage& canvas,
-                           const ConvertContext& context,
-                           std::optional<std::span<const std::uint8_t>> raw = std::nullopt);
+Image RenderRawScreenshot(ScreenshotKind screenshot_kind, const std::string& raw_name,
+                          const std::string& bitmap_name, Image& canvas,
+                          const ConvertContext& context,
+                          std::optional<std::span<const std::uint8_t>> raw = std::nullopt);
 
 }  // namespace korvane

@@ -14,7 +14,7 @@ namespace korvane {
 namespace {
 
 // The picture of a DDS or bitmap file; nothing when the file is missing or damaged.
-std::optional<QImage> LoadPicture(const std::string& path) {
+std::optional<Image> LoadPicture(const std::string& path) {
   const auto bytes = ReadFileIgnoringCase(path);
   if (!bytes) return std::nullopt;
   if (!HasDdsMagic(*bytes)) return DecodeBitmap(*bytes);
@@ -26,13 +26,11 @@ std::optional<QImage> LoadPicture(const std::string& path) {
 }  // namespace
 
 bool TextureConverter::CodecRoundTrip() {
-  QImage picture(8, 8, QImage::Format_RGB32);
+  Image picture(8, 8);
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) picture.setPixel(x, y, qRgb(32 * x, 255 - 32 * x, 128));
+    for (int x = 0; x < 8; ++x) picture.SetPixel(x, y, OpaqueRgb(32 * x, 255 - 32 * x, 128));
   }
-  // Bitmaps are written by our own encoder, not an image plugin: asking Qt for its writers
-  // loads every plugin's description, which costs more than the whole check.
-  const std::optional<QImage> bitmap = DecodeBitmap(EncodeBitmap(picture));
+  const std::optional<Image> bitmap = DecodeBitmap(EncodeBitmap(picture));
   if (!bitmap || *bitmap != picture) return false;
   const std::vector<std::uint8_t> file = EncodeDxt1Dds(picture);
   const auto dds = ParseDds(file);
@@ -48,29 +46,27 @@ bool TextureConverter::Start(const SelfTest& self_test) {
 
 std::string TextureConverter::ConvertTexture(const std::string& source,
                                              const std::string& destination, TextureFormat format,
-                                             QImage* saved_bitmap) const {
+                                             Image* saved_bitmap) const {
   if (!started_) return kErrorOpenTexture;
-  const std::optional<QImage> picture = LoadPicture(source);
+  const std::optional<Image> picture = LoadPicture(source);
   if (!picture) return kErrorOpenTexture;
   return Save(*picture, destination, format, saved_bitmap);
 }
 
-std::string TextureConverter::Save(const QImage& picture, const std::string& destination,
-                                   TextureFormat format, QImage* saved_bitmap) const {
+std::string TextureConverter::Save(const Image& picture, const std::string& destination,
+                                   TextureFormat format, Image* saved_bitmap) const {
   if (format == TextureFormat::kDxt1) {
     return ReplaceFileIgnoringCase(destination, EncodeDxt1Dds(picture, fit_)) ? destination
                                                                               : kErrorSaveTexture;
   }
-  // Converted once: the bitmap writer takes an RGB32 picture as it is.
-  const QImage saved = AsSavedInBitmap(picture);
-  if (!WriteBitmapFile(destination, saved)) return kErrorSaveTexture;
-  if (saved_bitmap != nullptr) *saved_bitmap = saved;
+  if (!WriteBitmapFile(destination, picture)) return kErrorSaveTexture;
+  if (saved_bitmap != nullptr) *saved_bitmap = picture;
   return destination;
 }
 
 Conversion TextureConverter::Convert(const std::string& cache_folder, const std::string& name,
-                                     TextureFormat format, const QImage* source_picture,
-                                     QImage* saved_bitmap) const {
+                                     TextureFormat format, const Image* source_picture,
+                                     Image* saved_bitmap) const {
   const std::string extension = format == TextureFormat::kDxt1 ? "DDS" : "BMP";
   Conversion conversion;
   conversion.source = ResolveIgnoringCase(cache_folder + name);
@@ -80,7 +76,7 @@ Conversion TextureConverter::Convert(const std::string& cache_folder, const std:
     result = ConvertTexture(conversion.source, destination, format, saved_bitmap);
   } else {
     // The picture stands for the file's contents, so it opens when the file does.
-    const bool opens = started_ && IsRegularFile(conversion.source) && !source_picture->isNull();
+    const bool opens = started_ && IsRegularFile(conversion.source) && !source_picture->IsNull();
     result = opens ? Save(*source_picture, destination, format, saved_bitmap) : kErrorOpenTexture;
   }
   conversion.ok = result.rfind("Error", 0) != 0;
@@ -88,12 +84,12 @@ Conversion TextureConverter::Convert(const std::string& cache_folder, const std:
 }
 
 Conversion TextureConverter::ConvertToDds(const std::string& cache_folder, const std::string& name,
-                                          const QImage* bitmap) const {
+                                          const Image* bitmap) const {
   return Convert(cache_folder, name, TextureFormat::kDxt1, bitmap, nullptr);
 }
 
 Conversion TextureConverter::ConvertToBmp(const std::string& cache_folder, const std::string& name,
-                                          QImage* saved_bitmap) const {
+                                          Image* saved_bitmap) const {
   return Convert(cache_folder, name, TextureFormat::kR8G8B8, nullptr, saved_bitmap);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QImage>
 #include <functional>
 #include <string>
 
 #include "convert/dxt1_encoder.h"
+#include "convert/image.h"
 
 namespace korvane {
 
@@ -43,19 +43,19 @@ class TextureConverter {
   // Loads `source` (a DDS by its magic, a bitmap otherwise) and saves it at `destination` in
   // `format`, replacing the file and any name that differs from it only in case. Answers
   // `destination`, or kErrorOpenTexture / kErrorSaveTexture. A bitmap saved is also handed
-  // back through `saved_bitmap` when given, as an RGB32 picture equal to what reading the file
-  // would give, so a caller that only wants the picture need not read the file again.
+  // back through `saved_bitmap` when given, equal to what reading the file would give, so a caller
+  // that only wants the picture need not read the file again.
   std::string ConvertTexture(const std::string& source, const std::string& destination,
-                             TextureFormat format, QImage* saved_bitmap = nullptr) const;
+                             TextureFormat format, Image* saved_bitmap = nullptr) const;
 
   // Convert cache_folder + name into the same name with its last three characters replaced by
   // "DDS" (resp. "BMP"). Succeeds unless the result text begins with "Error".
   // `bitmap`, when given, is the picture the source file holds because the caller has just
   // saved it there: it is encoded as it is instead of reading the file back.
   Conversion ConvertToDds(const std::string& cache_folder, const std::string& name,
-                          const QImage* bitmap = nullptr) const;
+                          const Image* bitmap = nullptr) const;
   Conversion ConvertToBmp(const std::string& cache_folder, const std::string& name,
-                          QImage* saved_bitmap = nullptr) const;
+                          Image* saved_bitmap = nullptr) const;
 
   // The default start-up check: a small picture survives a DXT1 round trip with small error,
   // and the bitmap writer is present.
@@ -63,9 +63,9 @@ class TextureConverter {
 
  private:
   Conversion Convert(const std::string& cache_folder, const std::string& name, TextureFormat format,
-                     const QImage* source_picture, QImage* saved_bitmap) const;
-  std::string Save(const QImage& picture, const std::string& destination, TextureFormat format,
-                   QImage* saved_bitmap) const;
+                     const Image* source_picture, Image* saved_bitmap) const;
+  std::string Save(const Image& picture, const std::string& destination, TextureFormat format,
+                   Image* saved_bitmap) const;
 
   Dxt1Fit fit_;
   bool started_ = false;

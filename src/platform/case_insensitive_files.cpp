@@ -128,6 +128,7 @@ bool Replace(const std::string& path, std::span<const std::uint8_t> bytes, std::
     const std::string reason = Describe(path, error_number);
     if (error != nullptr) *error = reason;
     NoteFailedWrite(reason);
+    errno = error_number;  // the cause, whatever the clean-up did to errno
     return false;
   };
   UniqueFd fd(

@@ -40,7 +40,8 @@ std::optional<std::vector<std::uint8_t>> ReadFileIgnoringCase(const std::string&
 // case, so that afterwards the file has exactly this name. The file appears whole or not at
 // all: it is written under a temporary name (see IsTemporaryName) and renamed into place; a
 // link or another non-regular file of that name is replaced, never written through. On
-// failure the name keeps what it held, and `error` (when given) gets the reason, with the path.
+// failure the name keeps what it held, errno says why, and `error` (when given) gets the
+// reason, with the path.
 bool ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8_t> bytes,
                              std::string* error = nullptr);
 

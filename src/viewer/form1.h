@@ -19,6 +19,7 @@
 #include "cache/export_map.h"
 #include "convert/convert_context.h"
 #include "convert/export_observer.h"
+#include "convert/image.h"
 #include "convert/texture_converter.h"
 #include "viewer/artwork.h"
 #include "viewer/crossfade.h"
@@ -67,7 +68,7 @@ class Form1 : public QWidget, public ExportObserver {
   frmSplash* splash;
 
   QTimer Timer1;               // closes the start-up splash
-  QImage canvas;               // what the export draws raw screenshots on
+  Image canvas;                // what the export draws raw screenshots on
   LogoSprite logo;             // picSource and picMask
   CrossfadeLibrary crossfade;  // loaded at start-up when it lies beside the program
   // The pause after each fade step and in the export; tests pass one that returns at once.

@@ -11,6 +11,7 @@
 #include "viewer/code_page.h"
 #include "viewer/form1.h"
 #include "viewer/identity.h"
+#include "viewer/image_bridge.h"
 
 namespace korvane {
 namespace {
@@ -129,7 +130,7 @@ bool Form1::LoadPictureList(const std::string& base) {
     std::optional<CachedPicture> loaded = LoadCachedPicture(converter, cache, screenshot);
     if (!loaded) continue;
     pictures.push_back({QStringLiteral("DDS%1").arg(pictures.size() + 1),
-                        std::move(loaded->picture), std::move(loaded->path)});
+                        ToQImage(loaded->picture), std::move(loaded->path)});
   }
   slideshow_.Load(std::move(pictures));
   return slideshow_.Count() > 0;

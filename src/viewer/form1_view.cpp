@@ -2,6 +2,7 @@
 
 #include "viewer/code_page.h"
 #include "viewer/form1.h"
+#include "viewer/image_bridge.h"
 #include "viewer/progress_line.h"
 #include "viewer/twips.h"
 
@@ -70,7 +71,7 @@ void Form1::ProcessEvents() { QCoreApplication::processEvents(); }
 
 // Picture1 keeps the canvas even while it is hidden, so the rendering is there when shown.
 void Form1::RepaintCanvas() {
-  Picture1->SetPicture(canvas);
+  Picture1->SetPicture(ToQImage(canvas));
   Picture1->repaint();
 }
 

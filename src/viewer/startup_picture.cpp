@@ -11,6 +11,7 @@
 #include "platform/case_insensitive_files.h"
 #include "viewer/code_page.h"
 #include "viewer/form1.h"
+#include "viewer/image_bridge.h"
 
 namespace korvane {
 
@@ -48,7 +49,7 @@ void ShowStartupPicture(Form1& form, const RandomSource& random) {
       QFile::encodeName(form.File2[StartupEntry(count, random())]).toStdString();
   std::optional<CachedPicture> loaded = LoadCachedPicture(form.converter, cache, name);
   if (!loaded) return;
-  QImage pic_docelowy = std::move(loaded->picture);
+  QImage pic_docelowy = ToQImage(loaded->picture);
   const std::string info_path = StartupInfoPath(loaded->path);
 
   StampLogo(pic_docelowy, form.logo, LogoCorner(LogoPlace(random())));

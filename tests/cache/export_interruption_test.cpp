@@ -137,7 +137,7 @@ class ExportInterruptionTest : public testing::CacheFolderTest {
   }
 
   QTemporaryDir packages_;
-  QImage canvas_ = MakeCanvas();
+  Image canvas_ = MakeCanvas();
 };
 
 TEST_F(ExportInterruptionTest, AWriteFailingAnywhereLeavesOnlyWholeFilesAndSaysWhy) {

@@ -15,6 +15,7 @@
 #include "convert/picture_compare.h"
 #include "support/package_builder.h"
 #include "support/pictures.h"
+#include "viewer/image_bridge.h"
 
 namespace korvane {
 namespace {
@@ -35,7 +36,9 @@ SamplePackage Sample(ScreenshotKind kind, int count) {
   return sample;
 }
 
-double MeanDifference(const QImage& a, const QImage& b) { return ComparePictures(a, b).mean; }
+double MeanDifference(const QImage& a, const QImage& b) {
+  return ComparePictures(FromQImage(a), FromQImage(b)).mean;
+}
 
 class ExportMapTest : public testing::CacheFolderTest {
  protected:
@@ -51,10 +54,12 @@ class ExportMapTest : public testing::CacheFolderTest {
     return ExportMap(name, packages_.path().toStdString(), canvas_, context());
   }
 
-  QImage Decoded(const std::string& name) const { return DecodeDxt(*ParseDds(Read(name))); }
+  QImage Decoded(const std::string& name) const {
+    return ToQImage(DecodeDxt(*ParseDds(Read(name))));
+  }
 
   QTemporaryDir packages_;
-  QImage canvas_ = MakeCanvas();
+  Image canvas_ = MakeCanvas();
 };
 
 TEST_F(ExportMapTest, TwoDxt1ScreenshotsAndTheInfoFileInOrder) {

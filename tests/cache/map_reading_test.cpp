@@ -19,6 +19,7 @@
 #include "support/package_builder.h"
 #include "support/sample_maps.h"
 #include "support/table_package_builder.h"
+#include "viewer/image_bridge.h"
 
 namespace korvane {
 namespace {
@@ -95,7 +96,7 @@ std::vector<std::uint8_t> Dxt1Of(int width, int height) {
   QImage picture(width, height, QImage::Format_RGBA8888);
   const std::vector<std::uint8_t> rgba = Gradient(width, height);
   std::copy(rgba.begin(), rgba.end(), picture.bits());
-  const std::vector<std::uint8_t> dds = EncodeDxt1Dds(picture);
+  const std::vector<std::uint8_t> dds = EncodeDxt1Dds(FromQImage(picture));
   const auto top = dds.begin() + kDdsHeaderSize;
   return {top, top + static_cast<std::ptrdiff_t>(DxtLevelBytes(DxtFormat::kDxt1, width, height))};
 }
@@ -115,7 +116,7 @@ class MapReadingTest : public testing::CacheFolderTest {
   }
 
   QTemporaryDir packages_;
-  QImage canvas_ = MakeCanvas();
+  Image canvas_ = MakeCanvas();
 };
 
 TEST_F(MapReadingTest, TheTablesDecideWhereTheScanGuessesWrong) {
@@ -226,7 +227,7 @@ TEST_F(MapReadingTest, PicturesOfOtherFormatsAndSizesBecomeWideDxt1) {
     const std::vector<std::uint8_t> file = Read("DM-Abc_0.DDS");
     const std::optional<DdsImage> dds = ParseDds(file);
     ASSERT_TRUE(dds.has_value());
-    const QImage shown = DecodeDxt(*dds);
+    const QImage shown = ToQImage(DecodeDxt(*dds));
     ASSERT_EQ(shown.size(), QSize(512, 256));
     // What the window shows is the picture drawn at 512 x 256, give or take the encoding (the
     // blue stripes every 7 pixels are hard on any DXT1 fit: the default fit's mean error is
@@ -244,7 +245,7 @@ TEST_F(MapReadingTest, PicturesOfOtherFormatsAndSizesBecomeWideDxt1) {
         expected.setPixel(x, y, qRgb(p[2], p[1], p[0]));
       }
     }
-    EXPECT_LT(ComparePictures(shown, expected).mean, 3.5);
+    EXPECT_LT(ComparePictures(FromQImage(shown), FromQImage(expected)).mean, 3.5);
   }
 }
 

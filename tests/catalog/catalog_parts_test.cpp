@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <set>
 #include <span>
 #include <string>
@@ -12,6 +15,8 @@
 #include "catalog/package_ids.h"
 #include "catalog/package_walk.h"
 #include "catalog/png_file.h"
+#include "platform/case_insensitive_files.h"
+#include "support/temp_folder.h"
 
 namespace korvane::catalog {
 namespace {
@@ -165,20 +170,83 @@ TEST(CatalogJsonTest, StrictJsonIsRfc8259) {
   }
 }
 
-// A full disk is the caller's to report, once per file with its cause: libpng prints nothing.
-TEST(WritePngTest, AFullDiskFailsQuietlyWithItsCause) {
-  package::Picture picture;
-  picture.width = picture.height = 256;
-  picture.rgba.resize(256 * 256 * 4);
-  for (std::size_t i = 0; i < picture.rgba.size(); ++i) {
-    picture.rgba[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+// Pixels that no filter or repeat makes trivial, with alpha from `alpha` (255: opaque).
+std::vector<std::uint8_t> Noise(int width, int height, int channels, std::uint8_t alpha) {
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * height * channels);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+    if (channels == 4 && i % 4 == 3) bytes[i] = alpha != 255 && i % 8 == 3 ? alpha : 255;
   }
+  return bytes;
+}
+
+// Every PNG reads back (through another decoder, which checks the chunks' CRCs and the zlib
+// stream) as exactly the pixels given, whatever their layout and kind; opaque pictures take
+// three bytes a pixel.
+TEST(WritePngTest, ReadsBackAsTheSamePixelsInEveryLayout) {
+  struct Case {
+    const char* what;
+    int width, height, channels;
+    std::uint8_t alpha;
+    int padding;  // bytes after each row
+    bool rgb_file;
+  } cases[] = {
+      {"opaque RGBA", 37, 11, 4, 255, 0, true}, {"translucent RGBA", 37, 11, 4, 9, 0, false},
+      {"RGB", 5, 3, 3, 255, 0, true},           {"rows with padding", 6, 4, 4, 255, 8, true},
+      {"one pixel", 1, 1, 4, 0, 0, false},      {"a screenshot", 512, 256, 4, 255, 0, true},
+  };
+  for (const Case& c : cases) {
+    for (const PictureKind kind : {PictureKind::kDecodedScreenshot, PictureKind::kSmooth}) {
+      SCOPED_TRACE(std::string(c.what) + (kind == PictureKind::kSmooth ? ", smooth" : ""));
+      const std::vector<std::uint8_t> packed = Noise(c.width, c.height, c.channels, c.alpha);
+      const std::size_t row = static_cast<std::size_t>(c.width) * c.channels;
+      std::vector<std::uint8_t> padded;
+      for (int y = 0; y < c.height; ++y) {
+        padded.insert(padded.end(), packed.begin() + y * row, packed.begin() + (y + 1) * row);
+        padded.insert(padded.end(), c.padding, 0xEE);
+      }
+      const PixelRows rows{padded.data(), c.width, c.height,
+                           static_cast<std::ptrdiff_t>(row) + c.padding, c.channels};
+      const std::vector<std::uint8_t> png = EncodePng(rows, kind);
+      ASSERT_GT(png.size(), 33u);
+      EXPECT_EQ(png[25], c.rgb_file ? 2 : 6) << "colour type";
+      const QImage read =
+          QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG")
+              .convertToFormat(c.channels == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+      ASSERT_EQ(read.size(), QSize(c.width, c.height));
+      for (int y = 0; y < c.height; ++y) {
+        ASSERT_EQ(0, std::memcmp(read.constScanLine(y), packed.data() + y * row, row)) << y;
+      }
+    }
+  }
+}
+
+TEST(WritePngTest, RefusesPicturesWithoutPixels) {
+  const std::uint8_t pixel[4] = {1, 2, 3, 4};
+  for (const PixelRows& rows : {PixelRows{nullptr, 1, 1, 4, 4}, PixelRows{pixel, 0, 1, 4, 4},
+                                PixelRows{pixel, 1, 0, 4, 4}, PixelRows{pixel, 1, 1, 4, 2}}) {
+    EXPECT_TRUE(EncodePng(rows, PictureKind::kSmooth).empty());
+  }
+}
+
+// A disk that fills part-way is the caller's to report, once per file with its cause (not the
+// errno of cleaning up): nothing is printed, and neither the file nor a temporary is left.
+TEST(WritePngTest, AFullDiskFailsQuietlyWithItsCauseAndLeavesNothing) {
+  testing::TempFolder temp;
+  const std::string path = temp.path() + "shot.png";
+  const std::vector<std::uint8_t> pixels = Noise(256, 256, 4, 255);
+  InterruptWritesForTesting([](const std::string&) { return ENOSPC; });
   ::testing::internal::CaptureStderr();
-  const bool written = WritePng("/dev/full", picture);
-  const int error = errno;
+  std::string error;
+  const bool written =
+      WritePng(path, {pixels.data(), 256, 256, 1024, 4}, PictureKind::kDecodedScreenshot, &error);
+  const int error_number = errno;
+  InterruptWritesForTesting(nullptr);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(written);
-  EXPECT_EQ(error, ENOSPC);
+  EXPECT_EQ(error_number, ENOSPC);
+  EXPECT_EQ(error, path + ": " + std::strerror(ENOSPC));
+  EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
 }
 
 TEST(FitInsideTest, KeepsTheAspectInsideTheBox) {

@@ -69,7 +69,7 @@ TEST_F(CliExportTest, WritesTheSameFilesAsTheViewersExport) {
     ASSERT_TRUE(converter.Start());
     const ConvertContext viewer{viewer_cache.path().toStdString() + "/", converter, observer_,
                                 [](int) {}};
-    QImage canvas = MakeCanvas();
+    Image canvas = MakeCanvas();
     std::string listed;
     for (const QString& package : packages_list_) {
       const QFileInfo info(package);

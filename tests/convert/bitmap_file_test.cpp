@@ -8,6 +8,7 @@
 #include "convert/cache_fixture.h"
 #include "convert/little_endian.h"
 #include "convert/texture_converter.h"
+#include "viewer/image_bridge.h"
 
 namespace korvane {
 namespace {
@@ -56,6 +57,13 @@ std::vector<std::uint8_t> Rewritten(const std::vector<std::uint8_t>& ours, bool 
   return file;
 }
 
+// Our reader's picture as Qt's, so that both readers are held to the same expectation.
+std::optional<QImage> Ours(std::span<const std::uint8_t> file) {
+  const std::optional<Image> read = DecodeBitmap(file);
+  if (!read) return std::nullopt;
+  return ToQImage(*read);
+}
+
 void ExpectSamePixels(const std::optional<QImage>& read, const QImage& expected, const char* what) {
   SCOPED_TRACE(what);
   ASSERT_TRUE(read.has_value());
@@ -67,14 +75,14 @@ TEST(BitmapFile, OurBitmapsReadBackExactlyHereAndInQt) {
   for (const QSize size : {QSize(512, 256), QSize(5, 3), QSize(1, 1)}) {  // rows with padding
     SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
     const QImage picture = Noise(size.width(), size.height(), 3);
-    const std::vector<std::uint8_t> ours = EncodeBitmap(picture);
+    const std::vector<std::uint8_t> ours = EncodeBitmap(FromQImage(picture));
     EXPECT_EQ(ours[28], 24) << "bits per pixel";
     EXPECT_EQ(ReadLittleEndian(ours, 2, 4), ours.size());
     ExpectSamePixels(QImage::fromData(ours.data(), int(ours.size()), "BMP"), picture, "Qt");
-    ExpectSamePixels(DecodeBitmap(ours), picture, "ours");
-    ExpectSamePixels(DecodeBitmap(Rewritten(ours, true, 24)), picture, "top-down");
-    ExpectSamePixels(DecodeBitmap(Rewritten(ours, false, 32)), picture, "32-bit");
-    ExpectSamePixels(DecodeBitmap(Rewritten(ours, true, 32)), picture, "32-bit top-down");
+    ExpectSamePixels(Ours(ours), picture, "ours");
+    ExpectSamePixels(Ours(Rewritten(ours, true, 24)), picture, "top-down");
+    ExpectSamePixels(Ours(Rewritten(ours, false, 32)), picture, "32-bit");
+    ExpectSamePixels(Ours(Rewritten(ours, true, 32)), picture, "32-bit top-down");
   }
 }
 
@@ -82,19 +90,19 @@ TEST(BitmapFile, ReadsWhatQtWritesIncludingPalettedBitmaps) {
   const QImage picture = Noise(7, 5, 4);
   const std::vector<std::uint8_t> qt24 = SavedByQt(picture.convertToFormat(QImage::Format_RGB888));
   ASSERT_EQ(qt24[28], 24);
-  ExpectSamePixels(DecodeBitmap(qt24), picture, "24-bit");
+  ExpectSamePixels(Ours(qt24), picture, "24-bit");
 
   QImage grey(6, 4, QImage::Format_Grayscale8);
   grey.fill(77);
   const std::vector<std::uint8_t> qt8 = SavedByQt(grey);
   ASSERT_EQ(qt8[28], 8);
-  ExpectSamePixels(DecodeBitmap(qt8), grey.convertToFormat(QImage::Format_RGB32), "8-bit");
+  ExpectSamePixels(Ours(qt8), grey.convertToFormat(QImage::Format_RGB32), "8-bit");
 }
 
 class BrokenBitmapTest : public testing::CacheFolderTest {};
 
 TEST_F(BrokenBitmapTest, FailsCleanlyOnBitmapsThatLie) {
-  const std::vector<std::uint8_t> good = EncodeBitmap(Noise(8, 4, 5));
+  const std::vector<std::uint8_t> good = EncodeBitmap(FromQImage(Noise(8, 4, 5)));
   auto with = [&](std::initializer_list<std::pair<std::size_t, std::uint32_t>> fields) {
     auto file = good;
     for (const auto& [at, value] : fields) WriteLittleEndian(file, at, value, 4);
@@ -115,7 +123,8 @@ TEST_F(BrokenBitmapTest, FailsCleanlyOnBitmapsThatLie) {
       {"header larger than the file", with({{14, 0xFFFFFFF0}})},
       {"no width", with({{18, 0}})},
       {"no height", with({{22, 0}})},
-      // Bit fields go to Qt, so only the length check stands between these and the product.
+      // Bit fields go to the general reader, so only the length check stands between these and the
+      // product.
       {"bit fields, absurd width and height", with({{30, 3}, {18, 0x7FFFFFFF}, {22, 0x7FFFFFFF}})},
   };
   for (const Case& c : cases) {

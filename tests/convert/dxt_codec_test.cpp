@@ -9,24 +9,24 @@
 #include "convert/dds_format.h"
 #include "convert/picture_compare.h"
 #include "support/pictures.h"
+#include "viewer/image_bridge.h"
 
 namespace korvane {
 namespace {
 
 // What libsquish's whole-image call makes of the same chain: the encoder must not drift from
 // it, whether in the fit or at the edges of sizes that are not a multiple of 4.
-std::vector<std::uint8_t> WholeImageDds(const QImage& picture, int squish_fit) {
-  const int mip_count = FullMipCount(picture.width(), picture.height());
+std::vector<std::uint8_t> WholeImageDds(const Image& picture, int squish_fit) {
+  const int mip_count = FullMipCount(picture.Width(), picture.Height());
   const DdsHeader header =
-      MakeDdsHeader(DxtFormat::kDxt1, picture.width(), picture.height(), mip_count);
+      MakeDdsHeader(DxtFormat::kDxt1, picture.Width(), picture.Height(), mip_count);
   std::vector<std::uint8_t> file(header.begin(), header.end());
-  QImage level = picture.convertToFormat(QImage::Format_RGBX8888);
+  RgbxLevel level = RgbxOf(picture);
   for (int i = 0; i < mip_count; ++i) {
     const std::size_t offset = file.size();
-    file.resize(offset + DxtLevelBytes(DxtFormat::kDxt1, level.width(), level.height()));
-    squish::CompressImage(level.constBits(), level.width(), level.height(),
-                          static_cast<int>(level.bytesPerLine()), file.data() + offset,
-                          squish::kDxt1 | squish_fit);
+    file.resize(offset + DxtLevelBytes(DxtFormat::kDxt1, level.width, level.height));
+    squish::CompressImage(level.bytes.data(), level.width, level.height, level.width * 4,
+                          file.data() + offset, squish::kDxt1 | squish_fit);
     if (i + 1 < mip_count) level = HalveBox(level);
   }
   return file;
@@ -54,7 +54,7 @@ TEST(EncodeDxt1Dds, EncodesEveryLevelAsTheWholeImageCallDid) {
               {Dxt1Fit::kSquishRange, squish::kColourRangeFit, "range fit"}};
   for (const Size size : sizes) {
     SCOPED_TRACE(Name(size));
-    const QImage picture = fixtures::MakeTexturedPicture(size.width, size.height, 2);
+    const Image picture = FromQImage(fixtures::MakeTexturedPicture(size.width, size.height, 2));
     for (const auto& fit : fits) {
       SCOPED_TRACE(fit.name);
       EXPECT_EQ(EncodeDxt1Dds(picture, fit.fit), WholeImageDds(picture, fit.squish_fit));
@@ -68,7 +68,7 @@ TEST(EncodeDxt1Dds, TheDefaultFitStaysCloseToClusterFit) {
   EXPECT_EQ(kBestDxt1Fit, Dxt1Fit::kSquishCluster);
   for (int number = 1; number <= 4; ++number) {
     SCOPED_TRACE(number);
-    const QImage picture = fixtures::MakeTexturedPicture(512, 256, number);
+    const Image picture = FromQImage(fixtures::MakeTexturedPicture(512, 256, number));
     const auto psnr = [&](const std::vector<std::uint8_t>& file) {
       return ComparePictures(DecodeDxt(*ParseDds(file)), picture).psnr;
     };

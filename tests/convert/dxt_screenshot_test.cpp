@@ -47,7 +47,7 @@ class DxtScreenshotTest : public testing::CacheFolderTest {
     return WriteDxtScreenshot(scan, "B_0.dds", kStart, canvas_, context());
   }
 
-  QImage canvas_ = MakeCanvas();
+  Image canvas_ = MakeCanvas();
 };
 
 TEST_F(DxtScreenshotTest, WritesTheHeaderAndThePackageBytesUnchanged) {
@@ -141,10 +141,10 @@ TEST_F(DxtScreenshotTest, Dxt3BecomesDxt1OfTheSamePicture) {
   ASSERT_EQ(file.size(), kDdsHeaderSize + kDxt1ChainBytes);
   const DdsHeader header = ScreenshotHeader(kDxt1Wide);
   EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin()));
-  const QImage picture = DecodeDxt(*ParseDds(file));
+  const Image picture = DecodeDxt(*ParseDds(file));
   for (int y = 0; y < 256; y += 5) {
     for (int x = 0; x < 512; x += 3) {
-      ASSERT_EQ(picture.pixel(x, y), Rgb565(BlockColour(x / 4, y / 4))) << x << "," << y;
+      ASSERT_EQ(picture.Pixel(x, y), Rgb565(BlockColour(x / 4, y / 4))) << x << "," << y;
     }
   }
 }

@@ -8,11 +8,12 @@
 #include "convert/dds_format.h"
 #include "convert/dxt_codec.h"
 #include "convert/dxt_screenshot.h"
+#include "viewer/image_bridge.h"
 
 namespace korvane {
 namespace {
 
-constexpr QRgb kMarker = 0xFF0A0B0C;
+constexpr Rgb kMarker = 0xFF0A0B0C;
 
 // Every source pixel its own colour: column in red and blue, row in green.
 QRgb SourceColour(int x, int y) { return qRgb(x & 255, y, x >> 8 | 0x80); }
@@ -21,9 +22,9 @@ class WidenTest : public testing::CacheFolderTest {
  protected:
   void SetUp() override {
     CacheFolderTest::SetUp();
-    canvas_.fill(kMarker);
+    canvas_.Fill(kMarker);
   }
-  QImage canvas_ = MakeCanvas();
+  Image canvas_ = MakeCanvas();
 };
 
 TEST_F(WidenTest, OddColumnGroupsAreDrawnTwiceAndTheFirstTwoCanvasColumnsKeepTheirColour) {
@@ -37,7 +38,7 @@ TEST_F(WidenTest, OddColumnGroupsAreDrawnTwiceAndTheFirstTwoCanvasColumnsKeepThe
 
   EXPECT_EQ(Files(), (std::vector<std::string>{"B_0.DDS", "B_0.bmp"}));
   EXPECT_EQ(Read("B_0.DDS").size(), kDdsHeaderSize + kDxt1ChainBytes);
-  EXPECT_EQ(Picture("B_0.bmp"), canvas_.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(Picture("B_0.bmp"), ToQImage(canvas_));
   // Encoded from the canvas at hand, it is what converting the saved bitmap gives.
   EXPECT_EQ(Read("B_0.DDS"), EncodeDxt1Dds(*ReadBitmapFile(folder_ + "B_0.bmp")));
   EXPECT_EQ(observer_.statuses, std::vector<std::string>{"Convert\nDDS 256x256 > DDS 512x256"});
@@ -45,12 +46,12 @@ TEST_F(WidenTest, OddColumnGroupsAreDrawnTwiceAndTheFirstTwoCanvasColumnsKeepThe
   // Picture column j lies in source column 8 (j div 4) + 4 + (j mod 4) and lands at canvas
   // columns 2 + 2j and 3 + 2j, for j = 0 to 254.
   for (int y = 0; y < 256; ++y) {
-    ASSERT_EQ(canvas_.pixel(0, y), kMarker);
-    ASSERT_EQ(canvas_.pixel(1, y), kMarker);
+    ASSERT_EQ(canvas_.Pixel(0, y), kMarker);
+    ASSERT_EQ(canvas_.Pixel(1, y), kMarker);
     for (int j = 0; j < 255; ++j) {
       const QRgb want = SourceColour(8 * (j / 4) + 4 + j % 4, y);
-      ASSERT_EQ(canvas_.pixel(2 + 2 * j, y), want) << j << "," << y;
-      ASSERT_EQ(canvas_.pixel(3 + 2 * j, y), want) << j << "," << y;
+      ASSERT_EQ(canvas_.Pixel(2 + 2 * j, y), want) << j << "," << y;
+      ASSERT_EQ(canvas_.Pixel(3 + 2 * j, y), want) << j << "," << y;
     }
   }
   EXPECT_EQ(WidenedSourceColumn(1), 4);
@@ -68,16 +69,16 @@ TEST_F(WidenTest, AGivenPictureIsDrawnInsteadOfTheFileAndOnlyWhereItHasPixels) {
   }
 
   const std::string name = "B_0.bmp";
-  WidenHalfWidth(name, canvas_, context(), given);
+  WidenHalfWidth(name, canvas_, context(), FromQImage(given));
 
   EXPECT_EQ(Files(), (std::vector<std::string>{"B_0.DDS", "B_0.bmp"}));
-  EXPECT_EQ(Picture("B_0.bmp"), canvas_.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(Picture("B_0.bmp"), ToQImage(canvas_));
   for (int y = 0; y < 256; ++y) {
     for (int k = 0; k < 256; ++k) {
       const int x = WidenedSourceColumn(k);
       const QRgb want = k >= 1 && x < 20 && y < 10 ? SourceColour(x, y) : kMarker;
-      ASSERT_EQ(canvas_.pixel(2 * k, y), want) << k << "," << y;
-      ASSERT_EQ(canvas_.pixel(2 * k + 1, y), want) << k << "," << y;
+      ASSERT_EQ(canvas_.Pixel(2 * k, y), want) << k << "," << y;
+      ASSERT_EQ(canvas_.Pixel(2 * k + 1, y), want) << k << "," << y;
     }
   }
 }
@@ -87,7 +88,7 @@ TEST_F(WidenTest, ABitmapThatCannotBeReadChangesNothing) {
   const std::string name = "B_0.bmp";
   WidenHalfWidth(name, canvas_, context());
   EXPECT_EQ(Files(), std::vector<std::string>{"B_0.bmp"});
-  EXPECT_EQ(canvas_.pixel(100, 100), kMarker);
+  EXPECT_EQ(canvas_.Pixel(100, 100), kMarker);
 }
 
 }  // namespace

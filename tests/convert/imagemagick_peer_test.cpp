@@ -10,6 +10,7 @@
 #include "convert/dxt_screenshot.h"
 #include "convert/picture_compare.h"
 #include "support/package_builder.h"
+#include "viewer/image_bridge.h"
 
 namespace korvane {
 namespace {
@@ -35,9 +36,9 @@ class ImageMagickPeerTest : public testing::CacheFolderTest {
 
   void ExpectSameAsOurs(const std::string& name) {
     const QImage theirs = Theirs(name);
-    const QImage ours = DecodeDxt(*ParseDds(Read(name)));
+    const QImage ours = ToQImage(DecodeDxt(*ParseDds(Read(name))));
     ASSERT_EQ(theirs.size(), ours.size()) << name;
-    EXPECT_LE(ComparePictures(theirs, ours).largest, 1) << name;
+    EXPECT_LE(ComparePictures(FromQImage(theirs), FromQImage(ours)).largest, 1) << name;
   }
 
   QString convert_;
@@ -53,7 +54,7 @@ TEST_F(ImageMagickPeerTest, ReadsOurScreenshotAndOurConvertedFileAsWeDo) {
     MapScan scan;
     scan.package_buffer = PackageBuffer::FromBytes(package.bytes);
     scan.screenshot_kind = kind;
-    QImage canvas = MakeCanvas();
+    Image canvas = MakeCanvas();
     const std::string name = kind == ScreenshotKind::kDxt1Wide ? "B_0.dds" : "B_1.dds";
     ASSERT_TRUE(
         WriteDxtScreenshot(scan, name, package.screenshots[0].data_start, canvas, context()));
@@ -67,7 +68,7 @@ TEST_F(ImageMagickPeerTest, ReadsOurBitmapPixelForPixel) {
   for (int y = 0; y < picture.height(); ++y) {
     for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(19 * x, 37 * y, x ^ y));
   }
-  ASSERT_TRUE(WriteBitmapFile(folder_ + "B_0.BMP", picture));
+  ASSERT_TRUE(WriteBitmapFile(folder_ + "B_0.BMP", FromQImage(picture)));
   const QImage theirs = Theirs("B_0.BMP");
   ASSERT_EQ(theirs.size(), picture.size());
   for (int y = 0; y < picture.height(); ++y) {

@@ -4,19 +4,20 @@
 
 #include "convert/cache_fixture.h"
 #include "convert/canvas.h"
+#include "viewer/image_bridge.h"
 
 namespace korvane {
 namespace {
 
 using enum ScreenshotKind;
 
-constexpr QRgb kMarker = 0xFF123456;  // what the canvas held before
+constexpr Rgb kMarker = 0xFF123456;  // what the canvas held before
 
 class RawScreenshotTest : public testing::CacheFolderTest {
  protected:
   void SetUp() override {
     CacheFolderTest::SetUp();
-    canvas_.fill(kMarker);
+    canvas_.Fill(kMarker);
   }
 
   void Render(ScreenshotKind kind, const std::vector<std::uint8_t>& raw,
@@ -29,18 +30,18 @@ class RawScreenshotTest : public testing::CacheFolderTest {
     return qRgb(raw[4 * k + 2], raw[4 * k + 1], raw[4 * k]);
   }
 
-  QImage canvas_ = MakeCanvas();
+  Image canvas_ = MakeCanvas();
 };
 
 TEST_F(RawScreenshotTest, WidePixelsFillTheCanvasRowByRowAndTheTrailingBytesAreIgnored) {
   std::vector<std::uint8_t> raw = testing::RandomBytes(kRawWideBytes, 21);
   Render(kRawWide, raw);
   for (std::size_t k = 0; k < 512 * 256; ++k) {
-    ASSERT_EQ(canvas_.pixel(static_cast<int>(k % 512), static_cast<int>(k / 512)),
+    ASSERT_EQ(canvas_.Pixel(static_cast<int>(k % 512), static_cast<int>(k / 512)),
               PixelColour(raw, k))
         << k;
   }
-  EXPECT_EQ(Picture("B.bmp"), canvas_.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(Picture("B.bmp"), ToQImage(canvas_));
   EXPECT_EQ(observer_.statuses, std::vector<std::string>{"Convert\nUPT 512x256 > DDS 512x256"});
 }
 
@@ -50,10 +51,10 @@ TEST_F(RawScreenshotTest, SquarePixelsAreDrawnTwiceAsWide) {
   for (std::size_t k = 0; k < 256 * 256; ++k) {
     const int x = 2 * static_cast<int>(k % 256);
     const int y = static_cast<int>(k / 256);
-    ASSERT_EQ(canvas_.pixel(x, y), PixelColour(raw, k)) << k;
-    ASSERT_EQ(canvas_.pixel(x + 1, y), PixelColour(raw, k)) << k;
+    ASSERT_EQ(canvas_.Pixel(x, y), PixelColour(raw, k)) << k;
+    ASSERT_EQ(canvas_.Pixel(x + 1, y), PixelColour(raw, k)) << k;
   }
-  EXPECT_EQ(Picture("B.bmp"), canvas_.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(Picture("B.bmp"), ToQImage(canvas_));
   EXPECT_EQ(observer_.statuses, std::vector<std::string>{"Convert\nUPT 256x256 > DDS 512x256"});
 }
 
@@ -100,7 +101,7 @@ TEST_F(RawScreenshotTest, ShortFilesDrawWhatTheyHoldAndEmptyOnesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.kind) + ", " + std::to_string(c.bytes) + " bytes");
     const std::vector<std::uint8_t> raw = testing::RandomBytes(c.bytes, 23);
-    canvas_.fill(kMarker);
+    canvas_.Fill(kMarker);
     Render(c.kind, raw);
     const QImage bitmap = Picture("B.bmp");
     const int step = c.kind == kRawWide ? 1 : 2;
@@ -114,7 +115,7 @@ TEST_F(RawScreenshotTest, ShortFilesDrawWhatTheyHoldAndEmptyOnesNothing) {
   }
 
   RemoveIgnoringCase(folder_ + "B.bmp");
-  canvas_.fill(kMarker);
+  canvas_.Fill(kMarker);
   Render(kRawWide, {});
   EXPECT_FALSE(FileExistsIgnoringCase(folder_ + "B.bmp"));
   EXPECT_EQ(canvas_, MakeCanvas());
@@ -123,7 +124,7 @@ TEST_F(RawScreenshotTest, ShortFilesDrawWhatTheyHoldAndEmptyOnesNothing) {
 TEST_F(RawScreenshotTest, AnEmptyBitmapNameDrawsWithoutSaving) {
   const std::vector<std::uint8_t> raw = testing::RandomBytes(kRawWideBytes, 24);
   Render(kRawWide, raw, "");
-  EXPECT_EQ(canvas_.pixel(511, 255), PixelColour(raw, 512 * 256 - 1));
+  EXPECT_EQ(canvas_.Pixel(511, 255), PixelColour(raw, 512 * 256 - 1));
   EXPECT_EQ(Files(), std::vector<std::string>{"B.upt"});
 }
 
@@ -147,35 +148,34 @@ TEST_F(RawScreenshotTest, BytesAtHandAreDrawnInsteadOfTheFileAndTheSavedPictureI
     SCOPED_TRACE(c.what);
     RemoveIgnoringCase(folder_ + "B.bmp");
     Write("B.upt", testing::RandomBytes(kRawWideBytes, 29));  // not what is drawn
-    const QImage saved = RenderRawScreenshot(c.kind, "B.upt", c.bitmap, canvas_, context(), c.raw);
+    const Image saved = RenderRawScreenshot(c.kind, "B.upt", c.bitmap, canvas_, context(), c.raw);
     EXPECT_EQ(FileExistsIgnoringCase(folder_ + "B.bmp"), c.saved);
     if (c.saved) {
-      EXPECT_EQ(canvas_.pixel(7, 3), PixelColour(at_hand, 512 * 3 + 7));
-      EXPECT_EQ(saved, Picture("B.bmp"));
+      EXPECT_EQ(canvas_.Pixel(7, 3), PixelColour(at_hand, 512 * 3 + 7));
+      EXPECT_EQ(ToQImage(saved), Picture("B.bmp"));
     } else {
-      EXPECT_TRUE(saved.isNull());
+      EXPECT_TRUE(saved.IsNull());
     }
   }
 }
 
-TEST_F(RawScreenshotTest, ACanvasOfAnotherSizeOrFormatIsDrawnWhereItLies) {
+TEST_F(RawScreenshotTest, ACanvasOfAnotherSizeIsDrawnWhereItLies) {
   const std::vector<std::uint8_t> raw = testing::RandomBytes(kRawWideBytes, 27);
   struct Case {
     ScreenshotKind kind;
     QSize size;
-    QImage::Format format;
   } cases[] = {
-      {kRawWide, QSize(100, 50), QImage::Format_RGB32},
-      {kRawSquare, QSize(101, 50), QImage::Format_RGB32},
-      {kRawWide, QSize(600, 300), QImage::Format_ARGB32},
-      {kRawSquare, QSize(513, 257), QImage::Format_RGB888},
+      {kRawWide, QSize(100, 50)},
+      {kRawSquare, QSize(101, 50)},
+      {kRawWide, QSize(600, 300)},
+      {kRawSquare, QSize(513, 257)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.kind) + " on " + std::to_string(c.size.width()) + "x" +
                  std::to_string(c.size.height()));
-    canvas_ = QImage(c.size, c.format);
+    canvas_ = Image(c.size.width(), c.size.height());
     Render(c.kind, raw, "");
-    const QImage drawn = canvas_.convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = ToQImage(canvas_);
     ASSERT_EQ(drawn.size(), c.size);
     for (int y = 0; y < c.size.height(); ++y) {
       for (int x = 0; x < c.size.width(); ++x) {

@@ -79,11 +79,10 @@ TEST_F(ConverterTest, TheBitmapHandedBackIsTheOneReadFromTheFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.write();
-    QImage handed_back;
+    Image handed_back;
     ASSERT_TRUE(converter_.ConvertToBmp(folder_, "B_0.dds", &handed_back).ok);
-    const std::optional<QImage> read = ReadBitmapFile(folder_ + "B_0.BMP");
+    const std::optional<Image> read = ReadBitmapFile(folder_ + "B_0.BMP");
     ASSERT_TRUE(read);
-    EXPECT_EQ(handed_back.format(), QImage::Format_RGB32);
     EXPECT_EQ(handed_back, *read);
   }
 }
@@ -120,9 +119,9 @@ TEST_F(ConverterTest, BitmapBecomesDxt1WithTheScreenshotHeaderAndAFullChain) {
 // Callers that have just saved a bitmap hand its picture over instead of having it read back:
 // the file written must be the one reading would give, and it must fail where reading fails.
 TEST_F(ConverterTest, ABitmapAtHandEncodesAsItsFileAndFailsWhereTheFileWould) {
-  QImage source(64, 32, QImage::Format_RGB32);
+  Image source(64, 32);
   for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 64; ++x) source.setPixel(x, y, qRgb(4 * x, 8 * y, (x * y) & 255));
+    for (int x = 0; x < 64; ++x) source.SetPixel(x, y, OpaqueRgb(4 * x, 8 * y, (x * y) & 255));
   }
   ASSERT_TRUE(WriteBitmapFile(folder_ + "B_0.bmp", source));
   ASSERT_TRUE(converter_.ConvertToDds(folder_, "B_0.bmp").ok);
@@ -162,9 +161,9 @@ TEST_F(ConverterTest, EveryMipLevelIsTheBoxFilteredLevelAbove) {
   // A ramp along one line of colours stays one at every level, and DXT1 keeps such blocks
   // within a few steps. Level i averages 2^i source columns: red 16 * (2^i x) + 8 * (2^i - 1);
   // a level taken by point sampling would be 8 * (2^i - 1) off.
-  QImage source(16, 8, QImage::Format_RGB32);
+  Image source(16, 8);
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 16; ++x) source.setPixel(x, y, qRgb(16 * x, 255 - 16 * x, 64));
+    for (int x = 0; x < 16; ++x) source.SetPixel(x, y, OpaqueRgb(16 * x, 255 - 16 * x, 64));
   }
   const std::vector<std::uint8_t> file = EncodeDxt1Dds(source);
   std::size_t offset = kDdsHeaderSize;
@@ -174,12 +173,12 @@ TEST_F(ConverterTest, EveryMipLevelIsTheBoxFilteredLevelAbove) {
     const std::size_t bytes = DxtLevelBytes(DxtFormat::kDxt1, width, height);
     ASSERT_LE(offset + bytes, file.size());
     const auto level = std::span(file).subspan(offset, bytes);
-    const QImage decoded = DecodeDxt(
+    const Image decoded = DecodeDxt(
         *ParseDds(DdsFile(DxtFormat::kDxt1, width, height, {level.begin(), level.end()})));
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const int red = 16 * (x << i) + 8 * ((1 << i) - 1);
-        const QRgb got = decoded.pixel(x, y);
+        const Rgb got = decoded.Pixel(x, y);
         EXPECT_NEAR(qRed(got), red, 5) << "level " << i << " x " << x;
         EXPECT_NEAR(qGreen(got), 255 - red, 5) << "level " << i << " x " << x;
         EXPECT_NEAR(qBlue(got), 64, 5) << "level " << i << " x " << x;
@@ -193,20 +192,19 @@ TEST_F(ConverterTest, EveryMipLevelIsTheBoxFilteredLevelAbove) {
 }
 
 TEST(HalveBox, AveragesTwoByTwoAndRepeatsTheEdgeOfOddSizes) {
-  QImage square(2, 2, QImage::Format_RGB32);
-  square.setPixel(0, 0, qRgb(0, 0, 0));
-  square.setPixel(1, 0, qRgb(1, 100, 255));
-  square.setPixel(0, 1, qRgb(0, 100, 255));
-  square.setPixel(1, 1, qRgb(1, 101, 255));
-  const QImage one = HalveBox(square).convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(one.size(), QSize(1, 1));
-  EXPECT_EQ(one.pixel(0, 0), qRgb(1, 75, 191));  // means 0.5, 75.25, 191.25 rounded
+  Image square(2, 2);
+  square.SetPixel(0, 0, OpaqueRgb(0, 0, 0));
+  square.SetPixel(1, 0, OpaqueRgb(1, 100, 255));
+  square.SetPixel(0, 1, OpaqueRgb(0, 100, 255));
+  square.SetPixel(1, 1, OpaqueRgb(1, 101, 255));
+  const RgbxLevel one = HalveBox(RgbxOf(square));
+  ASSERT_EQ(std::pair(one.width, one.height), std::pair(1, 1));
+  // means 0.5, 75.25, 191.25 rounded
+  EXPECT_EQ(one.bytes, (std::vector<std::uint8_t>{1, 75, 191, 255}));
 
-  QImage column(1, 3, QImage::Format_RGB32);
-  column.fill(qRgb(10, 20, 30));
-  const QImage half = HalveBox(column).convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(half.size(), QSize(1, 1));
-  EXPECT_EQ(half.pixel(0, 0), qRgb(10, 20, 30));
+  const RgbxLevel half = HalveBox(RgbxOf(Image(1, 3, OpaqueRgb(10, 20, 30))));
+  ASSERT_EQ(std::pair(half.width, half.height), std::pair(1, 1));
+  EXPECT_EQ(half.bytes, (std::vector<std::uint8_t>{10, 20, 30, 255}));
 }
 
 TEST_F(ConverterTest, NamesAreMatchedIgnoringCaseAndTheConvertedFileReplacesItsSource) {

@@ -14,6 +14,7 @@
 #include "platform/case_insensitive_files.h"
 #include "support/package_builder.h"
 #include "support/status_lines.h"
+#include "viewer/image_bridge.h"
 #include "viewer_fixture.h"
 
 namespace korvane::testing {
@@ -120,7 +121,7 @@ class MapViewFixture : public ViewerFixture {
     const auto bytes = ReadFileIgnoringCase(Cache() + name);
     if (!bytes) return QImage();
     const std::optional<DdsImage> dds = ParseDds(*bytes);
-    return dds ? DecodeDxt(*dds).convertToFormat(QImage::Format_RGB32) : QImage();
+    return dds ? ToQImage(DecodeDxt(*dds)) : QImage();
   }
   QString Counter() const { return form_->Label6->text(); }
 

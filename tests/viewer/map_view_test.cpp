@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "map_view_fixture.h"
+#include "viewer/image_bridge.h"
 
 namespace korvane::testing {
 namespace {
@@ -134,7 +135,7 @@ TEST_F(MapViewTest, ShowsTheCacheAsItLies) {
   QImage small(8, 8, QImage::Format_RGB32);
   for (int i = 0; i < 60; ++i) {
     small.fill(qRgb(i * 4, 0, 255 - i * 4));
-    const std::vector<std::uint8_t> dds = EncodeDxt1Dds(small);
+    const std::vector<std::uint8_t> dds = EncodeDxt1Dds(FromQImage(small));
     WriteFile(QStringLiteral("program/MapsDDS/DM-Many_%1.DDS").arg(i), dds);
   }
   WriteFile("program/MapsDDS/DM-Many_5.DDS", "not a texture");

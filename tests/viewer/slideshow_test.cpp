@@ -2,6 +2,7 @@
 
 #include "convert/picture_compare.h"
 #include "map_view_fixture.h"
+#include "viewer/image_bridge.h"
 
 namespace korvane::testing {
 namespace {
@@ -51,9 +52,9 @@ TEST_F(CrossfadeTest, FadesInThirteenStepsWithTheTimerStopped) {
   }
   // The first step (alpha 0) leaves the old picture; then the new one comes in step by step.
   EXPECT_EQ(pauses_[0].drawn, first);
-  EXPECT_GT(ComparePictures(pauses_[6].drawn, first).largest, 10);
-  EXPECT_GT(ComparePictures(pauses_[6].drawn, second).largest, 10);
-  EXPECT_LE(ComparePictures(form_->Picture1->Drawn(), second).largest, 3);
+  EXPECT_GT(ComparePictures(FromQImage(pauses_[6].drawn), FromQImage(first)).largest, 10);
+  EXPECT_GT(ComparePictures(FromQImage(pauses_[6].drawn), FromQImage(second)).largest, 10);
+  EXPECT_LE(ComparePictures(FromQImage(form_->Picture1->Drawn()), FromQImage(second)).largest, 3);
   // The fade draws; the picture itself stays the one loaded.
   EXPECT_EQ(form_->Picture1->Picture(), first);
   EXPECT_EQ(form_->slideshow().FadedIn(), second);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/dxt_codec.h"
+#include "viewer/image_bridge.h"
 #include "viewer_fixture.h"
 
 namespace korvane::testing {
@@ -16,7 +17,7 @@ class StartupPictureTest : public ViewerFixture {
   void CacheScreenshot(const QString& name, QRgb colour) {
     QImage picture(512, 256, QImage::Format_RGB32);
     picture.fill(colour);
-    const std::vector<std::uint8_t> dds = EncodeDxt1Dds(picture);
+    const std::vector<std::uint8_t> dds = EncodeDxt1Dds(FromQImage(picture));
     WriteFile("program/MapsDDS/" + name, dds);
   }
   void CacheInfo(const QString& base, const QByteArray& title) {
