@@ -14,6 +14,7 @@
 #include "convert/dxt_codec.h"
 #include "convert/picture_compare.h"
 #include "support/pictures.h"
+#include "viewer/image_bridge.h"
 
 namespace {
 
@@ -26,28 +27,30 @@ namespace fixtures = korvane::fixtures;
 // softened (scaled to half and back).
 enum Pictures { kTextured, kDrawn, kWasDxt1, kSoft };
 
-const std::vector<QImage>& Screenshots(int which) {
-  static std::vector<QImage> sets[4];
-  std::vector<QImage>& set = sets[which];
+const std::vector<korvane::Image>& Screenshots(int which) {
+  static std::vector<korvane::Image> sets[4];
+  std::vector<korvane::Image>& set = sets[which];
   if (!set.empty()) return set;
   for (int number = 1; number <= 4; ++number) {
-    QImage picture = which == kDrawn ? fixtures::MakePicture(512, 256, number)
-                                     : fixtures::MakeTexturedPicture(512, 256, number);
+    QImage drawn = which == kDrawn ? fixtures::MakePicture(512, 256, number)
+                                   : fixtures::MakeTexturedPicture(512, 256, number);
+    if (which == kSoft) {
+      drawn = drawn.scaled(256, 128, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                  .scaled(512, 256, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    korvane::Image picture = korvane::FromQImage(drawn);
     if (which == kWasDxt1) {
       picture = korvane::DecodeDxt(
           *korvane::ParseDds(korvane::EncodeDxt1Dds(picture, korvane::Dxt1Fit::kSquishCluster)));
-    } else if (which == kSoft) {
-      picture = picture.scaled(256, 128, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                    .scaled(512, 256, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    set.push_back(picture.convertToFormat(QImage::Format_RGB32));
+    set.push_back(std::move(picture));
   }
   return set;
 }
 
 // The PSNR of all the pictures' pixels together (from their mean squared error) and of the
 // worst one.
-void CountPsnr(benchmark::State& state, const std::vector<QImage>& sources,
+void CountPsnr(benchmark::State& state, const std::vector<korvane::Image>& sources,
                const std::vector<std::vector<std::uint8_t>>& files) {
   double squared = 0;
   double worst = 99;
@@ -79,7 +82,7 @@ const char* FitName(Dxt1Fit fit) {
 void BM_EncodeFourScreenshots(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   const auto fit = static_cast<Dxt1Fit>(state.range(1));
-  const std::vector<QImage>& sources = Screenshots(which);
+  const std::vector<korvane::Image>& sources = Screenshots(which);
   std::vector<std::vector<std::uint8_t>> files(sources.size());
   for (auto _ : state) {
     for (std::size_t i = 0; i < sources.size(); ++i) {
