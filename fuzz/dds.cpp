@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto file = korvane::fuzz::Bytes(data, size);
   const auto image = korvane::ParseDds(file);
   if (!image) return 0;
-  const QImage picture = korvane::DecodeDxt(*image);
-  if (picture.width() != image->width || picture.height() != image->height) __builtin_trap();
+  const korvane::Image picture = korvane::DecodeDxt(*image);
+  if (picture.Width() != image->width || picture.Height() != image->height) __builtin_trap();
   return 0;
 }

@@ -23,6 +23,7 @@
 #include "support/package_builder.h"
 #include "support/pictures.h"
 #include "support/temp_folder.h"
+#include "viewer/image_bridge.h"
 
 namespace {
 
@@ -96,17 +97,17 @@ void AddPictureSeeds(std::vector<Seed>& seeds) {
   const QImage small = korvane::fixtures::MakePicture(8, 8, 1);
   const QImage odd = korvane::fixtures::MakePicture(5, 3, 2);
   const QImage wide = korvane::fixtures::MakePicture(32, 16, 3);
-  seeds.push_back({"dds", "dxt1_8x8", korvane::EncodeDxt1Dds(small)});
-  seeds.push_back({"dds", "dxt1_5x3", korvane::EncodeDxt1Dds(odd)});
+  seeds.push_back({"dds", "dxt1_8x8", korvane::EncodeDxt1Dds(korvane::FromQImage(small))});
+  seeds.push_back({"dds", "dxt1_5x3", korvane::EncodeDxt1Dds(korvane::FromQImage(odd))});
   const auto header = korvane::MakeDdsHeader(korvane::DxtFormat::kDxt3, 32, 16, 1);
   Bytes dxt3(header.begin(), header.end());
   const Bytes blocks = korvane::fixtures::EncodeDxt(wide, korvane::fixtures::DxtFormat::kDxt3);
   dxt3.insert(dxt3.end(), blocks.begin(), blocks.end());
   seeds.push_back({"dds", "dxt3_32x16", dxt3});
 
-  seeds.push_back({"bitmap", "rgb24_8x8", korvane::EncodeBitmap(small)});
-  seeds.push_back({"bitmap", "rgb24_5x3", korvane::EncodeBitmap(odd)});
-  // Kinds the direct reader leaves to Qt: a palette and 32 bits with alpha.
+  seeds.push_back({"bitmap", "rgb24_8x8", korvane::EncodeBitmap(korvane::FromQImage(small))});
+  seeds.push_back({"bitmap", "rgb24_5x3", korvane::EncodeBitmap(korvane::FromQImage(odd))});
+  // Kinds the direct reader leaves to the one behind it: a palette and 32 bits with alpha.
   const auto qt_bitmap = [](const QImage& picture) {
     QByteArray data;
     QBuffer buffer(&data);
