@@ -82,8 +82,8 @@ void WritePictures(const std::string& path, const std::string& folder, PackageSu
     // Replaced whole: a link or a pipe under the name is never written through, and a failed
     // write leaves no cut file.
     std::string error;
-    if (!catalog::WritePng(file, catalog::RowsOf(*picture),
-                           catalog::PictureKind::kDecodedScreenshot, &error)) {
+    if (!catalog::WritePng(file, catalog::RowsOf(*picture), catalog::PictureKind::kKeptScreenshot,
+                           &error)) {
       summary.errors.push_back("cannot write " + PathToUtf8(error));
     }
   }

@@ -22,8 +22,9 @@ struct PixelRows {
 PixelRows RowsOf(const package::Picture& picture);
 
 // What a picture is decides the settings that write it (SettingsFor): a decoded screenshot
-// (large, the four colours of each block repeated) or a smooth one (a small thumbnail).
-enum class PictureKind { kDecodedScreenshot, kSmooth };
+// (large, the four colours of each block repeated) or a smooth one (a small thumbnail); a
+// screenshot kept by the user (summary --png) is written one at a time, where size counts more.
+enum class PictureKind { kDecodedScreenshot, kSmooth, kKeptScreenshot };
 
 // How the rows are written: PNG's filter (the same for every row) and libdeflate's level.
 enum class PngFilter : std::uint8_t { kNone = 0, kSub = 1 };

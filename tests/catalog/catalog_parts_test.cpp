@@ -196,8 +196,9 @@ TEST(WritePngTest, ReadsBackAsTheSamePixelsInEveryLayout) {
       {"one pixel", 1, 1, 4, 0, 0, false},      {"a screenshot", 512, 256, 4, 255, 0, true},
   };
   for (const Case& c : cases) {
-    for (const PictureKind kind : {PictureKind::kDecodedScreenshot, PictureKind::kSmooth}) {
-      SCOPED_TRACE(std::string(c.what) + (kind == PictureKind::kSmooth ? ", smooth" : ""));
+    for (const PictureKind kind :
+         {PictureKind::kDecodedScreenshot, PictureKind::kSmooth, PictureKind::kKeptScreenshot}) {
+      SCOPED_TRACE(std::string(c.what) + ", kind " + std::to_string(static_cast<int>(kind)));
       const std::vector<std::uint8_t> packed = Noise(c.width, c.height, c.channels, c.alpha);
       const std::size_t row = static_cast<std::size_t>(c.width) * c.channels;
       std::vector<std::uint8_t> padded;
