@@ -28,13 +28,13 @@ std::string CleanMemberName(std::string_view stored) {
     }
   }
   std::string_view rest = text;
-  if (IsDriveLetter(rest)) rest.remove_prefix(2);
-
   std::vector<std::string_view> parts;
   while (!rest.empty()) {
     const std::size_t slash = rest.find('/');
-    const std::string_view part = rest.substr(0, slash);
+    std::string_view part = rest.substr(0, slash);
     rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    // Whatever "." or ".." came before, a drive letter would lead the cleaned name.
+    while (parts.empty() && IsDriveLetter(part)) part.remove_prefix(2);
     if (part.empty() || part == ".") continue;
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();

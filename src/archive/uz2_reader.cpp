@@ -51,6 +51,11 @@ Uz2Layout ReadUz2Layout(package::ByteSource& source) {
       layout.error = "UZ2 chunk " + std::to_string(chunk) + " is cut short";
       return layout;
     }
+    // A writer never leaves an empty chunk; one that says so is not a UZ2.
+    if (header.inflated == 0) {
+      layout.error = "UZ2 chunk " + std::to_string(chunk) + " states no bytes";
+      return layout;
+    }
     if (header.inflated > kUz2MaxChunkBytes) {
       layout.error = "UZ2 chunk " + std::to_string(chunk) + " states " +
                      std::to_string(header.inflated) + " bytes, more than a chunk holds";

@@ -179,7 +179,8 @@ TEST_F(HostileArchiveTest, Uz2ChunksMustInflateToTheirStatedSize) {
     std::int32_t inflated;  // stated size of the first chunk
     bool layout_error;
   };
-  const Damage damages[] = {{"less", 32767, false}, {"more than a chunk", 40000, true}};
+  const Damage damages[] = {
+      {"less", 32767, false}, {"more than a chunk", 40000, true}, {"none", 0, true}};
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.label);
     Bytes bytes = good;

@@ -22,6 +22,9 @@ TEST(CleanMemberName, KeepsNamesBelowTheTopAndShowable) {
       {"//server/share/X.ut2", "server/share/X.ut2"},
       {"C:\\UT2004\\Maps\\X.ut2", "UT2004/Maps/X.ut2"},
       {"c:X.ut2", "X.ut2"},
+      // A drive letter behind "." or ".." parts would lead the name once they are gone.
+      {"./t:X\x01-//y/u", "X_-/y/u"},
+      {"a/../C:D:X.ut2", "X.ut2"},
       {"./Maps//./X.ut2", "Maps/X.ut2"},
       {std::string("Maps/X\0.ut2", 11), "Maps/X_.ut2"},
       {"Maps/X\x1b[2J\x7f.ut2", "Maps/X_[2J_.ut2"},
@@ -35,6 +38,7 @@ TEST(CleanMemberName, KeepsNamesBelowTheTopAndShowable) {
   };
   for (const NameCase& c : cases) {
     EXPECT_EQ(CleanMemberName(c.stored), c.cleaned) << c.stored;
+    EXPECT_EQ(CleanMemberName(c.cleaned), c.cleaned) << "cleaned again: " << c.cleaned;
   }
 }
 
