@@ -80,9 +80,7 @@ Form1::Form1(QWidget* parent)
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1Click);
   connect(Command2, &QPushButton::clicked, this, &Form1::Command2Click);
   connect(&slideshow_, &Slideshow::PictureDue, Picture1, &PictureBox::SetPicture);
-  connect(&slideshow_, &Slideshow::CounterChanged, this, [this](int current, int count) {
-    Label6->setText(QStringLiteral("%1 of %2").arg(current).arg(count));
-  });
+  connect(&slideshow_, &Slideshow::CounterChanged, this, &Form1::ShowPictureCounter);
 }
 
 QMessageBox::StandardButton Form1::MessageBox(QMessageBox::Icon icon, const QString& title,
@@ -92,6 +90,10 @@ QMessageBox::StandardButton Form1::MessageBox(QMessageBox::Icon icon, const QStr
 }
 
 Form1::~Form1() = default;
+
+void Form1::ShowPictureCounter(int current, int count) {
+  Label6->setText(QStringLiteral("%1 of %2").arg(current).arg(count));
+}
 
 void Form1::BuildMainArea() {
   Frame1->setObjectName(QStringLiteral("Frame1"));

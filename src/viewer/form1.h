@@ -208,6 +208,8 @@ class Form1 : public QWidget, public ExportObserver {
   // The cache's picture list of map `base`; false when none converts.
   bool LoadPictureList(const std::string& base);
   void ShowFirstPicture();
+  // "current of count" under the picture.
+  void ShowPictureCounter(int current, int count);
   // Cross-fades `next` into Picture1; false when the fade was cancelled.
   bool FadeIn(const QImage& next, const std::function<bool()>& still_wanted);
   // The map row selected, or 0 when none is or it is not a map.

@@ -129,8 +129,8 @@ bool Form1::LoadPictureList(const std::string& base) {
   for (const std::string& screenshot : ListMapScreenshots(cache, base)) {
     std::optional<CachedPicture> loaded = LoadCachedPicture(converter, cache, screenshot);
     if (!loaded) continue;
-    pictures.push_back({QStringLiteral("DDS%1").arg(pictures.size() + 1),
-                        ToQImage(loaded->picture), std::move(loaded->path)});
+    pictures.push_back({QStringLiteral("DDS%1").arg(pictures.size() + 1), ToQImage(loaded->picture),
+                        std::move(loaded->path)});
   }
   slideshow_.Load(std::move(pictures));
   return slideshow_.Count() > 0;
@@ -139,7 +139,7 @@ bool Form1::LoadPictureList(const std::string& base) {
 void Form1::ShowFirstPicture() {
   Picture1->SetPicture(slideshow_.Shown()->picture);
   Picture1->show();  // the scan hid it
-  Label6->setText(QStringLiteral("1 of %1").arg(slideshow_.Count()));
+  ShowPictureCounter(slideshow_.Current(), slideshow_.Count());
 }
 
 }  // namespace korvane
