@@ -75,7 +75,7 @@ const Collection& TheCollection() {
 
 korvane::catalog::CatalogReport Catalogue(const std::string& out, int jobs) {
   korvane::catalog::CatalogObserver quiet;
-  return korvane::catalog::BuildCatalog({{TheCollection().maps}, out, jobs, false}, quiet);
+  return korvane::catalog::BuildCatalog({{TheCollection().maps}, out, jobs, false, {}}, quiet);
 }
 
 void BM_FirstRun(benchmark::State& state) {

@@ -6,6 +6,7 @@
 
 #include "catalog/catalog_build.h"
 #include "cli/cli_commands.h"
+#include "cli/game_roots.h"
 #include "cli/json_text.h"
 #include "cli/problem_line.h"
 
@@ -71,6 +72,7 @@ int RunCatalog(const ParsedCommand& command, const CommandContext& context) {
   options.folders = command.operands;
   options.out = command.Value("--out", options.out);
   options.force = command.Has("--force");
+  options.games = GameRoots(command);
   if (command.Has("--jobs")) {
     const std::string jobs = command.Value("--jobs", "");
     std::size_t end = 0;
@@ -105,7 +107,8 @@ int RunCatalog(const ParsedCommand& command, const CommandContext& context) {
   context.out.Write(std::to_string(report.maps) + " maps in " + TerminalPath(options.out) + ": " +
                     std::to_string(report.read) + " read, " + std::to_string(report.reused) +
                     " unchanged, " + std::to_string(report.removed) + " removed, " +
-                    std::to_string(report.failed.size()) + " failed\n");
+                    std::to_string(report.failed.size()) + " failed, " +
+                    std::to_string(report.incomplete) + " incomplete\n");
   return report.failed.empty() ? kExitOk : kExitFailed;
 }
 

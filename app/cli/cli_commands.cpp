@@ -35,7 +35,8 @@ constexpr OptionSpec kSummaryOptions[] = {
 constexpr OptionSpec kCatalogOptions[] = {
     {"--out", "DIR", "the catalogue's folder (default: ./korvane-catalog)"},
     {"--jobs", "N", "packages read at once (default: one per usable processor)"},
-    {"--force", "", "read every package again instead of reusing the last run's entries"}};
+    {"--force", "", "read every package again instead of reusing the last run's entries"},
+    {"--game", "DIR", "a game's folder whose packages the maps may use; may be repeated", true}};
 
 constexpr OptionSpec kDepsOptions[] = {
     {"--game", "DIR", "a game's folder (the one holding System/); may be repeated", true},
@@ -94,6 +95,9 @@ const Command kCommands[] = {
       "package: path, size, time, XXH64 hash of its bytes, the fields of summary --json,\n"
       "its pictures and errors), catalog.js (the page's compact copy) and index.html,\n"
       "a page to search, filter, sort and view them that works opened from the disk.\n"
+      "Each map's dependencies are checked as deps checks them, every package and .ogg\n"
+      "under the FOLDERs providing them besides the games (--game, else the places\n"
+      "panel's); the page shows which maps are complete and what the others lack.\n"
       "A second run reads only new and changed packages and drops the removed ones.\n"
       "A package that cannot be read is listed with its errors and fails the run.",
       "Maps\n--out /tmp/catalog --jobs 2 ~/.ut2004/Maps /usr/local/games/ut2004/Maps"},

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "browser/places.h"
 #include "cli/cli_commands.h"
 #include "cli/deps_report.h"
+#include "cli/game_roots.h"
 #include "cli/package_check.h"
 #include "cli/problem_line.h"
 #include "collection/game_paths.h"
@@ -15,7 +15,6 @@
 #include "collection/stock_packages.h"
 #include "package/byte_cursor.h"
 #include "package/byte_source.h"
-#include "platform/wine_registry.h"
 
 namespace korvane::cli {
 
@@ -43,17 +42,6 @@ MapRead ReadNeeds(const std::string& path) {
     result.error = error.what();
   }
   return result;
-}
-
-// The --game folders, else every game the places panel shows: the Wine prefix's, the user's
-// own ~/.ut2004 and the installs.
-std::vector<std::string> GameRoots(const ParsedCommand& command) {
-  if (command.Has("--game")) return command.Values("--game");
-  std::vector<std::string> roots;
-  for (const GameFolder& game : FindGameFolders(DefaultWinePrefix(), CurrentNativeGameRoots())) {
-    roots.push_back(game.folder);
-  }
-  return roots;
 }
 
 // Every game and --with folder indexed once, games first: the game loads from its own paths.

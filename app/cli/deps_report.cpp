@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_json.h"
 #include "cli/json_text.h"
+#include "collection/resolution_json.h"
 
 namespace korvane::cli {
 
@@ -10,19 +11,11 @@ namespace {
 using collection::DependencyStatus;
 using collection::MusicStatus;
 using collection::NeededObject;
-using collection::NeededPackage;
 using collection::ResolvedMap;
 using collection::ResolvedPackage;
 
 // Names come from the package as bytes; shown as Latin-1 like every package text.
 std::string Shown(const std::string& bytes) { return TerminalText(Latin1ToUtf8(bytes)); }
-std::string Json(const std::string& bytes) { return JsonString(Latin1ToUtf8(bytes)); }
-
-// "StaticMeshes/tablechairs.usx": where such a package usually lives; empty when unknown.
-std::string UsualFile(const NeededPackage& needed) {
-  if (needed.usual_extension.empty()) return {};
-  return needed.usual_folder + "/" + needed.name + "." + needed.usual_extension;
-}
 
 std::string ObjectText(const NeededObject& object) {
   return Shown(object.path) + " (" + Shown(object.class_name) + ")";
@@ -43,11 +36,6 @@ std::string NeededByText(const ResolvedPackage& package) {
   return text;
 }
 
-// Only the first copy is used, and the game takes it only from its own folders.
-bool Loaded(const ResolvedPackage& package, std::size_t copy) {
-  return copy == 0 && collection::GameLoads(package.copies[copy].provider.kind);
-}
-
 std::string ConflictLines(const ResolvedPackage& package) {
   std::string text = "  conflict    " + Shown(package.needed.name) + ": " +
                      std::to_string(package.copies.size()) + " copies, not all one build\n";
@@ -57,8 +45,8 @@ std::string ConflictLines(const ResolvedPackage& package) {
             (copy.guid ? collection::GuidText(*copy.guid)
                        : "no GUID (" + TerminalPath(copy.error) + ")") +
             "  " + TerminalPath(copy.provider.path) + " (" +
-            collection::ProviderText(copy.provider.kind) + (Loaded(package, i) ? ", loaded" : "") +
-            ")\n";
+            collection::ProviderText(copy.provider.kind) +
+            (collection::CopyLoaded(package, i) ? ", loaded" : "") + ")\n";
   }
   return text;
 }
@@ -69,7 +57,7 @@ std::string PackageLine(const ResolvedPackage& package) {
       "  " + status + std::string(12 - status.size(), ' ') + Shown(package.needed.name);
   switch (package.status) {
     case DependencyStatus::kMissing: {
-      const std::string usual = UsualFile(package.needed);
+      const std::string usual = collection::UsualFile(package.needed);
       if (!usual.empty()) line += " (usually " + Shown(usual) + ")";
       break;
     }
@@ -92,50 +80,6 @@ std::string PackageLine(const ResolvedPackage& package) {
 std::string MusicSummary(const ResolvedMap& map) {
   if (map.music == MusicStatus::kNone) return "no music";
   return "music " + std::string(collection::StatusText(map.music));
-}
-
-std::string ObjectsJson(const std::vector<NeededObject>& objects) {
-  std::string text = "[";
-  for (const NeededObject& object : objects) {
-    if (text.size() > 1) text += ",";
-    text += "{\"path\":" + Json(object.path) + ",\"class\":" + Json(object.class_name) + "}";
-  }
-  return text + "]";
-}
-
-std::string PackageJson(const ResolvedPackage& package) {
-  std::string text = "{\"name\":" + Json(package.needed.name) + ",\"status\":\"" +
-                     collection::StatusText(package.status) + "\"";
-  if (package.provider) {
-    text += ",\"path\":" + JsonPathString(package.provider->path) + ",\"where\":\"" +
-            collection::ProviderText(package.provider->kind) + "\"";
-  }
-  text += ",\"usual_file\":" + Json(UsualFile(package.needed)) +
-          ",\"objects\":" + ObjectsJson(package.needed.objects);
-  if (package.status == DependencyStatus::kPartial) {
-    text += ",\"lacking\":" + ObjectsJson(package.lacking);
-  }
-  if (package.status == DependencyStatus::kUnreadable) {
-    text += ",\"error\":" + JsonString(PathToUtf8(package.error));
-  }
-  if (package.guid) text += ",\"guid\":\"" + collection::GuidText(*package.guid) + "\"";
-  std::string needed_by = "[";
-  for (const std::string& name : package.needed_by) {
-    needed_by += (needed_by.size() > 1 ? "," : "") + Json(name);
-  }
-  text += ",\"needed_by\":" + needed_by + "],\"depth\":" + std::to_string(package.depth);
-  if (!package.copies.empty()) {
-    text += ",\"copies\":[";
-    for (std::size_t i = 0; i < package.copies.size(); ++i) {
-      const collection::PackageCopy& copy = package.copies[i];
-      text += std::string(i == 0 ? "" : ",") + "{\"path\":" + JsonPathString(copy.provider.path) +
-              ",\"where\":\"" + collection::ProviderText(copy.provider.kind) + "\",\"guid\":" +
-              (copy.guid ? "\"" + collection::GuidText(*copy.guid) + "\"" : std::string("null")) +
-              ",\"loaded\":" + (Loaded(package, i) ? "true" : "false") + "}";
-    }
-    text += "]";
-  }
-  return text + "}";
 }
 
 }  // namespace
@@ -175,19 +119,8 @@ std::string DepsPlainText(const std::string& path, const ResolvedMap& map) {
 
 std::string DepsJsonLine(const std::string& path, const ResolvedMap& map,
                          const std::vector<std::string>& errors) {
-  std::string packages = "[";
-  for (const ResolvedPackage& package : map.packages) {
-    if (packages.size() > 1) packages += ",";
-    packages += PackageJson(package);
-  }
-  packages += "]";
-  std::string music =
-      "{\"song\":" + Json(map.song) + ",\"status\":\"" + collection::StatusText(map.music) + "\"";
-  if (map.music_file) music += ",\"path\":" + JsonPathString(map.music_file->path);
-  music += "}";
-  return "{\"file\":" + JsonPathString(path) +
-         ",\"complete\":" + (map.Complete() ? "true" : "false") + ",\"packages\":" + packages +
-         ",\"music\":" + music + ",\"depth_capped\":" + (map.depth_capped ? "true" : "false") +
+  return "{\"file\":" + JsonPathString(path) + "," +
+         collection::ResolutionJsonMembers(map, collection::ResolutionDetail::kFull) +
          ",\"errors\":" + catalog::JsonStringArray(errors) + "}\n";
 }
 

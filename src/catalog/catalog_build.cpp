@@ -23,6 +23,7 @@
 #include "analysis/game_label.h"
 #include "catalog/catalog_entry.h"
 #include "catalog/catalog_json.h"
+#include "catalog/catalog_needs.h"
 #include "catalog/content_hash.h"
 #include "catalog/package_ids.h"
 #include "catalog/package_walk.h"
@@ -106,7 +107,7 @@ struct Job {
   const JsonObject* previous = nullptr;
   JsonObject entry;
   bool read = false;
-  bool failed = false;
+  bool checked = false;
 };
 
 class Builder {
@@ -124,6 +125,9 @@ class Builder {
   // Removes the pictures of this program's naming that the new catalogue does not name.
   void RemoveUnnamedPictures(const std::set<std::string>& kept);
   void Catalogue(Job& job);
+  // Keeps the entry's "needs" when it still holds, else checks the map's dependencies again,
+  // reading them from `source` when the package is open already.
+  void CheckNeeds(Job& job, package::ByteSource* source);
   bool Reusable(const Job& job) const;
   // Reads the package from `source` (unless `failure` says why there is none) and writes its
   // pictures and its entry.
@@ -135,6 +139,7 @@ class Builder {
   std::string out_;
   std::optional<FolderLock> out_lock_;  // one run at a time in `out`, for the whole run
   std::vector<JsonObject> previous_;
+  std::optional<CatalogNeeds> needs_;
   CatalogReport report_;
   std::mutex lock_;
 };
@@ -250,6 +255,7 @@ void Builder::Catalogue(Job& job) {
   const bool reusable = Reusable(job);
   if (reusable && *job.previous->Find("size") == size && *job.previous->Find("mtime") == mtime) {
     job.entry = *job.previous;
+    CheckNeeds(job, nullptr);
     return;
   }
   const std::optional<std::uint64_t> content = HashOfFile(fd.get());
@@ -260,16 +266,33 @@ void Builder::Catalogue(Job& job) {
   const std::string hash = JsonString(HashText(*content));
   if (reusable && *job.previous->Find("hash") == hash) {
     job.entry = *job.previous;
+    CheckNeeds(job, nullptr);
   } else {
     // Only the ranges the tables point at are read: a huge package costs no more memory.
     std::string error;
     const std::unique_ptr<package::FileByteSource> source =
         package::FileByteSource::Open(path, error);
     ReadAndWrite(job, source.get(), source ? "" : "cannot read the package: " + error);
+    CheckNeeds(job, source.get());
   }
   job.entry.Set("size", size);
   job.entry.Set("mtime", mtime);
   job.entry.Set("hash", hash);
+}
+
+void Builder::CheckNeeds(Job& job, package::ByteSource* source) {
+  const std::string* stored = job.entry.Find("needs");
+  if (stored != nullptr && needs_->StillHolds(*stored)) return;
+  job.checked = true;
+  std::unique_ptr<package::FileByteSource> opened;
+  if (source == nullptr) {
+    std::string error;
+    opened = package::FileByteSource::Open(job.package->path, error);
+    source = opened.get();
+  }
+  const std::string file_name = SplitPath(job.package->path).name;
+  const std::string map_name = file_name.substr(0, file_name.size() - 4);  // without ".ut2"
+  job.entry.Set("needs", source != nullptr ? needs_->Check(*source, map_name) : "null");
 }
 
 void Builder::ReadAndWrite(Job& job, package::ByteSource* source, const std::string& failure) {
@@ -342,6 +365,10 @@ CatalogReport Builder::Run() {
   const PackageWalk walk = FindPackages(options_.folders);
   for (const std::string& problem : walk.problems) observer_.Problem(problem);
   const std::vector<std::string> ids = PackageIds(walk.packages, options_.folders);
+  std::vector<std::string> providers = walk.providers;
+  for (const FoundPackage& package : walk.packages) providers.push_back(package.path);
+  needs_.emplace(options_.games, providers);
+  for (const std::string& problem : needs_->problems()) observer_.Problem(problem);
 
   std::map<std::string, const JsonObject*, std::less<>> previous_by_id;
   for (const JsonObject& entry : previous_) {
@@ -382,6 +409,8 @@ CatalogReport Builder::Run() {
     } else {
       ++report_.reused;
     }
+    if (job.checked) ++report_.checked;
+    if (LacksSomething(*job.entry.Find("needs"))) ++report_.incomplete;
     const std::vector<std::string> errors = JsonStringList(*job.entry.Find("errors"));
     if (!errors.empty()) report_.failed.push_back({job.package->path, errors});
   }

@@ -11,6 +11,7 @@ struct CatalogOptions {
   std::string out = "korvane-catalog";  // everything is written in here, nowhere else
   int jobs = 0;                         // 0: one per usable processor
   bool force = false;                   // read every package again, reusing nothing
+  std::vector<std::string> games;       // roots of the games whose packages the maps may use
 };
 
 // What the build tells as it goes. Calls come from the worker threads, one at a time.
@@ -34,10 +35,13 @@ struct CatalogReport {
   std::size_t read = 0;     // packages read this run
   std::size_t reused = 0;   // entries taken over from the last run without reading the package
   std::size_t removed = 0;  // entries of the last run whose package is gone
+  std::size_t checked = 0;  // maps whose dependencies were checked again this run
+  std::size_t incomplete = 0;  // maps that lack a package or their music
   std::vector<FailedPackage> failed;  // listed with errors, this run or (unchanged) the last
 };
 
-// Catalogues every *.ut2 package under the folders into `out`: shots/<id>_<i>.png,
+// Catalogues every *.ut2 package under the folders into `out`, each with its dependencies
+// checked against the games and every package under the folders: shots/<id>_<i>.png,
 // thumbs/<id>.png, catalog.json, catalog.js (the page's compact form of it) and the page
 // (index.html, page.css, maps.js, grid.js, page.js).
 // A package whose size and time (or else contents) match the last run's entry is taken

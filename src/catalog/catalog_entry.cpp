@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "catalog/catalog_needs.h"
 #include "catalog/package_ids.h"
 
 namespace korvane::catalog {
@@ -68,8 +69,9 @@ bool IsInteger(std::string_view value) {
          IsStrictJson(value);
 }
 
-bool HasMembers(const JsonObject& object, std::span<const Member> members) {
-  if (object.members.size() != members.size()) return false;
+// The members exactly, and then `more` others.
+bool HasMembers(const JsonObject& object, std::span<const Member> members, std::size_t more = 0) {
+  if (object.members.size() != members.size() + more) return false;
   for (std::size_t i = 0; i < members.size(); ++i) {
     if (object.members[i].first != members[i].key) return false;
   }
@@ -137,7 +139,13 @@ bool IsThumbFileName(std::string_view name) {
 }
 
 bool IsValidEntry(const JsonObject& entry) {
-  if (!HasMembers(entry, kEntryMembers)) return false;
+  // The dependency check comes last, and entries of catalogues older than it have none: they
+  // are taken over and checked.
+  const std::size_t count = entry.members.size();
+  const std::size_t plain = std::size(kEntryMembers);
+  const bool has_needs = count == plain + 1 && entry.members.back().first == "needs";
+  if (has_needs && !IsValidNeeds(entry.members.back().second)) return false;
+  if (!HasMembers(entry, kEntryMembers, has_needs ? 1 : 0)) return false;
   const std::optional<std::string> id = JsonStringText(entry.members[0].second);
   if (!IsText(entry.members[0].second) || !id || !IsPackageId(*id)) return false;
   const std::size_t screenshots = JsonArrayElements(*entry.Find("screenshots"))

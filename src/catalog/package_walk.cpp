@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "collection/provider_index.h"
 #include "platform/ascii_case.h"
 #include "platform/unique_fd.h"
 
@@ -51,8 +52,12 @@ struct Walker {
       if (::stat((root + child).c_str(), &child_info) != 0) continue;
       if (S_ISDIR(child_info.st_mode)) {
         Walk(child + "/", child_info);
-      } else if (S_ISREG(child_info.st_mode) && HasPackageExtension(name)) {
+      } else if (!S_ISREG(child_info.st_mode)) {
+        continue;
+      } else if (HasPackageExtension(name)) {
         walk.packages.push_back({folder_index, root + child, child});
+      } else if (collection::HasPackageFileExtension(name) || collection::IsSongFileName(name)) {
+        walk.providers.push_back(root + child);
       }
     }
     ancestors.pop_back();

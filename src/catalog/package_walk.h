@@ -14,6 +14,8 @@ struct FoundPackage {
 
 struct PackageWalk {
   std::vector<FoundPackage> packages;  // by argument, then by the bytes of `relative`
+  // Every other package file and every .ogg song, which may provide the maps' dependencies.
+  std::vector<std::string> providers;
   std::vector<std::string> problems;   // "<folder>: <why it was skipped>", for stderr
 };
 

@@ -46,6 +46,10 @@ bool HasPackageFileExtension(std::string_view name) {
   return false;
 }
 
+bool IsSongFileName(std::string_view name) {
+  return EndsWithIgnoringCase(name, ".ogg") && name.size() > 4;
+}
+
 const std::vector<std::string>& ProviderIndex::FolderFiles(const std::string& folder) {
   const auto [entry, added] = listings_.try_emplace(folder);
   if (!added) return entry->second;
@@ -94,15 +98,19 @@ void ProviderIndex::AddCollection(const std::string& folder) {
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     std::error_code kind_error;
     if (!it->is_regular_file(kind_error)) continue;
-    const std::string name = it->path().filename().string();
-    const Provider provider{it->path().string(), ProviderKind::kCollection};
-    if (HasPackageFileExtension(name)) {
-      AddCopy(packages_, BaseName(name), provider);
-    } else if (EndsWithIgnoringCase(name, ".ogg")) {
-      AddFirst(songs_, BaseName(name), provider);
-    }
+    AddCollectionFile(it->path().string());
   }
   if (error) problems_.push_back(folder + ": " + error.message());
+}
+
+void ProviderIndex::AddCollectionFile(const std::string& path) {
+  const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+  const Provider provider{path, ProviderKind::kCollection};
+  if (HasPackageFileExtension(name)) {
+    AddCopy(packages_, BaseName(name), provider);
+  } else if (IsSongFileName(name)) {
+    AddFirst(songs_, BaseName(name), provider);
+  }
 }
 
 void ProviderIndex::AddCache(const GameLayout& game) {

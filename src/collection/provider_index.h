@@ -30,6 +30,8 @@ class ProviderIndex {
   // Every package file under `folder` and its subfolders (links to folders not followed), and
   // every .ogg file as music.
   void AddCollection(const std::string& folder);
+  // One file of a collection: a package by its extension, or an .ogg song.
+  void AddCollectionFile(const std::string& path);
 
   const Provider* FindPackage(std::string_view name) const;
   // Every file of that base name, the one used first; empty when there is none.
@@ -55,5 +57,8 @@ class ProviderIndex {
 // Whether a file name ends in an extension that packages have (.u, .ut2, .utx, .usx, .uax,
 // .ukx, .umx, .uvx), ignoring letter case.
 bool HasPackageFileExtension(std::string_view name);
+
+// Whether a file name ends in ".ogg", ignoring letter case.
+bool IsSongFileName(std::string_view name);
 
 }  // namespace korvane::collection

@@ -59,7 +59,7 @@ class CatalogBuildTest : public ::testing::Test {
 
   CatalogReport Build(bool force = false) {
     observer_ = {};
-    return BuildCatalog({{maps_, more_}, out_, 2, force}, observer_);
+    return BuildCatalog({{maps_, more_}, out_, 2, force, {}}, observer_);
   }
 
   // The entries of catalog.json by their "file".
@@ -413,10 +413,10 @@ TEST_F(CatalogBuildTest, TwoRunsIntoOneFolderLeaveAWholeCatalogue) {
     {
       std::jthread first([&] {
         CatalogObserver quiet;
-        reports[0] = BuildCatalog({{maps_}, out_, 2, true}, quiet);
+        reports[0] = BuildCatalog({{maps_}, out_, 2, true, {}}, quiet);
       });
       CatalogObserver quiet;
-      reports[1] = BuildCatalog({{more_}, out_, 2, true}, quiet);
+      reports[1] = BuildCatalog({{more_}, out_, 2, true, {}}, quiet);
     }
     EXPECT_EQ(reports[0].fatal, "");
     EXPECT_EQ(reports[1].fatal, "");
@@ -481,7 +481,7 @@ TEST(CatalogGameLabelTest, EntriesCarryTheWindowsLabelOfTheirClass) {
     }
   };
   CatalogObserver quiet;
-  const CatalogOptions options{{temp.path() + "maps"}, temp.path() + "out", 1, false};
+  const CatalogOptions options{{temp.path() + "maps"}, temp.path() + "out", 1, false, {}};
   ASSERT_EQ(BuildCatalog(options, quiet).fatal, "");
   check();
 

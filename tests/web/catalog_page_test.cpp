@@ -216,7 +216,7 @@ std::map<std::string, std::string> RunPage(testing::TempFolder& temp, const std:
                                            const std::string& fragment, std::string& failure) {
   const std::string out = temp.path() + "catalog/";
   CatalogObserver quiet;
-  const CatalogReport report = BuildCatalog({{maps}, out, 2, false}, quiet);
+  const CatalogReport report = BuildCatalog({{maps}, out, 2, false, {}}, quiet);
   if (!report.fatal.empty() || report.maps != expected_maps) {
     failure = "catalogue: " + report.fatal + ", " + std::to_string(report.maps) + " maps";
     return {};
@@ -352,7 +352,7 @@ TEST(CatalogPageTest, ManyMapsScrollSearchSortAndLinks) {
   // The link names the map by the id the catalogue gives it.
   const std::string out = temp.path() + "catalog/";
   CatalogObserver quiet;
-  ASSERT_EQ(BuildCatalog({{maps}, out, 2, false}, quiet).fatal, "");
+  ASSERT_EQ(BuildCatalog({{maps}, out, 2, false, {}}, quiet).fatal, "");
   std::string last_id;
   const std::optional<std::vector<JsonObject>> entries =
       ParseCatalogMaps(ReadAll(out + "catalog.json"));
