@@ -99,6 +99,56 @@ bool IsJoined(const std::string& folder, const std::string& path, const std::str
   return file == joined + path.substr(1);
 }
 
+// A dependency's status as the page codes it, after its name's index times 8.
+int StatusCode(const std::string& status, const std::string* where) {
+  const std::optional<std::string> text = JsonStringText(status);
+  const std::optional<std::string> place = where ? JsonStringText(*where) : std::nullopt;
+  if (text == "found") return place == "collection" ? 2 : place == "cache" ? 1 : 0;
+  if (text == "stock") return 3;
+  if (text == "partial") return 4;
+  if (text == "unreadable") return 5;
+  return 6;
+}
+
+// What the page shows of a map's dependencies: how many the game or any install meets, then
+// the others, each its name and status, with the file that provides it when there is one.
+struct PageNeeds {
+  Table names;
+  Table files;
+  Column complete;
+  Sparse lists;
+  Column music_missing;
+
+  void Add(std::size_t index, const std::string& needs) {
+    const std::optional<JsonObject> object = ParseJsonObject(needs);
+    const std::string* packages = object ? object->Find("packages") : nullptr;
+    if (packages == nullptr) {
+      complete.Add("null");
+      return;
+    }
+    complete.Add(*object->Find("complete") == "true" ? "1" : "0");
+    std::size_t met = 0;
+    std::string others;  // ",<code>" each
+    for (const std::string_view element :
+         JsonArrayElements(*packages).value_or(std::vector<std::string_view>{})) {
+      const std::optional<JsonObject> package = ParseJsonObject(element);
+      if (!package) continue;
+      const int status = StatusCode(*package->Find("status"), package->Find("where"));
+      if (status == 0 || status == 1 || status == 3) {
+        ++met;
+        continue;
+      }
+      const std::string code = std::to_string(names.IndexOf(*package->Find("name")) * 8 + status);
+      const std::string* path = package->Find("path");
+      others += "," + (path ? "[" + code + "," + std::to_string(files.IndexOf(*path)) + "]" : code);
+    }
+    lists.Add(index, "[" + std::to_string(met) + others + "]");
+    const std::optional<JsonObject> music = ParseJsonObject(*object->Find("music"));
+    const std::string* music_status = music ? music->Find("status") : nullptr;
+    if (music_status && *music_status == "\"missing\"") music_missing.Add(std::to_string(index));
+  }
+};
+
 }  // namespace
 
 std::string PageData(std::string_view generated, std::span<const JsonObject* const> entries) {
@@ -107,6 +157,7 @@ std::string PageData(std::string_view generated, std::span<const JsonObject* con
   Column id, folder, path, size, mtime, title, author, players_min, players_max, game, game_type,
       shots, thumb;
   Sparse file, description, errors;
+  PageNeeds needs;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const JsonObject& entry = *entries[i];
     const auto member = [&](std::string_view key) -> const std::string& {
@@ -130,6 +181,7 @@ std::string PageData(std::string_view generated, std::span<const JsonObject* con
     shots.Add(ShotIndices(member("id"), member("shots")));
     thumb.Add(member("thumb") == none ? "0" : "1");
     if (member("errors") != "[]" && member("errors") != none) errors.Add(i, member("errors"));
+    needs.Add(i, member("needs"));
   }
   return "{\"format\":2,\"generated\":" + JsonString(generated) +
          ",\n\"folders\":" + folders.Json() + ",\n\"games\":" + games.Json() +
@@ -141,7 +193,10 @@ std::string PageData(std::string_view generated, std::span<const JsonObject* con
          ",\n\"game\":" + game.Json() + ",\n\"game_type\":" + game_type.Json() +
          ",\n\"shots\":" + shots.Json() + ",\n\"thumb\":" + thumb.Json() +
          ",\n\"file\":" + file.Json() + ",\n\"description\":" + description.Json() +
-         ",\n\"errors\":" + errors.Json() + "}";
+         ",\n\"errors\":" + errors.Json() + ",\n\"complete\":" + needs.complete.Json() +
+         ",\n\"dependencies\":" + needs.names.Json() + ",\n\"providers\":" + needs.files.Json() +
+         ",\n\"needs\":" + needs.lists.Json() +
+         ",\n\"music_missing\":" + needs.music_missing.Json() + "}";
 }
 
 }  // namespace korvane::catalog

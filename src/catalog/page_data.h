@@ -17,7 +17,13 @@ namespace korvane::catalog {
 //   (UTC) or null; "thumb": 1 when thumbs/<id>.png is written, else 0; "shots": the number of
 //   shots/<id>_<i>.png when they are i = 0, 1, ..., else the list of their i,
 //   "file", "description", "errors": objects keyed by the map's index, holding only the
-//   maps that have one ("file" only where it is not the folder and "/" and the path).
+//   maps that have one ("file" only where it is not the folder and "/" and the path),
+//   "complete": 1, 0, or null when the map's dependencies are unknown; "dependencies" and
+//   "providers": each distinct package name and providing file once; "needs": keyed by the
+//   map's index, how many packages the game or any install meets, then each other one as
+//   name index * 8 + status (2 found in the collection, 4 partial, 5 unreadable, 6 missing),
+//   or as [that, provider index] when a file provides it; "music_missing": the maps whose
+//   music is missing.
 // The entries are valid ones (IsValidEntry's members), whose JSON texts are copied as they are.
 std::string PageData(std::string_view generated, std::span<const JsonObject* const> entries);
 

@@ -18,6 +18,7 @@ JsonObject Entry(const std::map<std::string, std::string>& values) {
         "players_min", "players_max", "game_type", "game", "shots", "thumb", "errors"}) {
     entry.Set(key, values.at(key));
   }
+  if (values.contains("needs")) entry.Set("needs", values.at("needs"));
   return entry;
 }
 
@@ -42,6 +43,13 @@ TEST(PageDataTest, MapsAsColumns) {
       {"shots", R"(["shots/DM-A-0123abcd_0.png","shots/DM-A-0123abcd_1.png"])"},
       {"thumb", R"("thumbs/DM-A-0123abcd.png")"},
       {"errors", "[]"},
+      {"needs", R"({"complete":false,"packages":[)"
+                R"({"name":"Engine","status":"stock","needed_by":["DM-A"],"depth":0},)"
+                R"({"name":"Tex","status":"found","path":"/g/Textures/Tex.utx","where":"game"},)"
+                R"({"name":"Mesh","status":"found","path":"/maps/Mesh.usx","where":"collection"},)"
+                R"({"name":"Gone","status":"missing","usual_file":"Sounds/Gone.uax"},)"
+                R"({"name":"Half","status":"partial","path":"/maps/Half.utx","where":"collection"}],)"
+                R"("music":{"song":"Tune","status":"missing"},"depth_capped":false,"basis":"0"})"},
   });
   const JsonObject odd = Entry({
       {"id", R"("CTF-B-89abcdef")"},
@@ -61,6 +69,7 @@ TEST(PageDataTest, MapsAsColumns) {
       {"shots", R"(["shots/CTF-B-89abcdef_1.png","shots/CTF-B-89abcdef_3.png"])"},
       {"thumb", "null"},
       {"errors", R"(["cannot write shots/CTF-B-89abcdef_0.png: No space left on device"])"},
+      {"needs", "null"},
   });
   const JsonObject joined_after_slash = Entry({
       {"id", R"("ONS-C-00000000")"},
@@ -109,6 +118,12 @@ TEST(PageDataTest, MapsAsColumns) {
       {"file", R"({"1":"/elsewhere/CTF-B.ut2"})"},
       {"description", R"({"1":"Line one\nline two"})"},
       {"errors", R"({"1":["cannot write shots/CTF-B-89abcdef_0.png: No space left on device"]})"},
+      // The last map's catalogue is older than the dependency check.
+      {"complete", "[0,null,null]"},
+      {"dependencies", R"(["Mesh","Gone","Half"])"},
+      {"providers", R"(["/maps/Mesh.usx","/maps/Half.utx"])"},
+      {"needs", R"({"0":[2,[2,0],14,[20,1]]})"},
+      {"music_missing", "[0]"},
   };
   ASSERT_EQ(object->members.size(), expected.size());
   for (const auto& [key, value] : expected) {

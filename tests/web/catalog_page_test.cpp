@@ -18,12 +18,15 @@
 
 #include "catalog/catalog_build.h"
 #include "catalog/catalog_json.h"
+#include "collection/map_fixtures.h"
 #include "support/sample_maps.h"
 #include "support/table_package_builder.h"
 #include "support/temp_folder.h"
 
 namespace korvane::catalog {
 namespace {
+
+using testing::AsText;
 
 constexpr char kMarkupTitle[] =
     "<b>Bold</b> <script>document.body.dataset.pwned = 'title'</script>";
@@ -105,6 +108,43 @@ constexpr char kActions[] = R"js(
     pre.textContent = "\n" + results.join("\n") + "\n";
     document.body.appendChild(pre);
   }, 3500);
+})();
+)js";
+
+// Runs on a catalogue of maps with dependencies met, lacking, and provided by another map.
+constexpr char kNeedsActions[] = R"js(
+(function () {
+  const results = [];
+  const put = (key, value) => results.push(key + "=" + value);
+  const $ = (id) => document.getElementById(id);
+  const cards = () => [...document.querySelectorAll("#grid .card")];
+  const titles = () => cards().map((card) => card.querySelector(".title").textContent).join("|");
+  const set = (id, value) => { $(id).value = value; $(id).dispatchEvent(new Event("change")); };
+  const cardOf = (title) => cards().find((card) => card.querySelector(".title").textContent === title);
+  const tagOf = (title) => {
+    const tag = cardOf(title).querySelector(".tag.complete, .tag.lacks");
+    return tag ? tag.textContent + (tag.title ? " [" + tag.title.split("\n").join(",") + "]" : "") : "none";
+  };
+  const list = () => [...document.querySelectorAll("#needs-list li")]
+    .map((line) => line.textContent.replace(/\/\S*\/maps\//, "maps/")).join("|");
+
+  put("whole", tagOf("DM-Whole"));
+  put("lacking", tagOf("DM-Lacking"));
+  set("complete", "incomplete");
+  put("incomplete", titles() + " " + location.hash);
+  set("complete", "complete");
+  put("complete", titles());
+  set("complete", "");
+  cardOf("DM-Lacking").click();
+  put("lacking_summary", $("needs-summary").textContent);
+  put("lacking_list", list());
+  document.querySelector("#needs-list .link").click();
+  put("link", $("viewer-title").textContent);
+  put("whole_list", list());
+  const pre = document.createElement("pre");
+  pre.id = "results";
+  pre.textContent = "\n" + results.join("\n") + "\n";
+  document.body.appendChild(pre);
 })();
 )js";
 
@@ -319,6 +359,45 @@ TEST(CatalogPageTest, SearchFilterSortViewerAndTextsAsText) {
       {"pwned", "no"},
   };
   ExpectResults(results, expected);
+}
+
+// A map whose package ships beside it is complete; one that lacks packages says which, and a
+// package found in another map of the catalogue leads to that map.
+TEST(CatalogPageTest, DependenciesOnCardsInTheFilterAndTheViewer) {
+  if (QStandardPaths::findExecutable("chromium").isEmpty()) {
+    GTEST_SKIP() << "chromium is not installed";
+  }
+  testing::TempFolder temp;
+  ASSERT_TRUE(temp.IsValid());
+  const std::string maps = temp.path() + "maps";
+  temp.WriteFile("maps/DM-Whole.ut2",
+                 AsText(testing::MapPackage({{"MyMeshes", "", "Crate", "StaticMesh"}}, "")));
+  temp.WriteFile("maps/StaticMeshes/MyMeshes.usx",
+                 AsText(testing::ProviderPackage({{"", "", "Crate", "StaticMesh"}})));
+  temp.WriteFile("maps/DM-Lacking.ut2",
+                 AsText(testing::MapPackage({{"Gone", "", "Rock", "StaticMesh"},
+                                             {"DM-Whole", "", "Lamp", "StaticMesh"}},
+                                            "")));
+  std::string failure;
+  const std::map<std::string, std::string> results =
+      RunPage(temp, maps, 2, kNeedsActions, "", failure);
+  ASSERT_FALSE(results.empty()) << failure;
+  ExpectResults(results,
+                {
+                    {"whole", "complete"},
+                    {"lacking", "needs 2 packages [Gone (missing),DM-Whole (partial)]"},
+                    {"incomplete", "DM-Lacking #needs=incomplete"},
+                    {"complete", "DM-Whole"},
+                    {"lacking_summary",
+                     "Incomplete \u00b7 2 packages lacking \u00b7 1 package from the game or any "
+                     "full install"},
+                    // What DM-Whole needs in turn is followed too.
+                    {"lacking_list",
+                     "Gonemissing|DM-Wholepartialmaps/DM-Whole.ut2 (DM-Whole)|"
+                     "MyMeshesfoundin the collection: maps/StaticMeshes/MyMeshes.usx"},
+                    {"link", "DM-Whole"},
+                    {"whole_list", "MyMeshesfoundin the collection: maps/StaticMeshes/MyMeshes.usx"},
+                });
 }
 
 // Many more maps than the window shows: the sample maps under many names, one to look for and

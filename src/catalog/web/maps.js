@@ -29,9 +29,20 @@ window.KorvaneMaps = (function () {
   };
   const sparse = (value) => (value && typeof value === "object" && !Array.isArray(value) ? value : {});
 
+  // A dependency's status code (its name's index times 8 plus this) in the page's data.
+  const STATUSES = ["found", "found", "found", "stock", "partial", "unreadable", "missing"];
+  const PLACES = ["the game", "the game's download cache", "the collection"];
+  const MET = new Set([0, 1, 3]); // met by the game or any full install
+  function statusCode(needed) {
+    const at = STATUSES.indexOf(text(needed.status));
+    if (at !== 0) return at < 0 ? 6 : at;
+    return needed.where === "collection" ? 2 : needed.where === "cache" ? 1 : 0;
+  }
+
   // Entries as catalog.json has them (one object per map) into the columns catalog.js holds.
   function columnsOf(entries) {
-    const data = { format: 2, folders: [], games: [], game_types: [], file: {}, description: {}, errors: {} };
+    const data = { format: 2, folders: [], games: [], game_types: [], file: {}, description: {}, errors: {},
+      complete: [], dependencies: [], providers: [], needs: {}, music_missing: [] };
     const keys = ["id", "folder", "path", "size", "mtime", "title", "author", "players_min",
       "players_max", "game", "game_type", "shots", "thumb"];
     for (const key of keys) data[key] = [];
@@ -59,6 +70,21 @@ window.KorvaneMaps = (function () {
       data.thumb.push(entry.thumb ? 1 : 0);
       if (entry.description) data.description[i] = text(entry.description);
       if (Array.isArray(entry.errors) && entry.errors.length) data.errors[i] = entry.errors.map(text);
+      const needs = entry.needs && typeof entry.needs === "object" ? entry.needs : null;
+      data.complete.push(needs ? (needs.complete ? 1 : 0) : null);
+      if (!needs) return;
+      const codes = [0];
+      for (const needed of Array.isArray(needs.packages) ? needs.packages : []) {
+        const status = statusCode(needed || {});
+        if (MET.has(status)) {
+          ++codes[0];
+          continue;
+        }
+        const code = indexIn(data.dependencies, text(needed.name)) * 8 + status;
+        codes.push(needed.path ? [code, indexIn(data.providers, text(needed.path))] : code);
+      }
+      data.needs[i] = codes;
+      if (needs.music && needs.music.status === "missing") data.music_missing.push(i);
     });
     return data;
   }
@@ -107,6 +133,11 @@ window.KorvaneMaps = (function () {
     const descriptions = sparse(data.description);
     const errors = sparse(data.errors);
     const { games, keyOf } = groupGames(data, n);
+    data.complete = list(data.complete, n, null);
+    const dependencyNames = Array.isArray(data.dependencies) ? data.dependencies : [];
+    const providerFiles = Array.isArray(data.providers) ? data.providers : [];
+    const needs = sparse(data.needs);
+    const musicMissing = new Set(Array.isArray(data.music_missing) ? data.music_missing : []);
 
     const path = (i) => text(data.path[i]);
     const fileName = (i) => path(i).slice(path(i).lastIndexOf("/") + 1);
@@ -161,12 +192,39 @@ window.KorvaneMaps = (function () {
       shotCount: (i) => shotIndices(i).length,
       shots: (i) => shotIndices(i).map((index) => "shots/" + text(ids[i]) + "_" + index + ".png"),
       thumb: (i) => (data.thumb[i] ? "thumbs/" + text(ids[i]) + ".png" : ""),
+      // true, false, or null when the catalogue does not know.
+      complete: (i) => (data.complete[i] === 1 ? true : data.complete[i] === 0 ? false : null),
+      musicMissing: (i) => musicMissing.has(i),
+      // How many packages the game or any install meets, and each other one: its name, status
+      // ("found", "partial", "unreadable", "missing"), where it was found and the file.
+      needs(i) {
+        const codes = Array.isArray(needs[i]) ? needs[i] : [];
+        const packages = codes.slice(1).map((item) => {
+          const code = number(Array.isArray(item) ? item[0] : item);
+          const status = code % 8;
+          return {
+            name: text(dependencyNames[Math.floor(code / 8)]),
+            status: STATUSES[status] || "missing",
+            place: PLACES[status] || "",
+            file: Array.isArray(item) ? text(providerFiles[item[1]]) : "",
+          };
+        });
+        return { met: number(codes[0]), packages };
+      },
     };
+    maps.lacking = (i) => maps.needs(i).packages.filter((needed) => needed.status !== "found").length;
 
     let byId = null;
     maps.indexOf = (id) => {
       if (!byId) byId = new Map(ids.map((value, i) => [value, i]));
       const index = byId.get(id);
+      return index === undefined ? -1 : index;
+    };
+    // The map of the catalogue whose package is that file; -1 for none.
+    let byFile = null;
+    maps.indexOfFile = (file) => {
+      if (!byFile) byFile = new Map(ids.map((value, i) => [maps.file(i), i]));
+      const index = byFile.get(file);
       return index === undefined ? -1 : index;
     };
 
@@ -205,17 +263,19 @@ window.KorvaneMaps = (function () {
       return orders.get(name);
     };
 
-    // The maps of `order` that hold every word and are of the game; the order itself when
-    // nothing narrows it.
-    maps.filter = (order, query, game) => {
+    // The maps of `order` that hold every word, are of the game and, for `complete`
+    // "complete" or "incomplete", are so; the order itself when nothing narrows it.
+    maps.filter = (order, query, game, complete) => {
       const words = query.toLowerCase().split(/\s+/).filter(Boolean);
-      if (!words.length && !game) return order;
+      const wanted = complete === "complete" ? 1 : complete === "incomplete" ? 0 : null;
+      if (!words.length && !game && wanted === null) return order;
       prepareSearch();
       const kept = new Int32Array(order.length);
       let count = 0;
       for (let k = 0; k < order.length; ++k) {
         const i = order[k];
         if (game && keyOf[data.game[i]] !== game) continue;
+        if (wanted !== null && data.complete[i] !== wanted) continue;
         const haystack = haystacks[i];
         let all = true;
         for (const word of words) {

@@ -8,6 +8,7 @@
   const search = $("search");
   const gameSelect = $("game");
   const sortSelect = $("sort");
+  const completeSelect = $("complete");
   const count = $("count");
   const empty = $("empty");
   const viewer = $("viewer");
@@ -45,6 +46,57 @@
     return letters.slice(0, 2).map((word) => word.charAt(0)).join("").toUpperCase() || "?";
   }
 
+  function plural(count, word) {
+    return count + " " + word + (count === 1 ? "" : "s");
+  }
+
+  // "complete", or what the map lacks: "needs 2 packages", with their names as the tooltip.
+  function needsTag(i) {
+    const complete = maps.complete(i);
+    if (complete === null) return null;
+    if (complete) return el("span", "tag complete", "complete");
+    const lacking = maps.needs(i).packages.filter((needed) => needed.status !== "found");
+    const tag = el("span", "tag lacks", lacking.length ? "needs " + plural(lacking.length, "package") : "needs its music");
+    tag.title = lacking.map((needed) => needed.name + " (" + needed.status + ")").join("\n");
+    if (maps.musicMissing(i)) tag.title += (tag.title ? "\n" : "") + "its music (missing)";
+    return tag;
+  }
+
+  // One line of the viewer's list: the package, its status, and the file that provides it (a
+  // button that opens it when that file is a map of this catalogue).
+  function neededLine(needed) {
+    const line = el("li", "needed " + needed.status);
+    line.appendChild(el("span", "needed-name", needed.name));
+    line.appendChild(el("span", "needed-status", needed.status));
+    if (!needed.file) return line;
+    const where = el("span", "needed-where", (needed.status === "found" ? "in " + needed.place + ": " : "") + needed.file);
+    const map = maps.indexOfFile(needed.file);
+    if (map >= 0 && map !== view.map) {
+      const open = el("button", "link", maps.title(map));
+      open.type = "button";
+      open.title = "Show this map";
+      open.addEventListener("click", () => openViewer(map));
+      where.append(" (", open, ")");
+    }
+    line.appendChild(where);
+    return line;
+  }
+
+  function showNeeds(i) {
+    const complete = maps.complete(i);
+    const section = $("viewer-needs");
+    section.hidden = complete === null;
+    if (complete === null) return;
+    const needs = maps.needs(i);
+    const lacking = needs.packages.filter((needed) => needed.status !== "found").length;
+    const parts = [complete ? "Complete" : "Incomplete"];
+    if (lacking) parts.push(plural(lacking, "package") + " lacking");
+    if (maps.musicMissing(i)) parts.push("its music is missing");
+    if (needs.met) parts.push(plural(needs.met, "package") + " from the game or any full install");
+    $("needs-summary").textContent = parts.join(" \u00b7 ");
+    $("needs-list").replaceChildren(...needs.packages.map(neededLine));
+  }
+
   function card(i) {
     const node = el("button", "card");
     node.type = "button";
@@ -80,8 +132,12 @@
       if (maps.gameType(i)) tag.title = maps.gameType(i);
       tags.appendChild(tag);
     }
+    // What a map lacks goes before the players, where a narrow card still shows it.
+    const needs = needsTag(i);
+    if (needs && maps.complete(i) === false) tags.appendChild(needs);
     const players = playersText(i);
     if (players) tags.appendChild(el("span", "tag players", players));
+    if (needs && maps.complete(i)) tags.appendChild(needs);
     info.appendChild(tags);
     const file = el("div", "file", maps.path(i));
     file.title = maps.file(i);
@@ -97,7 +153,7 @@
   // The address: "#<map id>" while its viewer is open, then "q=", "game=" and "sort=" for the
   // search, the filter and an order other than by name, joined by "&". Ids never hold "=" or "&".
   function stateOfAddress() {
-    const state = { map: "", q: "", game: "", sort: "name" };
+    const state = { map: "", q: "", game: "", sort: "name", needs: "" };
     for (const part of location.hash.replace(/^#/, "").split("&")) {
       if (!part) continue;
       const equals = part.indexOf("=");
@@ -108,7 +164,7 @@
         continue;
       }
       if (equals < 0) state.map = value;
-      else if (["q", "game", "sort"].includes(part.slice(0, equals))) state[part.slice(0, equals)] = value;
+      else if (["q", "game", "sort", "needs"].includes(part.slice(0, equals))) state[part.slice(0, equals)] = value;
     }
     return state;
   }
@@ -120,6 +176,7 @@
     if (search.value) parts.push("q=" + encodeURIComponent(search.value));
     if (gameSelect.value) parts.push("game=" + encodeURIComponent(gameSelect.value));
     if (sortSelect.value !== "name") parts.push("sort=" + encodeURIComponent(sortSelect.value));
+    if (completeSelect.value) parts.push("needs=" + encodeURIComponent(completeSelect.value));
     const hash = parts.length ? "#" + parts.join("&") : "";
     if (hash === written) return;
     written = hash;
@@ -132,7 +189,7 @@
   }
 
   function render() {
-    shown = maps.filter(maps.order(sortSelect.value), search.value, gameSelect.value);
+    shown = maps.filter(maps.order(sortSelect.value), search.value, gameSelect.value, completeSelect.value);
     if (window.scrollY > 0) window.scrollTo(0, 0);
     grid.show(shown);
     count.textContent =
@@ -195,6 +252,7 @@
       sizeText(maps.size(i)), dateText(i), maps.path(i)].filter(Boolean);
     $("viewer-meta").textContent = meta.join(" \u00b7 ");
     $("viewer-description").textContent = maps.description(i);
+    showNeeds(i);
     showShot();
     viewer.hidden = false;
     document.body.style.overflow = "hidden";
@@ -232,6 +290,8 @@
     if (gameSelect.selectedIndex < 0) gameSelect.value = "";
     sortSelect.value = state.sort;
     if (sortSelect.selectedIndex < 0) sortSelect.value = "name";
+    completeSelect.value = state.needs;
+    if (completeSelect.selectedIndex < 0) completeSelect.value = "";
     const map = state.map ? maps.indexOf(state.map) : -1;
     if (map < 0 && !viewer.hidden) closeViewer();
     render();
@@ -249,6 +309,7 @@
   search.addEventListener("input", render);
   gameSelect.addEventListener("change", render);
   sortSelect.addEventListener("change", render);
+  completeSelect.addEventListener("change", render);
   $("prev").addEventListener("click", () => step(-1));
   $("next").addEventListener("click", () => step(1));
   $("play").addEventListener("click", () => setSlideshow(view.timer === null));
