@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -6,6 +7,7 @@
 #include "cli/cli_commands.h"
 #include "cli/deps_report.h"
 #include "cli/game_roots.h"
+#include "cli/heap_reuse.h"
 #include "cli/package_check.h"
 #include "cli/problem_line.h"
 #include "collection/game_paths.h"
@@ -15,6 +17,7 @@
 #include "collection/stock_packages.h"
 #include "package/byte_cursor.h"
 #include "package/byte_source.h"
+#include "platform/parallel_for.h"
 
 namespace korvane::cli {
 
@@ -72,29 +75,45 @@ bool BuildIndex(const ParsedCommand& command, collection::ProviderIndex& index) 
 }  // namespace
 
 int RunDeps(const ParsedCommand& command, const CommandContext& context) {
+  ReuseFreedMemory();  // a map's tables are megabytes, made and dropped map after map
   collection::ProviderIndex index;
   if (!BuildIndex(command, index)) return kExitFailed;
   collection::Resolver resolver(index, collection::StockListApplies(index));
   const bool json = command.Has("--json");
   int status = kExitOk;
-  for (const std::string& path : command.operands) {
-    if (ReportPackageProblem(path)) {
-      status = kExitFailed;
-      continue;
+  const std::vector<std::string>& paths = command.operands;
+  // A batch of maps is read on every processor, with the packages they need; the reports are
+  // then written in order.
+  constexpr std::size_t kBatch = 64;
+  for (std::size_t first = 0; first < paths.size(); first += kBatch) {
+    const std::size_t count = std::min(kBatch, paths.size() - first);
+    std::vector<MapRead> maps(count);
+    ParallelFor(count, 0, [&](std::size_t i) { maps[i] = ReadNeeds(paths[first + i]); });
+    std::vector<const collection::MapNeeds*> read;
+    for (const MapRead& map : maps) {
+      if (map.read) read.push_back(&map.needs);
     }
-    const MapRead map = ReadNeeds(path);
-    if (!map.read) {
-      ReportProblem(path, map.error);
-      status = kExitFailed;
-      continue;
+    resolver.ReadAhead(read, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string& path = paths[first + i];
+      const MapRead& map = maps[i];
+      if (ReportPackageProblem(path)) {
+        status = kExitFailed;
+        continue;
+      }
+      if (!map.read) {
+        ReportProblem(path, map.error);
+        status = kExitFailed;
+        continue;
+      }
+      const collection::ResolvedMap resolved =
+          resolver.Resolve(map.needs, std::filesystem::path(path).stem().string());
+      context.out.Write(json ? DepsJsonLine(path, resolved, map.needs.errors)
+                             : DepsPlainText(path, resolved));
+      context.out.Flush();
+      for (const std::string& error : map.needs.errors) ReportProblem(path, error);
+      if (!resolved.Complete() || !map.needs.errors.empty()) status = kExitFailed;
     }
-    const collection::ResolvedMap resolved =
-        resolver.Resolve(map.needs, std::filesystem::path(path).stem().string());
-    context.out.Write(json ? DepsJsonLine(path, resolved, map.needs.errors)
-                           : DepsPlainText(path, resolved));
-    context.out.Flush();
-    for (const std::string& error : map.needs.errors) ReportProblem(path, error);
-    if (!resolved.Complete() || !map.needs.errors.empty()) status = kExitFailed;
   }
   return status;
 }

@@ -12,6 +12,7 @@ namespace korvane::collection {
 namespace {
 
 constexpr int kMaxOuterDepth = 32;
+constexpr std::uint64_t kWholeReadLimit = 256 << 10;
 
 // A 64-bit FNV-1a hash of "PATH.IN.PACKAGE|CLASSPACKAGE.CLASS" in upper case, fed in pieces so
 // that a package's thousands of exports cost no strings.
@@ -129,6 +130,16 @@ PackageFacts ReadPackageFactsOfFile(const std::string& path) {
     PackageFacts facts;
     facts.error = "cannot open: " + error;
     return facts;
+  }
+  // A small package's tables lie in a few ranges that would cost a read call each; one call
+  // for the whole file is cheaper, into a buffer the thread keeps.
+  if (source->size() <= kWholeReadLimit) {
+    thread_local std::vector<std::uint8_t> bytes;
+    bytes.resize(source->size());
+    if (source->ReadAt(0, bytes)) {
+      package::MemoryByteSource memory(bytes);
+      return ReadPackageFacts(memory, StemOf(path));
+    }
   }
   return ReadPackageFacts(*source, StemOf(path));
 }

@@ -1,9 +1,12 @@
 #include "collection/resolver.h"
 
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "collection/stock_packages.h"
 #include "platform/ascii_case.h"
+#include "platform/parallel_for.h"
 
 namespace korvane::collection {
 
@@ -97,6 +100,39 @@ const std::vector<PackageCopy>& Resolver::CopiesOf(const std::string& name) {
   const auto found = copies_.find(key);
   if (found != copies_.end()) return found->second;
   return copies_.emplace(key, DifferingCopies(index_.Copies(name))).first->second;
+}
+
+void Resolver::ReadAhead(std::span<const MapNeeds* const> maps, int jobs) {
+  std::vector<const std::vector<NeededPackage>*> wave;
+  for (const MapNeeds* needs : maps) wave.push_back(&needs->packages);
+  std::unordered_set<std::string> seen;  // upper-case names
+  // One wave per level below the maps, as Resolve follows them.
+  for (int depth = 0; depth <= kMaxDependencyDepth && !wave.empty(); ++depth) {
+    std::vector<std::pair<std::string, std::string>> unread;  // path, package name
+    std::vector<const std::vector<NeededPackage>*> next;
+    for (const std::vector<NeededPackage>* packages : wave) {
+      for (const NeededPackage& needed : *packages) {
+        if (!seen.insert(AsciiUpperCopy(needed.name)).second) continue;
+        const Provider* provider = index_.FindPackage(needed.name);
+        if (provider == nullptr) continue;
+        const auto known = facts_.find(provider->path);
+        if (known == facts_.end()) {
+          unread.emplace_back(provider->path, needed.name);
+        } else if (!IsStockPackage(needed.name)) {
+          next.push_back(&known->second.needs);
+        }
+      }
+    }
+    std::vector<PackageFacts> read(unread.size());
+    ParallelFor(unread.size(), jobs,
+                [&](std::size_t i) { read[i] = ReadPackageFactsOfFile(unread[i].first); });
+    for (std::size_t i = 0; i < unread.size(); ++i) {
+      const auto [facts, added] = facts_.emplace(unread[i].first, std::move(read[i]));
+      // A stock package's needs are the game's own, as in Resolve.
+      if (added && !IsStockPackage(unread[i].second)) next.push_back(&facts->second.needs);
+    }
+    wave = std::move(next);
+  }
 }
 
 void Resolver::Settle(ResolvedPackage& package) {

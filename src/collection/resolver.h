@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,10 @@ class Resolver {
 
   // `map_name` names the map in `needed_by`.
   ResolvedMap Resolve(const MapNeeds& needs, std::string_view map_name = {});
+
+  // Reads the tables of the packages found for these maps' needs, and for theirs in turn, up
+  // to `jobs` at a time (0: one per usable processor), so that resolving them reads nothing.
+  void ReadAhead(std::span<const MapNeeds* const> maps, int jobs);
 
  private:
   const PackageFacts& FactsOf(const std::string& path);

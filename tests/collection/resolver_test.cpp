@@ -145,36 +145,43 @@ TEST_F(ResolverTest, FollowsTheNeedsOfFoundPackages) {
                                                              {{"Creaks", "", "Creak", "Sound"}})));
   ProviderIndex index;
   index.AddCollection(folder_.path() + "with");
-  const ResolvedMap map =
-      Resolver(index, true)
-          .Resolve(NeedsOf(testing::MapPackage({{"Meshes", "", "Crate", "StaticMesh"}}, "")),
-                   "DM-Deep");
+  const MapNeeds needs = NeedsOf(testing::MapPackage({{"Meshes", "", "Crate", "StaticMesh"}}, ""));
+  // The same whether the packages' tables are read as they are met or ahead, in parallel.
+  for (const bool read_ahead : {false, true}) {
+    SCOPED_TRACE(read_ahead ? "read ahead" : "read as met");
+    Resolver resolver(index, true);
+    if (read_ahead) {
+      const MapNeeds* maps[] = {&needs};
+      resolver.ReadAhead(maps, 2);
+    }
+    const ResolvedMap map = resolver.Resolve(needs, "DM-Deep");
 
-  const struct {
-    std::string_view name;
-    DependencyStatus status;
-    int depth;
-    std::vector<std::string> needed_by;
-  } expected[] = {
-      {"Engine", DependencyStatus::kStock, 0, {"DM-Deep", "Meshes", "Skins"}},
-      {"Meshes", DependencyStatus::kFound, 0, {"DM-Deep"}},
-      {"Skins", DependencyStatus::kPartial, 1, {"Meshes"}},
-      {"Creaks", DependencyStatus::kMissing, 2, {"Skins"}},
-      {"Core", DependencyStatus::kStock, 2, {"Skins"}},  // the class of its groups
-  };
-  ASSERT_EQ(map.packages.size(), std::size(expected));
-  for (std::size_t i = 0; i < std::size(expected); ++i) {
-    SCOPED_TRACE(std::string(expected[i].name));
-    EXPECT_EQ(map.packages[i].needed.name, expected[i].name);
-    EXPECT_EQ(map.packages[i].status, expected[i].status);
-    EXPECT_EQ(map.packages[i].depth, expected[i].depth);
-    EXPECT_EQ(map.packages[i].needed_by, expected[i].needed_by);
+    const struct {
+      std::string_view name;
+      DependencyStatus status;
+      int depth;
+      std::vector<std::string> needed_by;
+    } expected[] = {
+        {"Engine", DependencyStatus::kStock, 0, {"DM-Deep", "Meshes", "Skins"}},
+        {"Meshes", DependencyStatus::kFound, 0, {"DM-Deep"}},
+        {"Skins", DependencyStatus::kPartial, 1, {"Meshes"}},
+        {"Creaks", DependencyStatus::kMissing, 2, {"Skins"}},
+        {"Core", DependencyStatus::kStock, 2, {"Skins"}},  // the class of its groups
+    };
+    ASSERT_EQ(map.packages.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+      SCOPED_TRACE(std::string(expected[i].name));
+      EXPECT_EQ(map.packages[i].needed.name, expected[i].name);
+      EXPECT_EQ(map.packages[i].status, expected[i].status);
+      EXPECT_EQ(map.packages[i].depth, expected[i].depth);
+      EXPECT_EQ(map.packages[i].needed_by, expected[i].needed_by);
+    }
+    ASSERT_EQ(map.packages[2].lacking.size(), 1U);
+    EXPECT_EQ(map.packages[2].lacking[0].path, "Skins.Wood.Plank");
+    EXPECT_EQ(map.packages[3].needed.usual_folder, "Sounds");
+    EXPECT_FALSE(map.depth_capped);
+    EXPECT_FALSE(map.Complete());
   }
-  ASSERT_EQ(map.packages[2].lacking.size(), 1U);
-  EXPECT_EQ(map.packages[2].lacking[0].path, "Skins.Wood.Plank");
-  EXPECT_EQ(map.packages[3].needed.usual_folder, "Sounds");
-  EXPECT_FALSE(map.depth_capped);
-  EXPECT_FALSE(map.Complete());
 }
 
 TEST_F(ResolverTest, ACycleBetweenTwoPackagesEnds) {
