@@ -1,17 +1,21 @@
 // The catalog.json of an earlier catalogue run, read back so that unchanged packages keep their
 // entries: the maps, the members a rerun looks at, and the check that decides which entries a
-// rerun takes over as they are.
+// rerun takes over as they are, and the page's data made of them.
 #include "catalog/catalog_json.h"
 
 #include <string_view>
+#include <vector>
 
 #include "catalog/catalog_entry.h"
+#include "catalog/catalog_needs.h"
+#include "catalog/page_data.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korvane::catalog;
   const auto maps = ParseCatalogMaps(korvane::fuzz::Text(korvane::fuzz::Bytes(data, size)));
   if (!maps) return 0;
+  std::vector<const JsonObject*> valid;
   for (const JsonObject& map : *maps) {
     for (const auto& member : map.members) {
       JsonStringText(member.second);
@@ -21,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = ParseJsonObject(map.Text());
     if (!again || again->members != map.members) __builtin_trap();
     if (!IsValidEntry(map)) continue;
+    valid.push_back(&map);
     // What a rerun copies must be JSON, and it may only touch pictures of its own naming.
     if (!IsStrictJson(map.Text())) __builtin_trap();
     for (const std::string& picture : EntryPictures(map)) {
@@ -29,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        (name.starts_with("thumbs/") && IsThumbFileName(name.substr(7)));
       if (!own) __builtin_trap();
     }
+    if (const std::string* needs = map.Find("needs")) LacksSomething(*needs);
   }
+  // The page's data is made of the entries taken over; the page must be able to read it.
+  if (!IsStrictJson(PageData("2026-12-14T00:00:00Z", valid))) __builtin_trap();
   return 0;
 }

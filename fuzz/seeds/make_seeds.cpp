@@ -15,9 +15,12 @@
 #include "cache/info_file.h"
 #include "catalog/catalog_entry.h"
 #include "catalog/catalog_json.h"
+#include "collection/map_fixtures.h"
+#include "collection/package_facts.h"
 #include "convert/bitmap_file.h"
 #include "convert/dds_format.h"
 #include "convert/dxt_codec.h"
+#include "package/byte_source.h"
 #include "package/package_fixture.h"
 #include "support/archive_builder.h"
 #include "support/package_builder.h"
@@ -240,7 +243,13 @@ void AddCatalogSeeds(std::vector<Seed>& seeds) {
             ".ut2\",\"size\":" + std::to_string(seed.bytes.size()) +
             ",\"mtime\":\"2026-12-13T17:09:44.123456789Z\",\"hash\":\"0123456789abcdef\"," +
             members + ",\"shots\":[" + (shot ? "\"shots/" + id + "_0.png\"" : "") +
-            "],\"thumb\":" + (shot ? "\"thumbs/" + id + ".png\"" : "null") + ",\"errors\":[]}";
+            "],\"thumb\":" + (shot ? "\"thumbs/" + id + ".png\"" : "null") + ",\"errors\":[]," +
+            "\"needs\":{\"complete\":false,\"packages\":[{\"name\":\"Engine\",\"status\":"
+            "\"stock\"},{\"name\":\"MyMeshes\",\"status\":\"partial\",\"path\":\"/maps/a.usx\","
+            "\"where\":\"collection\",\"lacking\":[{\"path\":\"MyMeshes.Crate\",\"class\":"
+            "\"Engine.StaticMesh\"}]},{\"name\":\"Gone\",\"status\":\"missing\"}],\"music\":"
+            "{\"song\":\"Tune\",\"status\":\"missing\"},\"depth_capped\":false,\"basis\":"
+            "\"0123456789abcdef\"}}";
   }
   seeds.push_back(
       {"catalog_json", "catalog",
@@ -252,6 +261,14 @@ void AddCatalogSeeds(std::vector<Seed>& seeds) {
        FromText(
            R"({"maps":[{"id":"a\u0041\"b","shots":["x",1,null,"y\\z"],)"
            R"("thumb":"t\u00e9","errors":["\ud83d\ude00"],"n":-1.5e3,"o":{"p":[true,false]}}]})")});
+}
+
+// A package that takes objects from others and gives its own, grouped and not.
+void AddDependencySeeds(std::vector<Seed>& seeds) {
+  seeds.push_back({"import_resolution", "provider_with_imports",
+                   korvane::testing::ProviderPackage(
+                       {{"", "Props", "Crate", "StaticMesh"}, {"", "", "Lamp", "StaticMesh"}},
+                       {{"Skins", "Wood", "Plank", "Texture"}, {"Creaks", "", "Creak", "Sound"}})});
 }
 
 // A small package in each of the ways maps travel, and names an archive may hold.
@@ -298,6 +315,11 @@ bool ReadsAsMeant(const Seed& seed) {
     return maps && !maps->empty() &&
            (seed.name != "catalog" || korvane::catalog::IsValidEntry(maps->front()));
   }
+  if (seed.target == "import_resolution") {
+    korvane::package::MemoryByteSource source(seed.bytes);
+    const auto facts = korvane::collection::ReadPackageFacts(source, "Seed");
+    return facts.error.empty() && !facts.needs.empty() && !facts.export_keys.empty();
+  }
   if (seed.target == "dds") return korvane::ParseDds(seed.bytes).has_value();
   if (seed.target == "bitmap") return korvane::DecodeBitmap(seed.bytes).has_value();
   return true;
@@ -319,6 +341,7 @@ int main(int argc, char** argv) {
   AddTableSeeds(seeds);
   AddCatalogSeeds(seeds);
   AddArchiveSeeds(seeds);
+  AddDependencySeeds(seeds);
   for (const Seed& seed : seeds) {
     if (!ReadsAsMeant(seed)) {
       std::fprintf(stderr, "make_fuzz_seeds: %s/%s does not read as meant\n", seed.target.c_str(),
