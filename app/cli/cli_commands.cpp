@@ -116,7 +116,9 @@ const Command kCommands[] = {
       "objects taken from it: one that lacks some is partial; the packages it needs in turn\n"
       "are followed. Each map gets a line, complete or not, and a line for each package\n"
       "missing, partial or unreadable, for missing music, and for each name whose copies are\n"
-      "not one build. A map that is not complete fails the run.",
+      "not one build. A map that is not complete fails the run. An archive given as PACKAGE\n"
+      "stands for every map inside it (ARCHIVE//member; archive and member in JSON), and its\n"
+      "other packages and .ogg files provide for its own maps.",
       "Maps/DM-Sample.ut2\n--game ~/ut2004 --with ~/Downloads/maps Maps/DM-Sample.ut2\n"
       "--json --with . Maps/*.ut2"},
      RunDeps},

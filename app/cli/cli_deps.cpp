@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_maps.h"
+#include "archive/archive_needs.h"
+#include "archive/container_type.h"
 #include "cli/cli_commands.h"
 #include "cli/deps_report.h"
 #include "cli/game_roots.h"
 #include "cli/heap_reuse.h"
+#include "cli/map_origin.h"
 #include "cli/package_check.h"
 #include "cli/problem_line.h"
 #include "collection/game_paths.h"
@@ -15,7 +19,6 @@
 #include "collection/provider_index.h"
 #include "collection/resolver.h"
 #include "collection/stock_packages.h"
-#include "package/byte_cursor.h"
 #include "package/byte_source.h"
 #include "platform/parallel_for.h"
 
@@ -23,28 +26,16 @@ namespace korvane::cli {
 
 namespace {
 
-struct MapRead {
-  bool read = false;
-  collection::MapNeeds needs;
-  std::string error;  // when not read
-};
-
-MapRead ReadNeeds(const std::string& path) {
-  MapRead result;
+collection::MapNeedsRead ReadNeeds(const std::string& path) {
+  std::string error;
   const std::unique_ptr<package::FileByteSource> source =
-      package::FileByteSource::Open(path, result.error);
+      package::FileByteSource::Open(path, error);
   if (!source) {
-    result.error = "cannot open: " + result.error;
+    collection::MapNeedsRead result;
+    result.error = "cannot open: " + error;
     return result;
   }
-  try {
-    const package::PackageTables tables = package::PackageTables::Read(*source);
-    result.needs = collection::ReadMapNeeds(*source, tables);
-    result.read = true;
-  } catch (const package::PackageError& error) {
-    result.error = error.what();
-  }
-  return result;
+  return collection::TryReadMapNeeds(*source);
 }
 
 // Every game and --with folder indexed once, games first: the game loads from its own paths.
@@ -72,50 +63,105 @@ bool BuildIndex(const ParsedCommand& command, collection::ProviderIndex& index) 
   return true;
 }
 
+class DepsRun {
+ public:
+  DepsRun(const collection::ProviderIndex& index, const ParsedCommand& command,
+          const CommandContext& context)
+      : index_(index),
+        stock_applies_(collection::StockListApplies(index)),
+        resolver_(index, stock_applies_),
+        json_(command.Has("--json")),
+        context_(context) {}
+
+  // Packages, `jobs` at a time; their reports in order.
+  void CheckPackages(std::span<const std::string> paths) {
+    std::vector<collection::MapNeedsRead> maps(paths.size());
+    ParallelFor(paths.size(), 0, [&](std::size_t i) { maps[i] = ReadNeeds(paths[i]); });
+    std::vector<const collection::MapNeeds*> read;
+    for (const collection::MapNeedsRead& map : maps) {
+      if (map.read) read.push_back(&map.needs);
+    }
+    resolver_.ReadAhead(read, 0);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      if (ReportPackageProblem(paths[i])) {
+        failed_ = true;
+        continue;
+      }
+      Report({paths[i], ""}, maps[i], resolver_);
+    }
+  }
+
+  // The maps of an archive, whose own packages and songs provide for them (and for no other).
+  void CheckArchive(const std::string& path) {
+    const archive::ArchiveNeeds archived = archive::ReadArchiveNeeds(path);
+    collection::ProviderIndex index = index_;
+    archive::AddArchiveProviders(path, archived, index);
+    collection::Resolver resolver(index, stock_applies_);
+    for (const archive::ArchiveNeeds::Map& map : archived.maps) {
+      Report({path, map.member}, map.needs, resolver);
+    }
+    for (const std::string& line : archive::ReportLines(archived.report)) {
+      ReportProblem(path, line);
+    }
+    if (archived.maps.empty() && archived.report.ok()) {
+      ReportProblem(path, "the archive holds no map (*.ut2)");
+    }
+    if (archived.maps.empty() || !archived.report.ok()) failed_ = true;
+  }
+
+  bool failed() const { return failed_; }
+
+ private:
+  void Report(const MapOrigin& origin, const collection::MapNeedsRead& map,
+              collection::Resolver& resolver) {
+    if (!map.read) {
+      ReportProblem(origin.Name(), map.error);
+      failed_ = true;
+      return;
+    }
+    const std::string name = origin.PackageFile();
+    const std::string stem = std::filesystem::path(name).stem().string();
+    const collection::ResolvedMap resolved = resolver.Resolve(map.needs, stem);
+    context_.out.Write(json_ ? DepsJsonLine(origin, resolved, map.needs.errors)
+                             : DepsPlainText(origin, resolved));
+    context_.out.Flush();
+    for (const std::string& error : map.needs.errors) ReportProblem(origin.Name(), error);
+    if (!resolved.Complete() || !map.needs.errors.empty()) failed_ = true;
+  }
+
+  const collection::ProviderIndex& index_;
+  bool stock_applies_;
+  collection::Resolver resolver_;
+  bool json_;
+  const CommandContext& context_;
+  bool failed_ = false;
+};
+
+bool IsArchiveOperand(const std::string& path) {
+  return !PackageProblem(path).empty() && archive::IsArchiveFile(path);
+}
+
 }  // namespace
 
 int RunDeps(const ParsedCommand& command, const CommandContext& context) {
   ReuseFreedMemory();  // a map's tables are megabytes, made and dropped map after map
   collection::ProviderIndex index;
   if (!BuildIndex(command, index)) return kExitFailed;
-  collection::Resolver resolver(index, collection::StockListApplies(index));
-  const bool json = command.Has("--json");
-  int status = kExitOk;
+  DepsRun run(index, command, context);
   const std::vector<std::string>& paths = command.operands;
-  // A batch of maps is read on every processor, with the packages they need; the reports are
-  // then written in order.
+  // Packages are read a batch at a time on every processor, with the packages they need.
   constexpr std::size_t kBatch = 64;
-  for (std::size_t first = 0; first < paths.size(); first += kBatch) {
-    const std::size_t count = std::min(kBatch, paths.size() - first);
-    std::vector<MapRead> maps(count);
-    ParallelFor(count, 0, [&](std::size_t i) { maps[i] = ReadNeeds(paths[first + i]); });
-    std::vector<const collection::MapNeeds*> read;
-    for (const MapRead& map : maps) {
-      if (map.read) read.push_back(&map.needs);
+  for (std::size_t first = 0; first < paths.size();) {
+    if (IsArchiveOperand(paths[first])) {
+      run.CheckArchive(paths[first++]);
+      continue;
     }
-    resolver.ReadAhead(read, 0);
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::string& path = paths[first + i];
-      const MapRead& map = maps[i];
-      if (ReportPackageProblem(path)) {
-        status = kExitFailed;
-        continue;
-      }
-      if (!map.read) {
-        ReportProblem(path, map.error);
-        status = kExitFailed;
-        continue;
-      }
-      const collection::ResolvedMap resolved =
-          resolver.Resolve(map.needs, std::filesystem::path(path).stem().string());
-      context.out.Write(json ? DepsJsonLine(path, resolved, map.needs.errors)
-                             : DepsPlainText(path, resolved));
-      context.out.Flush();
-      for (const std::string& error : map.needs.errors) ReportProblem(path, error);
-      if (!resolved.Complete() || !map.needs.errors.empty()) status = kExitFailed;
-    }
+    std::size_t end = first + 1;
+    while (end < paths.size() && end - first < kBatch && !IsArchiveOperand(paths[end])) ++end;
+    run.CheckPackages(std::span(paths).subspan(first, end - first));
+    first = end;
   }
-  return status;
+  return run.failed() ? kExitFailed : kExitOk;
 }
 
 }  // namespace korvane::cli

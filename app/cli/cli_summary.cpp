@@ -8,6 +8,7 @@
 #include "catalog/png_file.h"
 #include "cli/cli_commands.h"
 #include "cli/json_text.h"
+#include "cli/map_origin.h"
 #include "cli/package_check.h"
 #include "cli/problem_line.h"
 #include "package/byte_source.h"
@@ -20,22 +21,7 @@ namespace {
 using package::PackageSummary;
 using package::SummaryScreenshot;
 
-// Where a summary's package lies: a file, or a member of an archive.
-struct Origin {
-  std::string path;    // the file given
-  std::string member;  // inside it, when it is an archive; else empty
-
-  std::string Shown() const {
-    return member.empty() ? TerminalPath(path) : TerminalPath(path) + "//" + TerminalPath(member);
-  }
-  std::string Json() const {
-    return member.empty()
-               ? "\"file\":" + JsonPathString(path)
-               : "\"archive\":" + JsonPathString(path) + ",\"member\":" + JsonPathString(member);
-  }
-  // Pictures are named after the package's own file.
-  std::string PackageFile() const { return member.empty() ? path : member; }
-};
+using Origin = MapOrigin;
 
 std::string JsonLine(const Origin& origin, const PackageSummary& summary) {
   return "{" + origin.Json() + "," + catalog::SummaryJsonMembers(summary) +
@@ -101,9 +87,7 @@ bool Show(const Origin& origin, PackageSummary summary, const ParsedCommand& com
                                             : PlainText(origin, summary));
     context.out.Flush();
   }
-  const std::string shown =
-      origin.member.empty() ? origin.path : archive::ArchivedMapName(origin.path, origin.member);
-  for (const std::string& error : summary.errors) ReportProblem(shown, error);
+  for (const std::string& error : summary.errors) ReportProblem(origin.Name(), error);
   return summary.tables_read && summary.errors.empty();
 }
 

@@ -84,7 +84,7 @@ std::string MusicSummary(const ResolvedMap& map) {
 
 }  // namespace
 
-std::string DepsPlainText(const std::string& path, const ResolvedMap& map) {
+std::string DepsPlainText(const MapOrigin& origin, const ResolvedMap& map) {
   std::size_t unmet = 0;
   for (const ResolvedPackage& package : map.packages) {
     if (package.status != DependencyStatus::kFound && package.status != DependencyStatus::kStock) {
@@ -94,7 +94,7 @@ std::string DepsPlainText(const std::string& path, const ResolvedMap& map) {
   const std::string count =
       std::to_string(map.packages.size()) + " package" + (map.packages.size() == 1 ? "" : "s");
   std::string text =
-      TerminalPath(path) + ": " +
+      origin.Shown() + ": " +
       (map.Complete() ? "complete (" + count
                       : "incomplete (" + std::to_string(unmet) + " of " + count + " not met") +
       ", " + MusicSummary(map) + ")\n";
@@ -117,9 +117,9 @@ std::string DepsPlainText(const std::string& path, const ResolvedMap& map) {
   return text;
 }
 
-std::string DepsJsonLine(const std::string& path, const ResolvedMap& map,
+std::string DepsJsonLine(const MapOrigin& origin, const ResolvedMap& map,
                          const std::vector<std::string>& errors) {
-  return "{\"file\":" + JsonPathString(path) + "," +
+  return "{" + origin.Json() + "," +
          collection::ResolutionJsonMembers(map, collection::ResolutionDetail::kFull) +
          ",\"errors\":" + catalog::JsonStringArray(errors) + "}\n";
 }

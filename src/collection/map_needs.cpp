@@ -121,6 +121,18 @@ std::vector<NeededPackage> ReadNeededPackages(const PackageTables& tables) {
   return packages;
 }
 
+MapNeedsRead TryReadMapNeeds(package::ByteSource& source) {
+  MapNeedsRead result;
+  try {
+    const PackageTables tables = PackageTables::Read(source);
+    result.needs = ReadMapNeeds(source, tables);
+    result.read = true;
+  } catch (const package::PackageError& error) {
+    result.error = error.what();
+  }
+  return result;
+}
+
 MapNeeds ReadMapNeeds(package::ByteSource& source, const PackageTables& tables) {
   MapNeeds needs;
   needs.packages = ReadNeededPackages(tables);

@@ -43,4 +43,12 @@ std::vector<NeededPackage> ReadNeededPackages(const package::PackageTables& tabl
 // What the map in `tables` needs: its packages and its music.
 MapNeeds ReadMapNeeds(package::ByteSource& source, const package::PackageTables& tables);
 
+struct MapNeedsRead {
+  bool read = false;
+  MapNeeds needs;
+  std::string error;  // why the map's tables cannot be read, when not read
+};
+// The same of a whole package, its tables read first.
+MapNeedsRead TryReadMapNeeds(package::ByteSource& source);
+
 }  // namespace korvane::collection

@@ -16,12 +16,23 @@ constexpr std::size_t kCompareBlock = 1 << 20;
 
 struct OpenCopy {
   PackageCopy copy;
-  std::unique_ptr<package::FileByteSource> source;
+  std::unique_ptr<package::FileByteSource> source;  // none for an archive's package
   struct stat identity {};
+  std::uint64_t size = 0;
 };
 
 OpenCopy Open(const Provider& provider) {
-  OpenCopy open{{provider, std::nullopt, {}}, nullptr, {}};
+  OpenCopy open{{provider, std::nullopt, {}}, nullptr, {}, 0};
+  if (provider.held != nullptr) {
+    const PackageFacts& facts = provider.held->facts;
+    if (facts.error.empty()) {
+      open.copy.guid = facts.guid;
+    } else {
+      open.copy.error = facts.error;
+    }
+    open.size = provider.held->size;
+    return open;
+  }
   std::string error;
   open.source = package::FileByteSource::Open(provider.path, error);
   if (!open.source) {
@@ -29,6 +40,7 @@ OpenCopy Open(const Provider& provider) {
     return open;
   }
   if (::stat(provider.path.c_str(), &open.identity) != 0) open.identity = {};
+  open.size = open.source->size();
   std::uint8_t header[kPackageGuidAt + 16] = {};
   if (!open.source->ReadAt(0, header) ||
       (header[0] | (header[1] << 8) | (header[2] << 16) |
@@ -64,7 +76,9 @@ bool SameBytes(package::ByteSource& a, package::ByteSource& b) {
 bool OneBuild(const OpenCopy& first, const OpenCopy& other) {
   if (!first.copy.guid || !other.copy.guid) return false;
   if (SameFile(first, other)) return true;
-  return *first.copy.guid == *other.copy.guid && SameBytes(*first.source, *other.source);
+  if (*first.copy.guid != *other.copy.guid || first.size != other.size) return false;
+  // An archive's package is no longer at hand: its GUID and size stand for its bytes.
+  return !first.source || !other.source || SameBytes(*first.source, *other.source);
 }
 
 }  // namespace

@@ -76,14 +76,14 @@ void ProviderIndex::AddGame(const GameLayout& game) {
     const WildcardPattern pattern(path.pattern);
     for (const std::string& name : FolderFiles(path.folder)) {
       if (pattern.Matches(name)) {
-        AddCopy(packages_, BaseName(name), {path.folder + name, ProviderKind::kGame});
+        AddCopy(packages_, BaseName(name), {path.folder + name, ProviderKind::kGame, nullptr});
       }
     }
   }
   AddCache(game);
   for (const std::string& name : FolderFiles(game.music_folder)) {
     if (EndsWithIgnoringCase(name, ".ogg")) {
-      AddFirst(songs_, BaseName(name), {game.music_folder + name, ProviderKind::kGame});
+      AddFirst(songs_, BaseName(name), {game.music_folder + name, ProviderKind::kGame, nullptr});
     }
   }
 }
@@ -105,7 +105,7 @@ void ProviderIndex::AddCollection(const std::string& folder) {
 
 void ProviderIndex::AddCollectionFile(const std::string& path) {
   const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
-  const Provider provider{path, ProviderKind::kCollection};
+  const Provider provider{path, ProviderKind::kCollection, nullptr};
   if (HasPackageFileExtension(name)) {
     AddCopy(packages_, BaseName(name), provider);
   } else if (IsSongFileName(name)) {
@@ -127,7 +127,17 @@ void ProviderIndex::AddCache(const GameLayout& game) {
     const auto file = present.find(AsciiUpperCopy(entry.stem + game.cache_extension));
     if (file == present.end()) continue;
     AddCopy(packages_, BaseName(entry.package_file),
-            {game.cache_folder + *file->second, ProviderKind::kCache});
+            {game.cache_folder + *file->second, ProviderKind::kCache, nullptr});
+  }
+}
+
+void ProviderIndex::AddArchiveMember(std::string_view member_name, const std::string& path,
+                                     std::shared_ptr<const HeldPackage> held) {
+  const std::string_view name = member_name.substr(member_name.rfind('/') + 1);
+  if (held != nullptr && HasPackageFileExtension(name)) {
+    AddCopy(packages_, BaseName(name), {path, ProviderKind::kArchive, std::move(held)});
+  } else if (held == nullptr && IsSongFileName(name)) {
+    AddFirst(songs_, BaseName(name), {path, ProviderKind::kArchive, nullptr});
   }
 }
 

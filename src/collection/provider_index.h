@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,14 +10,23 @@
 #include <vector>
 
 #include "collection/game_paths.h"
+#include "collection/package_facts.h"
 
 namespace korvane::collection {
 
-enum class ProviderKind { kGame, kCache, kCollection };
+enum class ProviderKind { kGame, kCache, kCollection, kArchive };
+
+// A package of an archive, read from memory already: what the resolver needs of it. Its bytes
+// are not kept.
+struct HeldPackage {
+  PackageFacts facts;
+  std::uint64_t size = 0;
+};
 
 struct Provider {
-  std::string path;
+  std::string path;  // "ARCHIVE//member" for an archive's
   ProviderKind kind = ProviderKind::kGame;
+  std::shared_ptr<const HeldPackage> held;  // for an archive's package
 };
 
 // Which files provide each package base name (and each song), by names only: every folder
@@ -32,6 +43,10 @@ class ProviderIndex {
   void AddCollection(const std::string& folder);
   // One file of a collection: a package by its extension, or an .ogg song.
   void AddCollectionFile(const std::string& path);
+  // A package (or an .ogg song, `held` null) of an archive, named `path`; `member_name` is its
+  // file name in the archive.
+  void AddArchiveMember(std::string_view member_name, const std::string& path,
+                        std::shared_ptr<const HeldPackage> held);
 
   const Provider* FindPackage(std::string_view name) const;
   // Every file of that base name, the one used first; empty when there is none.

@@ -72,13 +72,17 @@ const char* ProviderText(ProviderKind kind) {
       return "game";
     case ProviderKind::kCache:
       return "cache";
+    case ProviderKind::kArchive:
+      return "archive";
     case ProviderKind::kCollection:
       break;
   }
   return "collection";
 }
 
-bool GameLoads(ProviderKind kind) { return kind != ProviderKind::kCollection; }
+bool GameLoads(ProviderKind kind) {
+  return kind == ProviderKind::kGame || kind == ProviderKind::kCache;
+}
 
 bool ResolvedMap::Complete() const {
   for (const ResolvedPackage& package : packages) {
@@ -89,10 +93,11 @@ bool ResolvedMap::Complete() const {
   return music != MusicStatus::kMissing;
 }
 
-const PackageFacts& Resolver::FactsOf(const std::string& path) {
-  const auto found = facts_.find(path);
+const PackageFacts& Resolver::FactsOf(const Provider& provider) {
+  if (provider.held != nullptr) return provider.held->facts;
+  const auto found = facts_.find(provider.path);
   if (found != facts_.end()) return found->second;
-  return facts_.emplace(path, ReadPackageFactsOfFile(path)).first->second;
+  return facts_.emplace(provider.path, ReadPackageFactsOfFile(provider.path)).first->second;
 }
 
 const std::vector<PackageCopy>& Resolver::CopiesOf(const std::string& name) {
@@ -116,10 +121,10 @@ void Resolver::ReadAhead(std::span<const MapNeeds* const> maps, int jobs) {
         const Provider* provider = index_.FindPackage(needed.name);
         if (provider == nullptr) continue;
         const auto known = facts_.find(provider->path);
-        if (known == facts_.end()) {
+        if (provider->held == nullptr && known == facts_.end()) {
           unread.emplace_back(provider->path, needed.name);
         } else if (!IsStockPackage(needed.name)) {
-          next.push_back(&known->second.needs);
+          next.push_back(&FactsOf(*provider).needs);
         }
       }
     }
@@ -145,7 +150,7 @@ void Resolver::Settle(ResolvedPackage& package) {
   }
   package.provider = *provider;
   package.copies = CopiesOf(package.needed.name);
-  const PackageFacts& facts = FactsOf(provider->path);
+  const PackageFacts& facts = FactsOf(*provider);
   if (!facts.error.empty()) {
     package.status = DependencyStatus::kUnreadable;
     package.error = facts.error;
@@ -180,7 +185,7 @@ ResolvedMap Resolver::Resolve(const MapNeeds& needs, std::string_view map_name) 
     const Provider* provider = index_.FindPackage(name);
     // A stock package's needs are the game's own, met by the same install.
     if (provider == nullptr || IsStockPackage(name)) continue;
-    const PackageFacts& facts = FactsOf(provider->path);
+    const PackageFacts& facts = FactsOf(*provider);
     if (!facts.error.empty() || facts.needs.empty()) continue;
     if (depth + 1 > kMaxDependencyDepth) {
       resolved.depth_capped = true;

@@ -52,9 +52,10 @@ struct ResolvedMap {
 
 const char* StatusText(DependencyStatus status);  // "found", "stock" ...
 const char* StatusText(MusicStatus status);       // "none", "found", "missing", "unknown"
-const char* ProviderText(ProviderKind kind);      // "game", "cache", "collection"
+const char* ProviderText(ProviderKind kind);      // "game", "cache", "collection", "archive"
 
-// Whether the game takes its packages from a copy's file: a collection is not in a game.
+// Whether the game takes its packages from a copy's file: a collection or an archive is not in
+// a game.
 bool GameLoads(ProviderKind kind);
 
 // Checks a map's needs against the files an index knows, and the needs of the non-stock
@@ -74,7 +75,7 @@ class Resolver {
   void ReadAhead(std::span<const MapNeeds* const> maps, int jobs);
 
  private:
-  const PackageFacts& FactsOf(const std::string& path);
+  const PackageFacts& FactsOf(const Provider& provider);
   const std::vector<PackageCopy>& CopiesOf(const std::string& name);
   void Settle(ResolvedPackage& package);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "collection/map_fixtures.h"
+#include "support/archive_builder.h"
 #include "support/cli_runner.h"
 #include "support/table_package_builder.h"
 #include "support/temp_folder.h"
@@ -40,12 +41,12 @@ class CliDepsTest : public ::testing::Test {
     folder_.WriteFile("game/Textures/MyTex.utx",
                       AsText(ProviderPackage({{"", "Walls", "Brick", "Texture"}})));
     folder_.WriteFile("game/Music/KR-Song.ogg", "music");
-    folder_.WriteFile("with/StaticMeshes/tablechairs.usx",
-                      AsText(ProviderPackage({{"", "", "Chair", "StaticMesh"}})));
-    folder_.WriteFile("maps/DM-Whole.ut2",
-                      AsText(MapPackage({{"mytex", "walls", "brick", "Texture"},
-                                         {"tablechairs", "", "Chair", "StaticMesh"}},
-                                        "KR-Song")));
+    const fixtures::Bytes meshes = ProviderPackage({{"", "", "Chair", "StaticMesh"}});
+    folder_.WriteFile("with/StaticMeshes/tablechairs.usx", AsText(meshes));
+    const fixtures::Bytes map = MapPackage(
+        {{"mytex", "walls", "brick", "Texture"}, {"tablechairs", "", "Chair", "StaticMesh"}},
+        "KR-Song");
+    folder_.WriteFile("maps/DM-Whole.ut2", AsText(map));
     folder_.WriteFile("maps/DM-Lacking.ut2",
                       AsText(MapPackage({{"MyTex", "Walls", "Glow", "Texture"},
                                          {"Nowhere", "", "Crate", "StaticMesh"}},
@@ -58,6 +59,14 @@ class CliDepsTest : public ::testing::Test {
                                              {{"Skins", "Wood", "Plank", "Texture"}})));
     folder_.WriteFile("maps/DM-Deep.ut2",
                       AsText(MapPackage({{"Meshes", "", "Crate", "StaticMesh"}}, "")));
+    // The map with the mesh package it takes from, and alone.
+    folder_.WriteFile("archives/Whole.zip",
+                      AsText(fixtures::WriteArchive(
+                          fixtures::ArchiveFormat::kZip,
+                          {{"Maps/DM-Whole.ut2", map}, {"StaticMeshes/TableChairs.usx", meshes}})));
+    folder_.WriteFile("archives/Alone.7z",
+                      AsText(fixtures::WriteArchive(fixtures::ArchiveFormat::kSevenZip,
+                                                    {{"DM-Whole.ut2", map}})));
     folder_.WriteFile(
         "other/MyTex.utx",
         AsText(testing::WithGuid(ProviderPackage({{"", "Walls", "Brick", "Texture"}}), 1)));
@@ -135,6 +144,17 @@ TEST_F(CliDepsTest, StatusesAndExitCodes) {
        1,
        {},
        {"nogame: not a folder"}},
+      {"an archive that ships the packages its map needs",
+       {"--game", "game", "archives/Whole.zip"},
+       0,
+       {"archives/Whole.zip//Maps/DM-Whole.ut2: complete (4 packages, music found)\n"},
+       {}},
+      {"an archive's packages provide for its own maps only",
+       {"--game", "game", "archives/Whole.zip", "archives/Alone.7z"},
+       1,
+       {"archives/Alone.7z//DM-Whole.ut2: incomplete (1 of 4 packages not met, music found)\n"
+        "  missing     tablechairs (usually StaticMeshes/tablechairs.usx)\n"},
+       {}},
       {"no package", {"--game", "game"}, 2, {}, {"missing PACKAGE"}},
       {"option without its folder", {"maps/DM-Whole.ut2", "--with"}, 2, {}, {"needs a DIR"}},
   };
@@ -193,6 +213,19 @@ TEST_F(CliDepsTest, JsonOneObjectPerMap) {
               "\"}"}) {
     EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\nin\n" << run.out;
   }
+}
+
+TEST_F(CliDepsTest, JsonNamesAnArchivesMapByArchiveAndMember) {
+  const CliRun run = Run({"deps", "--json", "--game", QString::fromStdString(At("game")),
+                          QString::fromStdString(At("archives/Whole.zip"))});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("{\"archive\":\"" + At("archives/Whole.zip") +
+                                  "\",\"member\":\"Maps/DM-Whole.ut2\",\"complete\":true,"))
+      << run.out;
+  const std::string provided = R"({"name":"tablechairs","status":"found","path":")" +
+                               At("archives/Whole.zip") +
+                               R"(//StaticMeshes/TableChairs.usx","where":"archive",)";
+  EXPECT_NE(run.out.find(provided), std::string::npos) << run.out;
 }
 
 TEST_F(CliDepsTest, JsonNamesWhatNeedsAPackageAndEveryCopy) {

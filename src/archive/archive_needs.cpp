@@ -1,0 +1,52 @@
+#include "archive/archive_needs.h"
+
+#include "archive/archive_maps.h"
+#include "collection/package_facts.h"
+#include "package/byte_source.h"
+
+namespace korvane::archive {
+
+namespace {
+
+std::string StemOf(const std::string& member) {
+  const std::string name = member.substr(member.rfind('/') + 1);
+  return name.substr(0, name.rfind('.'));
+}
+
+}  // namespace
+
+ArchiveNeeds ReadArchiveNeeds(const std::string& path, const Limits& limits) {
+  ArchiveNeeds archive;
+  archive.report = ReadMembers(
+      path,
+      [&](const MemberInfo& member) {
+        const std::string name = member.name.substr(member.name.rfind('/') + 1);
+        if (collection::IsSongFileName(name)) archive.songs.push_back(member.name);
+        return collection::HasPackageFileExtension(name);
+      },
+      [&](const MemberInfo& member, std::vector<std::uint8_t> bytes) {
+        package::MemoryByteSource source(bytes);
+        if (IsMapMember(member.name)) {
+          archive.maps.push_back({member.name, collection::TryReadMapNeeds(source)});
+          return;
+        }
+        auto held = std::make_shared<collection::HeldPackage>();
+        held->facts = collection::ReadPackageFacts(source, StemOf(member.name));
+        held->size = bytes.size();
+        archive.packages.emplace_back(member.name, std::move(held));
+      },
+      limits);
+  return archive;
+}
+
+void AddArchiveProviders(const std::string& path, const ArchiveNeeds& archive,
+                         collection::ProviderIndex& index) {
+  for (const auto& [member, held] : archive.packages) {
+    index.AddArchiveMember(member, ArchivedMapName(path, member), held);
+  }
+  for (const std::string& member : archive.songs) {
+    index.AddArchiveMember(member, ArchivedMapName(path, member), nullptr);
+  }
+}
+
+}  // namespace korvane::archive

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "archive/archive_members.h"
+#include "collection/map_needs.h"
+#include "collection/provider_index.h"
+
+namespace korvane::archive {
+
+// What an archive's maps need, and what the archive itself brings to meet it: its other
+// packages (read as they stream past, their bytes not kept) and its songs.
+struct ArchiveNeeds {
+  struct Map {
+    std::string member;
+    collection::MapNeedsRead needs;
+  };
+  std::vector<Map> maps;  // in the archive's order
+  std::vector<std::pair<std::string, std::shared_ptr<const collection::HeldPackage>>> packages;
+  std::vector<std::string> songs;  // the .ogg members
+  ArchiveReport report;
+};
+
+ArchiveNeeds ReadArchiveNeeds(const std::string& path, const Limits& limits = {});
+
+// Adds the archive's packages and songs to `index`, each named "ARCHIVE//member".
+void AddArchiveProviders(const std::string& path, const ArchiveNeeds& archive,
+                         collection::ProviderIndex& index);
+
+}  // namespace korvane::archive
