@@ -1,0 +1,98 @@
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli_commands.h"
+#include "cli/install_deps.h"
+#include "cli/install_target.h"
+#include "cli/install_text.h"
+#include "cli/problem_line.h"
+#include "install/game_target.h"
+#include "install/install_plan.h"
+#include "install/install_run.h"
+#include "install/record_store.h"
+
+namespace korvane::cli {
+
+namespace {
+
+using install::Action;
+
+std::string AbsolutePath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
+bool Succeeded(const install::PlanItem& item) {
+  return item.action == Action::kInstall || item.action == Action::kReplace ||
+         item.action == Action::kSame;
+}
+
+// Writes one source's files and its record; false when something was not written.
+bool InstallSource(install::GameTarget& game, install::SourcePlan& source, Output& out) {
+  const std::vector<install::RecordedFile> written = install::CarryOut(game, source);
+  bool whole = true;
+  for (const install::PlanItem& item : source.items) {
+    // An item refused while being written still holds its bytes.
+    if (item.action == Action::kRefused && !item.bytes.empty()) {
+      ReportProblem(game.root() + item.place.folder + "/" + item.place.name, item.why);
+      whole = false;
+    }
+  }
+  if (written.empty()) {
+    out.Write(source.path + ": nothing new to install\n");
+    return whole;
+  }
+  const install::InstallRecord record{AbsolutePath(source.path), source.hash, game.root(), written};
+  std::string error;
+  const std::string name = install::SaveRecord(install::RecordsFolder(), record, error);
+  if (name.empty()) {
+    ReportProblem(install::RecordsFolder(), "the install could not be recorded: " + error);
+    return false;
+  }
+  out.Write(source.path + ": " + std::to_string(written.size()) +
+            " file(s) installed; undo with: korvane-cli uninstall " + name + "\n");
+  return whole;
+}
+
+// The maps the plan leaves in the game, installed now or there already.
+std::vector<std::string> MapsInPlace(install::GameTarget& game,
+                                     const std::vector<install::SourcePlan>& plan) {
+  std::vector<std::string> maps;
+  for (const install::SourcePlan& source : plan) {
+    for (const install::PlanItem& item : source.items) {
+      if (!Succeeded(item) || !install::IsMapName(item.place.name)) continue;
+      maps.push_back(game.root() + game.Find(item.place.folder).name + "/" + item.place.name);
+    }
+  }
+  return maps;
+}
+
+}  // namespace
+
+int RunInstall(const ParsedCommand& command, const CommandContext& context) {
+  TargetGame target = ChooseTargetGame(command);
+  if (!target.error.empty()) return CommandUsageError("install", target.error);
+  std::string error;
+  std::optional<install::GameTarget> game = install::GameTarget::Open(target.root, error);
+  if (!game) return CommandUsageError("install", target.root + ": " + error);
+  target.root = game->root();
+  std::vector<install::SourcePlan> plan =
+      install::PlanInstall(*game, command.operands, command.Has("--force"));
+  context.out.Write("Installing into " + game->root() + "\n" + PlanText(plan));
+  context.out.Flush();
+  bool whole = install::PlanIsWhole(plan);
+  for (const install::SourcePlan& source : plan) {
+    if (!source.error.empty()) ReportProblem(source.path, source.error);
+  }
+  if (command.Has("--dry-run")) return whole ? kExitOk : kExitFailed;
+  for (install::SourcePlan& source : plan) {
+    whole = InstallSource(*game, source, context.out) && whole;
+  }
+  const bool complete = CheckInstalledMaps(target, MapsInPlace(*game, plan), context.out);
+  return whole && complete ? kExitOk : kExitFailed;
+}
+
+}  // namespace korvane::cli

@@ -1,0 +1,83 @@
+#include "cli/install_text.h"
+
+namespace korvane::cli {
+
+namespace {
+
+using install::Action;
+using install::PlanItem;
+using Outcome = install::UninstallStep::Outcome;
+
+std::string Line(std::string_view word, const std::string& path, const std::string& rest) {
+  std::string line = "  " + std::string(word);
+  line.resize(12, ' ');
+  return line + path + rest + "\n";
+}
+
+std::string Target(const PlanItem& item) { return item.place.folder + "/" + item.place.name; }
+
+std::string ItemLine(const PlanItem& item) {
+  switch (item.action) {
+    case Action::kInstall:
+      return Line("install", Target(item), "");
+    case Action::kReplace:
+      return Line("replace", Target(item),
+                  " (the old file is kept as " + item.place.folder + "/" + item.backup + ")");
+    case Action::kSame:
+      return Line("same", Target(item),
+                  item.why.empty() ? " (already there)" : " (" + item.why + ")");
+    case Action::kConflict:
+      return Line("conflict", Target(item), ": " + item.why);
+    case Action::kStock:
+      return Line("stock", Target(item), ": a package the game ships; never replaced");
+    case Action::kNotGameFile:
+      return Line("skip", item.member, ": not a file the game uses");
+    case Action::kUnread:
+      return Line("unread", item.member, ": " + item.why);
+    case Action::kRefused:
+      return Line("refused", item.place.folder.empty() ? item.member : Target(item),
+                  ": " + item.why);
+  }
+  return {};
+}
+
+const char* OutcomeWord(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kRemoved:
+      return "removed";
+    case Outcome::kRestored:
+      return "restored";
+    case Outcome::kGone:
+      return "gone";
+    case Outcome::kChanged:
+      return "changed";
+    case Outcome::kRefused:
+      return "refused";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string PlanText(const std::vector<install::SourcePlan>& plan) {
+  std::string text;
+  for (const install::SourcePlan& source : plan) {
+    text += source.path + ":\n";
+    for (const PlanItem& item : source.items) text += ItemLine(item);
+    if (!source.error.empty()) text += Line("error", source.error, "");
+  }
+  return text;
+}
+
+std::string UninstallText(const std::vector<install::UninstallStep>& steps) {
+  std::string text;
+  for (const install::UninstallStep& step : steps) {
+    std::string rest = step.why.empty() ? "" : ": " + step.why;
+    if (step.outcome == Outcome::kRestored) rest = " (the file it had replaced is back)";
+    if (step.outcome == Outcome::kGone && step.why.empty()) rest = " (no longer there)";
+    text += Line(OutcomeWord(step.outcome), step.path, rest);
+  }
+  return text;
+}
+
+}  // namespace korvane::cli
