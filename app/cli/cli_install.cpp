@@ -12,6 +12,7 @@
 #include "install/install_plan.h"
 #include "install/install_run.h"
 #include "install/record_store.h"
+#include "platform/json_text.h"
 
 namespace korvane::cli {
 
@@ -42,7 +43,7 @@ bool InstallSource(install::GameTarget& game, install::SourcePlan& source, Outpu
     }
   }
   if (written.empty()) {
-    out.Write(source.path + ": nothing new to install\n");
+    out.Write(TerminalPath(source.path) + ": nothing new to install\n");
     return whole;
   }
   const install::InstallRecord record{AbsolutePath(source.path), source.hash, game.root(), written};
@@ -52,7 +53,7 @@ bool InstallSource(install::GameTarget& game, install::SourcePlan& source, Outpu
     ReportProblem(install::RecordsFolder(), "the install could not be recorded: " + error);
     return false;
   }
-  out.Write(source.path + ": " + std::to_string(written.size()) +
+  out.Write(TerminalPath(source.path) + ": " + std::to_string(written.size()) +
             " file(s) installed; undo with: korvane-cli uninstall " + name + "\n");
   return whole;
 }
@@ -81,7 +82,7 @@ int RunInstall(const ParsedCommand& command, const CommandContext& context) {
   target.root = game->root();
   std::vector<install::SourcePlan> plan =
       install::PlanInstall(*game, command.operands, command.Has("--force"));
-  context.out.Write("Installing into " + game->root() + "\n" + PlanText(plan));
+  context.out.Write("Installing into " + TerminalPath(game->root()) + "\n" + PlanText(plan));
   context.out.Flush();
   bool whole = install::PlanIsWhole(plan);
   for (const install::SourcePlan& source : plan) {

@@ -9,6 +9,7 @@
 #include "install/game_target.h"
 #include "install/record_store.h"
 #include "install/uninstall.h"
+#include "platform/json_text.h"
 
 namespace korvane::cli {
 
@@ -67,7 +68,7 @@ int RunUninstall(const ParsedCommand& command, const CommandContext& context) {
   std::optional<install::GameTarget> game = RecordedGame(*stored.record);
   if (!game) return kExitFailed;
   const std::vector<install::UninstallStep> steps = install::Uninstall(*game, *stored.record);
-  context.out.Write("Uninstalling " + stored.name + " from " + game->root() + "\n" +
+  context.out.Write("Uninstalling " + stored.name + " from " + TerminalPath(game->root()) + "\n" +
                     UninstallText(steps));
   if (!install::UninstallIsWhole(steps)) {
     for (const install::UninstallStep& step : steps) {

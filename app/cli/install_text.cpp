@@ -1,5 +1,7 @@
 #include "cli/install_text.h"
 
+#include "platform/json_text.h"
+
 namespace korvane::cli {
 
 namespace {
@@ -11,7 +13,7 @@ using Outcome = install::UninstallStep::Outcome;
 std::string Line(std::string_view word, const std::string& path, const std::string& rest) {
   std::string line = "  " + std::string(word);
   line.resize(12, ' ');
-  return line + path + rest + "\n";
+  return line + TerminalPath(path) + TerminalPath(rest) + "\n";
 }
 
 std::string Target(const PlanItem& item) { return item.place.folder + "/" + item.place.name; }
@@ -62,7 +64,7 @@ const char* OutcomeWord(Outcome outcome) {
 std::string PlanText(const std::vector<install::SourcePlan>& plan) {
   std::string text;
   for (const install::SourcePlan& source : plan) {
-    text += source.path + ":\n";
+    text += TerminalPath(source.path) + ":\n";
     for (const PlanItem& item : source.items) text += ItemLine(item);
     if (!source.error.empty()) text += Line("error", source.error, "");
   }
