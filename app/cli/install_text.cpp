@@ -18,29 +18,28 @@ std::string Line(std::string_view word, const std::string& path, const std::stri
 
 std::string Target(const PlanItem& item) { return item.place.folder + "/" + item.place.name; }
 
-std::string ItemLine(const PlanItem& item) {
+// The reason or remark after the file's place, for the actions that have one.
+std::string Remark(const PlanItem& item) {
   switch (item.action) {
     case Action::kInstall:
-      return Line("install", Target(item), "");
+      return "";
     case Action::kReplace:
-      return Line("replace", Target(item),
-                  " (the old file is kept as " + item.place.folder + "/" + item.backup + ")");
+      return " (the old file is kept as " + item.place.folder + "/" + item.backup + ")";
     case Action::kSame:
-      return Line("same", Target(item),
-                  item.why.empty() ? " (already there)" : " (" + item.why + ")");
-    case Action::kConflict:
-      return Line("conflict", Target(item), ": " + item.why);
+      return item.why.empty() ? " (already there)" : " (" + item.why + ")";
     case Action::kStock:
-      return Line("stock", Target(item), ": a package the game ships; never replaced");
+      return ": a package the game ships; never replaced";
     case Action::kNotGameFile:
-      return Line("skip", item.member, ": not a file the game uses");
-    case Action::kUnread:
-      return Line("unread", item.member, ": " + item.why);
-    case Action::kRefused:
-      return Line("refused", item.place.folder.empty() ? item.member : Target(item),
-                  ": " + item.why);
+      return ": not a file the game uses";
+    default:
+      return ": " + item.why;
   }
-  return {};
+}
+
+std::string ItemLine(const PlanItem& item) {
+  // A file that has no place is named as its source names it.
+  const bool placed = !item.place.folder.empty() && item.action != Action::kUnread;
+  return Line(install::ActionWord(item.action), placed ? Target(item) : item.member, Remark(item));
 }
 
 const char* OutcomeWord(Outcome outcome) {

@@ -115,6 +115,28 @@ SourcePlan PlanSource(GameTarget& game, const std::string& path, bool force,
 
 }  // namespace
 
+const char* ActionWord(Action action) {
+  switch (action) {
+    case Action::kInstall:
+      return "install";
+    case Action::kReplace:
+      return "replace";
+    case Action::kSame:
+      return "same";
+    case Action::kConflict:
+      return "conflict";
+    case Action::kStock:
+      return "stock";
+    case Action::kNotGameFile:
+      return "skip";
+    case Action::kUnread:
+      return "unread";
+    case Action::kRefused:
+      return "refused";
+  }
+  return "";
+}
+
 std::vector<SourcePlan> PlanInstall(GameTarget& game, const std::vector<std::string>& paths,
                                     bool force, const archive::Limits& limits) {
   std::vector<SourcePlan> plan;

@@ -21,6 +21,10 @@ enum class Action {
   kRefused,      // its place may not be written (a link there, a folder leading out)
 };
 
+// The action's word in the plan: "install", "replace", "same", "conflict", "stock", "skip",
+// "unread", "refused".
+const char* ActionWord(Action action);
+
 struct PlanItem {
   Action action = Action::kNotGameFile;
   std::string member;  // as the source names it

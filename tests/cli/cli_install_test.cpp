@@ -261,13 +261,27 @@ TEST_F(CliInstallTest, HandEditedRecordsRemoveNothingTheyShouldNot) {
 
 TEST_F(CliInstallTest, TheTargetGameIsTheOnlyOneKnownOrMustBeNamed) {
   const QString archive = QString::fromStdString(At("DM-Kv.zip"));
-  const CliRun none = Run({"install", archive});
-  EXPECT_EQ(none.status, 2);
-  EXPECT_NE(none.err.find("--game DIR"), std::string::npos) << none.err;
+  for (const QStringList& args :
+       {QStringList{"install", archive}, QStringList{"install", "--game", "nowhere", archive}}) {
+    const CliRun none = Run(args);
+    EXPECT_EQ(none.status, 2) << none.err;
+    EXPECT_NE(none.err.find("--help"), std::string::npos) << none.err;
+  }
 
   folder_.MakeFolder("home/.ut2004/Maps");
   const CliRun own = Run({"install", archive});
   EXPECT_EQ(own.status, 0) << own.out << own.err;
+  EXPECT_EQ(ReadText(At("home/.ut2004/Maps/DM-Kv.ut2")), kMap);
+
+  // Installed into two games, the archive's name no longer says which install is meant.
+  ASSERT_EQ(Install({"DM-Kv.zip"}).status, 0);
+  const CliRun ambiguous = Run({"uninstall", "DM-Kv.zip"});
+  EXPECT_EQ(ambiguous.status, 2);
+  EXPECT_NE(ambiguous.err.find("several installs match DM-Kv.zip"), std::string::npos)
+      << ambiguous.err;
+  EXPECT_EQ(Run({"uninstall", "--game", QString::fromStdString(At("game")), "DM-Kv.zip"}).status,
+            0);
+  EXPECT_FALSE(std::filesystem::exists(At("game/maps/DM-Kv.ut2")));
   EXPECT_EQ(ReadText(At("home/.ut2004/Maps/DM-Kv.ut2")), kMap);
 
   const CliRun unknown = Run({"uninstall", "DM-Other"});

@@ -21,28 +21,6 @@ namespace {
 using fixtures::ArchiveFormat;
 using testing::Bytes;
 
-const char* ActionWord(Action action) {
-  switch (action) {
-    case Action::kInstall:
-      return "install";
-    case Action::kReplace:
-      return "replace";
-    case Action::kSame:
-      return "same";
-    case Action::kConflict:
-      return "conflict";
-    case Action::kStock:
-      return "stock";
-    case Action::kNotGameFile:
-      return "skip";
-    case Action::kUnread:
-      return "unread";
-    case Action::kRefused:
-      return "refused";
-  }
-  return "";
-}
-
 // "install Maps/DM-A.ut2" for each item of each source, in order.
 std::vector<std::string> Lines(const std::vector<SourcePlan>& plan) {
   std::vector<std::string> lines;
