@@ -125,7 +125,7 @@ const Command kCommands[] = {
       "--json --with . Maps/*.ut2"},
      RunDeps},
     {{"install", kInstallOptions, "ARCHIVE|PACKAGE", true,
-      "put the packages of archives into a game's folders, recorded so they can be undone",
+      "put the packages of archives into a game's folders, recorded for uninstall",
       "Puts each file of each ARCHIVE (read in memory, as summary reads it) or each PACKAGE\n"
       "where the game looks for it: .ut2 in Maps, .utx in Textures, .usx in StaticMeshes,\n"
       ".uax in Sounds, .ukx in Animations, .u, .int and .ucl in System, .ogg in Music,\n"
@@ -177,9 +177,11 @@ std::string UsageLines(const Command* only) {
 std::string ProgramHelp() {
   std::string commands;
   std::string examples;
+  std::size_t width = 0;
+  for (const Command& command : kCommands) width = std::max(width, command.syntax.name.size());
   for (const Command& command : kCommands) {
     const std::string name(command.syntax.name);
-    commands += "  " + name + std::string(9 - name.size(), ' ') +
+    commands += "  " + name + std::string(width + 2 - name.size(), ' ') +
                 std::string(command.syntax.summary) + "\n";
     const std::string_view first =
         command.syntax.examples.substr(0, command.syntax.examples.find('\n'));

@@ -14,7 +14,7 @@ namespace {
 
 bool IsPackageFolder(std::string_view folder) { return folder != "Help" && folder != "Music"; }
 
-std::string_view Stem(std::string_view name) { return name.substr(0, name.find('.')); }
+std::string_view Stem(std::string_view name) { return name.substr(0, name.rfind('.')); }
 
 // The files planned so far, by folder and name without letter case, with their hashes: an
 // input holding two files for one place must not have both land there.
