@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "catalog/content_hash.h"
@@ -67,6 +68,16 @@ bool WriteTemporary(int folder, const std::string& name, std::span<const std::ui
   return false;
 }
 
+// Renames `from` to `to` unless `to` exists. Where the file system cannot rename so, `to` is
+// made a second name of the file, which fails just the same when it exists, and `from` goes.
+bool MoveNoReplace(int folder, const std::string& from, const std::string& to) {
+  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return false;
+  ::unlinkat(folder, from.c_str(), 0);
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> HashOpenFile(int fd) {
@@ -101,18 +112,20 @@ bool WriteNewFile(int folder, const std::string& name, std::span<const std::uint
                   std::string& error) {
   std::string temporary;
   if (!WriteTemporary(folder, name, bytes, temporary, error)) return false;
-  const bool linked = ::linkat(folder, temporary.c_str(), folder, name.c_str(), 0) == 0;
-  if (!linked) error = Reason(name, errno);
+  if (MoveNoReplace(folder, temporary, name)) return true;
+  error = Reason(name, errno);
   ::unlinkat(folder, temporary.c_str(), 0);
-  return linked;
+  return false;
 }
 
 bool ReplaceKeepingOld(int folder, const std::string& name, const std::string& backup,
                        std::span<const std::uint8_t> bytes, std::string& error) {
   std::string temporary;
   if (!WriteTemporary(folder, name, bytes, temporary, error)) return false;
-  // The old file gets its second name first, so that the name never stands empty.
-  if (::linkat(folder, name.c_str(), folder, backup.c_str(), 0) != 0) {
+  // The old file gets its second name first, so that the name never stands empty; where the
+  // file system gives a file one name only, it moves there.
+  const bool linked = ::linkat(folder, name.c_str(), folder, backup.c_str(), 0) == 0;
+  if (!linked && !MoveNoReplace(folder, name, backup)) {
     error = Reason(backup, errno);
     ::unlinkat(folder, temporary.c_str(), 0);
     return false;
@@ -120,7 +133,11 @@ bool ReplaceKeepingOld(int folder, const std::string& name, const std::string& b
   if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
     error = Reason(name, errno);
     ::unlinkat(folder, temporary.c_str(), 0);
-    ::unlinkat(folder, backup.c_str(), 0);
+    if (linked) {
+      ::unlinkat(folder, backup.c_str(), 0);
+    } else {
+      MoveNoReplace(folder, backup, name);
+    }
     return false;
   }
   return true;
@@ -128,12 +145,9 @@ bool ReplaceKeepingOld(int folder, const std::string& name, const std::string& b
 
 bool MoveToFreeName(int folder, const std::string& from, const std::string& to,
                     std::string& error) {
-  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) {
-    error = Reason(to, errno);
-    return false;
-  }
-  ::unlinkat(folder, from.c_str(), 0);
-  return true;
+  if (MoveNoReplace(folder, from, to)) return true;
+  error = Reason(to, errno);
+  return false;
 }
 
 bool RemoveFile(int folder, const std::string& name, std::string& error) {
