@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "browser/places.h"
 #include "platform/folder_path.h"
 #include "platform/wine_registry.h"
 
@@ -32,13 +31,7 @@ bool IsNativeInstall(const std::string& folder, const NativeGameRoots& native) {
 
 }  // namespace
 
-TargetGame ChooseTargetGame(const ParsedCommand& command) {
-  if (command.Has("--game")) return {command.Value("--game", ""), {}, {}};
-  const NativeGameRoots native = CurrentNativeGameRoots();
-  std::vector<std::string> games;
-  for (const GameFolder& game : FindGameFolders(DefaultWinePrefix(), native)) {
-    games.push_back(game.folder);
-  }
+TargetGame ChooseAmongGames(const std::vector<std::string>& games, const NativeGameRoots& native) {
   TargetGame target;
   std::vector<std::string> candidates;
   for (const std::string& folder : games) {
@@ -57,6 +50,16 @@ TargetGame ChooseTargetGame(const ParsedCommand& command) {
                                     : "several game folders found; name one with --game DIR:";
   for (const std::string& folder : candidates) target.error += "\n  " + folder;
   return target;
+}
+
+TargetGame ChooseTargetGame(const ParsedCommand& command) {
+  if (command.Has("--game")) return {command.Value("--game", ""), {}, {}};
+  const NativeGameRoots native = CurrentNativeGameRoots();
+  std::vector<std::string> games;
+  for (const GameFolder& game : FindGameFolders(DefaultWinePrefix(), native)) {
+    games.push_back(game.folder);
+  }
+  return ChooseAmongGames(games, native);
 }
 
 }  // namespace korvane::cli

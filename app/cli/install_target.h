@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/places.h"
 #include "cli/cli_options.h"
 
 namespace korvane::cli {
@@ -18,5 +19,9 @@ struct TargetGame {
 // ~/.ut2003) stands for the native installs of that game too: the game reads the player's
 // files from there, and the install folder is usually not the player's to write.
 TargetGame ChooseTargetGame(const ParsedCommand& command);
+
+// The choice among the game folders the panel shows (each ending with "/"), the native ones
+// found under `native`.
+TargetGame ChooseAmongGames(const std::vector<std::string>& games, const NativeGameRoots& native);
 
 }  // namespace korvane::cli
