@@ -147,9 +147,10 @@ const Command kCommands[] = {
       "take back an install: remove its files and restore what they replaced",
       "Removes the files the install NAME wrote (NAME is the record's name that install\n"
       "printed, or the archive's file name when only one install came from it), each only\n"
-      "while it still holds the bytes installed, and puts back the files they replaced. A\n"
-      "file changed since is named and left, with its backup. The record is removed once\n"
-      "nothing of the install is left; otherwise it is kept and the run fails.",
+      "while it still holds the bytes installed, and puts back the files they replaced; a\n"
+      "subfolder the install made goes when it is empty. A file changed since is named and\n"
+      "left, with its backup. The record is removed once nothing of the install is left;\n"
+      "otherwise it is kept and the run fails.",
       "DM-Sample-1a2b3c4d\n--game ~/.ut2004 DM-Sample.zip"},
      RunUninstall},
 };

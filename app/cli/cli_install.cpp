@@ -42,11 +42,14 @@ bool InstallSource(install::GameTarget& game, install::SourcePlan& source, Outpu
       whole = false;
     }
   }
+  std::vector<std::string> made = game.TakeMadeFolders();
   if (written.empty()) {
+    for (const std::string& folder : made) game.RemoveIfEmpty(folder);
     out.Write(TerminalPath(source.path) + ": nothing new to install\n");
     return whole;
   }
-  const install::InstallRecord record{AbsolutePath(source.path), source.hash, game.root(), written};
+  const install::InstallRecord record{AbsolutePath(source.path), source.hash, game.root(), written,
+                                      std::move(made)};
   std::string error;
   const std::string name = install::SaveRecord(install::RecordsFolder(), record, error);
   if (name.empty()) {

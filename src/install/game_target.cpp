@@ -66,12 +66,23 @@ const Subfolder& GameTarget::Make(std::string_view folder) {
   Find(folder);
   Subfolder& found = subfolders_.find(folder)->second;
   if (found.usable() || !found.error.empty()) return found;
-  if (::mkdir((root_ + found.name).c_str(), 0755) != 0 && errno != EEXIST) {
+  if (::mkdir((root_ + found.name).c_str(), 0755) == 0) {
+    made_.emplace_back(folder);
+  } else if (errno != EEXIST) {
     found.error = found.name + ": " + std::strerror(errno);
     return found;
   }
   found = Look(folder);
   return found;
+}
+
+bool GameTarget::RemoveIfEmpty(std::string_view folder) {
+  const Subfolder& found = Find(folder);
+  if (!found.usable()) return false;
+  // A link is never a folder to rmdir, so only the game's own folder can go.
+  if (::rmdir((root_ + found.name).c_str()) != 0) return false;
+  subfolders_.erase(subfolders_.find(folder));
+  return true;
 }
 
 }  // namespace korvane::install

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/unique_fd.h"
 
@@ -34,12 +36,19 @@ class GameTarget {
   // The same, made under its canonical name when it is absent.
   const Subfolder& Make(std::string_view folder);
 
+  // The subfolders Make has made since the last call, by their canonical names.
+  std::vector<std::string> TakeMadeFolders() { return std::exchange(made_, {}); }
+
+  // Removes the subfolder when it is empty and no link; true when it went.
+  bool RemoveIfEmpty(std::string_view folder);
+
  private:
   explicit GameTarget(std::string root) : root_(std::move(root)) {}
   Subfolder Look(std::string_view folder) const;
 
   std::string root_;
   std::map<std::string, Subfolder, std::less<>> subfolders_;
+  std::vector<std::string> made_;
 };
 
 }  // namespace korvane::install

@@ -64,7 +64,9 @@ bool TakeLine(const std::vector<std::string_view>& fields, InstallRecord& record
     return file.has_value();
   }
   if (fields.size() != 2 || fields[1].empty()) return false;
-  if (key == "source") {
+  if (key == "folder" && KnownSubfolder(fields[1]) == fields[1]) {
+    record.folders.emplace_back(fields[1]);
+  } else if (key == "source") {
     record.source = std::string(fields[1]);
   } else if (key == "game" && fields[1].starts_with('/') && fields[1].ends_with('/')) {
     record.game = std::string(fields[1]);
@@ -95,6 +97,7 @@ std::string RecordText(const InstallRecord& record) {
     }
     text += "\n";
   }
+  for (const std::string& folder : record.folders) text += "folder\t" + folder + "\n";
   return text;
 }
 

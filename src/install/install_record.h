@@ -23,11 +23,13 @@ struct InstallRecord {
   std::uint64_t hash = 0;  // of its bytes
   std::string game;        // the game folder, ending with "/"
   std::vector<RecordedFile> files;
+  std::vector<std::string> folders;  // the game subfolders the install made
 };
 
 // The record as text: a first line naming the format, then one "key<TAB>value..." line each
 // for source, hash and game, and one "file" line per file: folder, name, hash, and the backup's
-// name and hash when there is one. Hashes are XXH64 in 16 hex digits.
+// name and hash when there is one, and one "folder" line per subfolder made. Hashes are XXH64
+// in 16 hex digits.
 std::string RecordText(const InstallRecord& record);
 
 // Reads a record back. A record is outside input: every line must have its exact shape, every

@@ -51,6 +51,10 @@ UninstallStep Undo(GameTarget& game, const RecordedFile& file) {
 std::vector<UninstallStep> Uninstall(GameTarget& game, const InstallRecord& record) {
   std::vector<UninstallStep> steps;
   for (const RecordedFile& file : record.files) steps.push_back(Undo(game, file));
+  // A folder the install made goes when nothing else came into it.
+  for (const std::string& folder : record.folders) {
+    if (game.RemoveIfEmpty(folder)) steps.push_back({Outcome::kRemoved, folder + "/", {}});
+  }
   return steps;
 }
 

@@ -22,7 +22,8 @@ struct UninstallStep {
 };
 
 // Removes the files of `record` from `game`, each only while it still holds the bytes that were
-// installed, and puts back the files they replaced when those are unchanged too.
+// installed, and puts back the files they replaced when those are unchanged too; the folders
+// the install made go when they are empty.
 std::vector<UninstallStep> Uninstall(GameTarget& game, const InstallRecord& record);
 
 // Whether nothing of the install is left behind: every file removed or already gone, every

@@ -74,7 +74,8 @@ class CliInstallTest : public ::testing::Test {
     return Run(QStringList{"install", "--game", QString::fromStdString(At("game"))} + args);
   }
 
-  // Every file under `name` with the hash of its bytes; links as links, temporaries too.
+  // Every file under `name` with the hash of its bytes; folders and links as such, temporaries
+  // too.
   Listing List(const std::string& name = "game") const {
     Listing listing;
     std::error_code error;
@@ -83,11 +84,19 @@ class CliInstallTest : public ::testing::Test {
       const std::string relative = entry.path().string().substr(base.size());
       if (entry.is_symlink()) {
         listing[relative] = "link";
+      } else if (entry.is_directory()) {
+        listing[relative] = "folder";
       } else if (entry.is_regular_file()) {
         listing[relative] = catalog::HashText(catalog::ContentHash(ReadText(entry.path())));
       }
     }
     return listing;
+  }
+
+  std::size_t Records() const {
+    return std::ranges::count_if(List("data"), [](const auto& entry) {
+      return entry.first.ends_with(".record") && entry.second != "folder";
+    });
   }
 
   testing::TempFolder folder_;
@@ -118,7 +127,7 @@ TEST_F(CliInstallTest, InstallsWhereTheGameLooksAndUninstallLeavesTheGameAsItWas
   EXPECT_EQ(uninstall.status, 0) << uninstall.out << uninstall.err;
   EXPECT_NE(uninstall.out.find("  removed   Maps/DM-Kv.ut2\n"), std::string::npos) << uninstall.out;
   EXPECT_EQ(List(), before);
-  EXPECT_EQ(List("data"), Listing());
+  EXPECT_EQ(Records(), 0u);
 }
 
 TEST_F(CliInstallTest, ADifferentFileStaysUnlessForcedAndComesBackOnUninstall) {
@@ -181,7 +190,7 @@ TEST_F(CliInstallTest, FileChangedSinceInstallIsLeftAndNamed) {
       << uninstall.err;
   EXPECT_EQ(ReadText(At("game/maps/DM-Kv.ut2")), "edited by hand");
   EXPECT_FALSE(std::filesystem::exists(At("game/Textures/KvTex.utx")));
-  EXPECT_EQ(List("data").size(), 1u) << "the record is kept";
+  EXPECT_EQ(Records(), 1u) << "the record is kept";
 }
 
 TEST_F(CliInstallTest, RefusedMembersAreNamedAndNothingLandsOutsideTheGameFolders) {
@@ -201,7 +210,9 @@ TEST_F(CliInstallTest, RefusedMembersAreNamedAndNothingLandsOutsideTheGameFolder
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
   }
   std::vector<std::string> files;
-  for (const auto& [name, hash] : List()) files.push_back(name);
+  for (const auto& [name, hash] : List()) {
+    if (hash != "folder") files.push_back(name);
+  }
   EXPECT_EQ(files, (std::vector<std::string>{"StaticMeshes/Drive.usx", "Textures/Escape.utx",
                                              "maps/Absolute.ut2"}));
   std::vector<std::string> top;

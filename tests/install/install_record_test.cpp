@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace korvane::install {
 namespace {
@@ -16,7 +17,8 @@ TEST(InstallRecord, ReadsBackWhatItWrites) {
       0xff,
       "/g/",
       {{"Maps", "DM-Foo.ut2", 0x1234, "", 0},
-       {"Textures", "My Tex.utx", 0xfedcba9876543210, "My Tex.utx.korvane-backup", 42}}};
+       {"Textures", "My Tex.utx", 0xfedcba9876543210, "My Tex.utx.korvane-backup", 42}},
+      {"Textures", "Help"}};
   const std::string text = RecordText(record);
   std::string error;
   const std::optional<InstallRecord> back = ParseRecord(text, error);
@@ -24,10 +26,11 @@ TEST(InstallRecord, ReadsBackWhatItWrites) {
   EXPECT_EQ(RecordText(*back), text);
   EXPECT_EQ(back->files[1].backup_hash, 42u);
   EXPECT_EQ(back->files[1].hash, 0xfedcba9876543210u);
+  EXPECT_EQ(back->folders, (std::vector<std::string>{"Textures", "Help"}));
 }
 
 TEST(InstallRecord, ControlBytesInTheSourceDoNotBreakTheLines) {
-  const InstallRecord record{"/d/a\nfile\tMaps\tx.ut2\t0000000000000000.zip", 0, "/g/", {}};
+  const InstallRecord record{"/d/a\nfile\tMaps\tx.ut2\t0000000000000000.zip", 0, "/g/", {}, {}};
   std::string error;
   const std::optional<InstallRecord> back = ParseRecord(RecordText(record), error);
   ASSERT_TRUE(back) << error;
@@ -54,6 +57,8 @@ TEST(InstallRecord, AnyLineOutOfShapeRefusesTheWholeRecord) {
        "game\tg/\n"},
       {"no game", "korvane install record 1\nsource\t/s\nhash\t0000000000000000\n"},
       {"an unknown line", kHead + "remove\t/etc/passwd\n"},
+      {"a made folder that climbs", kHead + "folder\t../Maps\n"},
+      {"a made folder not as the game spells it", kHead + "folder\tmaps\n"},
       {"a carriage return", kHead + "file\tMaps\tx.ut2\t0000000000000000\r\n"},
   };
   for (const auto& c : cases) {
