@@ -17,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       __builtin_trap();
     }
   }
+  for (const std::string& folder : record->folders) {
+    if (korvane::install::KnownSubfolder(folder) != folder) __builtin_trap();
+  }
   // What is read back writes out as the same record.
   std::string again;
   const auto back = korvane::install::ParseRecord(korvane::install::RecordText(*record), again);
