@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,15 +34,12 @@ bool Succeeded(const install::PlanItem& item) {
 
 // Writes one source's files and its record; false when something was not written.
 bool InstallSource(install::GameTarget& game, install::SourcePlan& source, Output& out) {
-  const std::vector<install::RecordedFile> written = install::CarryOut(game, source);
-  bool whole = true;
-  for (const install::PlanItem& item : source.items) {
-    // An item refused while being written still holds its bytes.
-    if (item.action == Action::kRefused && !item.bytes.empty()) {
-      ReportProblem(game.root() + item.place.folder + "/" + item.place.name, item.why);
-      whole = false;
-    }
+  const install::CarriedOut carried = install::CarryOut(game, source);
+  const std::vector<install::RecordedFile>& written = carried.written;
+  for (const install::PlanItem* item : carried.failed) {
+    ReportProblem(game.root() + item->place.folder + "/" + item->place.name, item->why);
   }
+  const bool whole = carried.failed.empty();
   std::vector<std::string> made = game.TakeMadeFolders();
   if (written.empty()) {
     for (const std::string& folder : made) game.RemoveIfEmpty(folder);
@@ -68,7 +66,10 @@ std::vector<std::string> MapsInPlace(install::GameTarget& game,
   for (const install::SourcePlan& source : plan) {
     for (const install::PlanItem& item : source.items) {
       if (!Succeeded(item) || !install::IsMapName(item.place.name)) continue;
-      maps.push_back(game.root() + game.Find(item.place.folder).name + "/" + item.place.name);
+      const std::string path =
+          game.root() + game.Find(item.place.folder).name + "/" + item.place.name;
+      // A map twice in the input is one map in the game.
+      if (std::ranges::find(maps, path) == maps.end()) maps.push_back(path);
     }
   }
   return maps;

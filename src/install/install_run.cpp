@@ -26,17 +26,21 @@ bool Write(GameTarget& game, PlanItem& item) {
 
 }  // namespace
 
-std::vector<RecordedFile> CarryOut(GameTarget& game, SourcePlan& source) {
-  std::vector<RecordedFile> written;
+CarriedOut CarryOut(GameTarget& game, SourcePlan& source) {
+  CarriedOut result;
   for (PlanItem& item : source.items) {
     if (item.action != Action::kInstall && item.action != Action::kReplace) continue;
     const bool replacing = item.action == Action::kReplace;
-    if (!Write(game, item)) continue;
-    written.push_back({item.place.folder, item.place.name, item.hash,
-                       replacing ? item.backup : std::string(), replacing ? item.backup_hash : 0});
+    if (Write(game, item)) {
+      result.written.push_back({item.place.folder, item.place.name, item.hash,
+                                replacing ? item.backup : std::string(),
+                                replacing ? item.backup_hash : 0});
+    } else {
+      result.failed.push_back(&item);
+    }
     item.bytes = {};
   }
-  return written;
+  return result;
 }
 
 }  // namespace korvane::install

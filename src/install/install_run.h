@@ -8,9 +8,13 @@
 
 namespace korvane::install {
 
-// Writes the plan's new and replacing files into `game`, each whole or not at all, and
-// returns what was written, for the source's record. An item that cannot be written becomes
-// kRefused with the reason.
-std::vector<RecordedFile> CarryOut(GameTarget& game, SourcePlan& source);
+struct CarriedOut {
+  std::vector<RecordedFile> written;    // for the source's record
+  std::vector<const PlanItem*> failed;  // items of the plan that could not be written
+};
+
+// Writes the plan's new and replacing files into `game`, each whole or not at all. An item
+// that cannot be written becomes kRefused with the reason.
+CarriedOut CarryOut(GameTarget& game, SourcePlan& source);
 
 }  // namespace korvane::install

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,7 +77,7 @@ TEST_F(InstallPlanTest, AMemberTheReaderPassedOverIsNamedAndNeverWritten) {
   EXPECT_EQ(Lines(plan),
             (std::vector<std::string>{"install Help/readme.txt", "unread Maps/DM-Big.ut2"}));
   EXPECT_FALSE(PlanIsWhole(plan));
-  EXPECT_EQ(CarryOut(*game_, plan.front()).size(), 1u);
+  EXPECT_EQ(CarryOut(*game_, plan.front()).written.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(folder_.path() + "game/Maps"));
 }
 
@@ -88,6 +90,24 @@ TEST_F(InstallPlanTest, TwoFilesForOnePlaceDoNotBothLand) {
             (std::vector<std::string>{"install Textures/Tex.utx", "same Textures/TEX.utx",
                                       "conflict Textures/tex.utx"}));
   EXPECT_EQ(plan[2].items.front().why, "another file of this name is in the input");
+}
+
+TEST_F(InstallPlanTest, AFileThatAppearsAfterThePlanIsNotOverwritten) {
+  const std::string zip =
+      Put("Pack.zip", fixtures::WriteArchive(ArchiveFormat::kZip, {{"DM-Race.ut2", Bytes("map")},
+                                                                   {"Race.utx", Bytes("tex")}}));
+  std::vector<SourcePlan> plan = PlanInstall(*game_, {zip}, false);
+  ASSERT_EQ(Lines(plan),
+            (std::vector<std::string>{"install Maps/DM-Race.ut2", "install Textures/Race.utx"}));
+  Put("game/Maps/DM-Race.ut2", Bytes("someone else's"));
+  const CarriedOut carried = CarryOut(*game_, plan.front());
+  ASSERT_EQ(carried.failed.size(), 1u);
+  EXPECT_EQ(carried.failed.front()->place.name, "DM-Race.ut2");
+  EXPECT_EQ(carried.failed.front()->action, Action::kRefused);
+  ASSERT_EQ(carried.written.size(), 1u);
+  EXPECT_EQ(carried.written.front().name, "Race.utx");
+  std::ifstream in(folder_.path() + "game/Maps/DM-Race.ut2");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's");
 }
 
 TEST_F(InstallPlanTest, WritingNeverTakesAnotherFilesPlaceNorLeavesATemporary) {
