@@ -43,6 +43,14 @@ constexpr OptionSpec kDepsOptions[] = {
     {"--with", "DIR", "a folder of packages, subfolders too; may be repeated", true},
     {"--json", "", "one JSON object per map, one a line"}};
 
+constexpr OptionSpec kInstallOptions[] = {
+    {"--game", "DIR", "the game's folder to install into (default: the only game found)"},
+    {"--dry-run", "", "show the plan and stop"},
+    {"--force", "", "replace a different file, keeping it as a backup"}};
+
+constexpr OptionSpec kUninstallOptions[] = {
+    {"--game", "DIR", "only the installs into this game's folder"}};
+
 struct Command {
   CommandSyntax syntax;
   int (*run)(const ParsedCommand&, const CommandContext&);
@@ -122,6 +130,35 @@ const Command kCommands[] = {
       "Maps/DM-Sample.ut2\n--game ~/ut2004 --with ~/Downloads/maps Maps/DM-Sample.ut2\n"
       "--json --with . Maps/*.ut2"},
      RunDeps},
+    {{"install", kInstallOptions, "ARCHIVE|PACKAGE", true,
+      "put the packages of archives into a game's folders, recorded for uninstall",
+      "Puts each file of each ARCHIVE (read in memory, as summary reads it) or each PACKAGE\n"
+      "where the game looks for it: .ut2 in Maps, .utx in Textures, .usx in StaticMeshes,\n"
+      ".uax in Sounds, .ukx in Animations, .u, .int and .ucl in System, .ogg in Music,\n"
+      "readmes (.txt, .htm, .html, readme*) in Help; a UMOD's files by its own folder\n"
+      "names. Other members are skipped. An existing folder is matched without letter case.\n"
+      "The plan is printed first; --dry-run stops there. A file already there with the same\n"
+      "bytes is left; one with other bytes is a conflict and stays, unless --force keeps it\n"
+      "under a backup name (NAME.korvane-backup) and takes its place. A package the game\n"
+      "ships, a member the archive reader passed over, a link in the way or a folder that\n"
+      "leads out of the game is named and not installed. Each file is written whole or not\n"
+      "at all. Each install is recorded in $XDG_DATA_HOME/korvane/installs/ (by default\n"
+      "~/.local/share/korvane/installs/) for uninstall. Afterwards every map installed is\n"
+      "checked as deps checks it. Without --game the only game found is taken (a player's\n"
+      "~/.ut2004 before the native install it builds on); with several or none, --game is\n"
+      "asked for (exit 2). Exit 1 when a file was not installed or a map is incomplete.",
+      "DM-Sample.zip\n--game ~/.ut2004 --dry-run Downloads/*.zip\n--force Maps/DM-Sample.ut2"},
+     RunInstall},
+    {{"uninstall", kUninstallOptions, "NAME", false,
+      "take back an install: remove its files and restore what they replaced",
+      "Removes the files the install NAME wrote (NAME is the record's name that install\n"
+      "printed, or the archive's file name when only one install came from it), each only\n"
+      "while it still holds the bytes installed, and puts back the files they replaced; a\n"
+      "subfolder the install made goes when it is empty. A file changed since is named and\n"
+      "left, with its backup. The record is removed once nothing of the install is left;\n"
+      "otherwise it is kept and the run fails.",
+      "DM-Sample-1a2b3c4d\n--game ~/.ut2004 DM-Sample.zip"},
+     RunUninstall},
 };
 
 constexpr char kProgramOptions[] =
@@ -147,9 +184,11 @@ std::string UsageLines(const Command* only) {
 std::string ProgramHelp() {
   std::string commands;
   std::string examples;
+  std::size_t width = 0;
+  for (const Command& command : kCommands) width = std::max(width, command.syntax.name.size());
   for (const Command& command : kCommands) {
     const std::string name(command.syntax.name);
-    commands += "  " + name + std::string(9 - name.size(), ' ') +
+    commands += "  " + name + std::string(width + 2 - name.size(), ' ') +
                 std::string(command.syntax.summary) + "\n";
     const std::string_view first =
         command.syntax.examples.substr(0, command.syntax.examples.find('\n'));

@@ -29,6 +29,8 @@ int RunList(const ParsedCommand& command, const CommandContext& context);
 int RunSummary(const ParsedCommand& command, const CommandContext& context);
 int RunCatalog(const ParsedCommand& command, const CommandContext& context);
 int RunDeps(const ParsedCommand& command, const CommandContext& context);
+int RunInstall(const ParsedCommand& command, const CommandContext& context);
+int RunUninstall(const ParsedCommand& command, const CommandContext& context);
 
 // The syntax of every command, in the order of the program's help.
 std::vector<CommandSyntax> CommandSyntaxes();

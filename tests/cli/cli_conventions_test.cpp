@@ -95,7 +95,8 @@ TEST_F(CliConventionsTest, HelpVersionErrorsNonPackagesWritesAndFolders) {
        {"--help"},
        0,
        {"usage: korvane-cli info", "korvane-cli export", "korvane-cli list", "korvane-cli summary",
-        "Examples:", "korvane-cli info ", "korvane-cli summary "},
+        // The longest name still stands apart from its summary.
+        "\n  uninstall  take back", "Examples:", "korvane-cli info ", "korvane-cli summary "},
        {}},
       {"short help", {"-h"}, 0, {"usage: korvane-cli info"}, {}},
       {"command help",

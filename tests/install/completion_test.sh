@@ -55,7 +55,7 @@ first=$(complete_line "")
 [ "$first" = "$(printf '%s\n' $commands -h --help --version | sort | tr '\n' ' ')" ] ||
   fail "commands: completed '$first', the help lists '$commands'"
 while read -r command rest; do
-  options=$(grep -o '\[--[a-z]\+' <<<"$rest" | tr -d '[' | sort | tr '\n' ' ')
+  options=$(grep -o '\[--[a-z-]\+' <<<"$rest" | tr -d '[' | sort | tr '\n' ' ')
   got=$(complete_line "$command" "--" | tr ' ' '\n' | grep -vx -- '-h\|--help\|--version' |
     sort | tr '\n' ' ' || true)
   # "--" completes to the options that start with it; the common ones are left out above.

@@ -1,0 +1,168 @@
+#include "install/folder_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "catalog/content_hash.h"
+#include "platform/ascii_case.h"
+#include "platform/case_insensitive_files.h"
+#include "platform/descriptor_io.h"
+#include "platform/folder_path.h"
+#include "platform/unique_fd.h"
+
+namespace korvane::install {
+
+namespace {
+
+bool Exists(int folder, const std::string& name) {
+  struct stat st {};
+  return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::string NameOnDisk(int folder, std::string_view name) {
+  const std::string asked(name);
+  if (Exists(folder, asked)) return asked;
+  const int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (copy < 0) return asked;
+  const UniqueDir dir(::fdopendir(copy));
+  if (!dir) {
+    ::close(copy);
+    return asked;
+  }
+  while (const dirent* item = ::readdir(dir.get())) {
+    if (AsciiEqualIgnoringCase(item->d_name, name)) return item->d_name;
+  }
+  return asked;
+}
+
+// The hash of a regular file's bytes, read without following a link; false when it cannot be
+// read to its end.
+bool HashFile(int folder, const std::string& name, std::uint64_t& hash) {
+  const UniqueFd fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) return false;
+  const std::optional<std::uint64_t> found = HashOpenFile(fd.get());
+  if (found) hash = *found;
+  return found.has_value();
+}
+
+std::string Reason(const std::string& name, int error_number) {
+  return name + ": " + std::strerror(error_number);
+}
+
+// A temporary in the folder holding `bytes`, named as the cache names its temporaries.
+bool WriteTemporary(int folder, const std::string& name, std::span<const std::uint8_t> bytes,
+                    std::string& temporary, std::string& error) {
+  temporary = SplitPath(TemporaryPathFor(name)).name;
+  UniqueFd fd(::openat(folder, temporary.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (fd && WriteAll(fd.get(), bytes) && fd.Close()) return true;
+  error = Reason(name, errno);
+  ::unlinkat(folder, temporary.c_str(), 0);
+  return false;
+}
+
+// Renames `from` to `to` unless `to` exists. Where the file system cannot rename so, `to` is
+// made a second name of the file, which fails just the same when it exists, and `from` goes.
+bool MoveNoReplace(int folder, const std::string& from, const std::string& to) {
+  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return false;
+  ::unlinkat(folder, from.c_str(), 0);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> HashOpenFile(int fd) {
+  catalog::ContentHasher hasher;
+  std::array<std::uint8_t, 1 << 16> block{};
+  for (;;) {
+    const ReadResult read = ReadUpTo(fd, block);
+    if (!read.ok) return std::nullopt;
+    hasher.Update(std::span(block).first(read.bytes));
+    if (read.bytes < block.size()) return hasher.Final();
+  }
+}
+
+FileState LookAt(int folder, std::string_view name) {
+  FileState state;
+  state.name = NameOnDisk(folder, name);
+  struct stat st {};
+  if (::fstatat(folder, state.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    state.kind = errno == ENOENT ? FileState::Kind::kAbsent : FileState::Kind::kUnreadable;
+  } else if (S_ISLNK(st.st_mode)) {
+    state.kind = FileState::Kind::kLink;
+  } else if (!S_ISREG(st.st_mode)) {
+    state.kind = FileState::Kind::kOther;
+  } else {
+    state.kind = HashFile(folder, state.name, state.hash) ? FileState::Kind::kFile
+                                                          : FileState::Kind::kUnreadable;
+  }
+  return state;
+}
+
+bool WriteNewFile(int folder, const std::string& name, std::span<const std::uint8_t> bytes,
+                  std::string& error) {
+  std::string temporary;
+  if (!WriteTemporary(folder, name, bytes, temporary, error)) return false;
+  if (MoveNoReplace(folder, temporary, name)) return true;
+  error = Reason(name, errno);
+  ::unlinkat(folder, temporary.c_str(), 0);
+  return false;
+}
+
+bool ReplaceKeepingOld(int folder, const std::string& name, const std::string& backup,
+                       std::span<const std::uint8_t> bytes, std::string& error) {
+  std::string temporary;
+  if (!WriteTemporary(folder, name, bytes, temporary, error)) return false;
+  // The old file gets its second name first, so that the name never stands empty; where the
+  // file system gives a file one name only, it moves there.
+  const bool linked = ::linkat(folder, name.c_str(), folder, backup.c_str(), 0) == 0;
+  if (!linked && !MoveNoReplace(folder, name, backup)) {
+    error = Reason(backup, errno);
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return false;
+  }
+  if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+    error = Reason(name, errno);
+    ::unlinkat(folder, temporary.c_str(), 0);
+    if (linked) {
+      ::unlinkat(folder, backup.c_str(), 0);
+    } else {
+      MoveNoReplace(folder, backup, name);
+    }
+    return false;
+  }
+  return true;
+}
+
+bool MoveToFreeName(int folder, const std::string& from, const std::string& to,
+                    std::string& error) {
+  if (MoveNoReplace(folder, from, to)) return true;
+  error = Reason(to, errno);
+  return false;
+}
+
+bool RemoveFile(int folder, const std::string& name, std::string& error) {
+  if (::unlinkat(folder, name.c_str(), 0) == 0) return true;
+  error = Reason(name, errno);
+  return false;
+}
+
+std::string FreeBackupName(int folder, const std::string& name) {
+  const std::string base = name + ".korvane-backup";
+  std::string candidate = base;
+  for (int count = 2; Exists(folder, NameOnDisk(folder, candidate)); ++count) {
+    candidate = base + "-" + std::to_string(count);
+  }
+  return candidate;
+}
+
+}  // namespace korvane::install

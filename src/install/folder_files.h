@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace korvane::install {
+
+// Files of one folder, reached through the folder's open descriptor and never through a link:
+// a name is looked at as it stands, so a link is seen as a link.
+
+struct FileState {
+  enum class Kind { kAbsent, kFile, kLink, kOther, kUnreadable };
+  Kind kind = Kind::kAbsent;
+  std::string name;        // as on the disk (letter case may differ from the name asked)
+  std::uint64_t hash = 0;  // of a kFile's bytes
+};
+
+// The hash of the bytes of the file open as `fd`, read to its end; nothing on a read error.
+std::optional<std::uint64_t> HashOpenFile(int fd);
+
+// The entry called `name`, or failing that the first one equal to it ignoring ASCII case.
+FileState LookAt(int folder, std::string_view name);
+
+// Writes `bytes` under a temporary name and links it to `name` only when nothing has that name
+// yet: the file appears whole or not at all and never takes another's place. On failure
+// `error` says why.
+bool WriteNewFile(int folder, const std::string& name, std::span<const std::uint8_t> bytes,
+                  std::string& error);
+
+// Gives the file `name` the new `bytes` whole, after keeping the old one as `backup` (a name
+// that must be free).
+bool ReplaceKeepingOld(int folder, const std::string& name, const std::string& backup,
+                       std::span<const std::uint8_t> bytes, std::string& error);
+
+// Renames `from` to `to` only when `to` is free.
+bool MoveToFreeName(int folder, const std::string& from, const std::string& to, std::string& error);
+
+// Removes the file `name`.
+bool RemoveFile(int folder, const std::string& name, std::string& error);
+
+// A free name to keep the old `name` under: "name.korvane-backup", else with "-2", "-3"...
+std::string FreeBackupName(int folder, const std::string& name);
+
+}  // namespace korvane::install

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/archive_members.h"
+#include "install/game_target.h"
+#include "install/install_place.h"
+
+namespace korvane::install {
+
+enum class Action {
+  kInstall,      // a new file
+  kReplace,      // over a different file, which is kept as `backup` (--force)
+  kSame,         // the same bytes are there already: nothing to do
+  kConflict,     // a different file is there and stays
+  kStock,        // named as a package the game ships: never installed
+  kNotGameFile,  // nothing the game uses (a screenshot, a program)
+  kUnread,       // the archive reader passed it over
+  kRefused,      // its place may not be written (a link there, a folder leading out)
+};
+
+// The action's word in the plan: "install", "replace", "same", "conflict", "stock", "skip",
+// "unread", "refused".
+const char* ActionWord(Action action);
+
+struct PlanItem {
+  Action action = Action::kNotGameFile;
+  std::string member;  // as the source names it
+  Place place;         // the name as on the disk when a file is there
+  std::string why;     // for people, when the action needs a reason
+  std::string backup;  // kReplace: the old file's new name, in the same folder
+  std::uint64_t hash = 0;
+  std::uint64_t backup_hash = 0;    // kReplace: the old file's
+  std::vector<std::uint8_t> bytes;  // kInstall and kReplace
+};
+
+struct SourcePlan {
+  std::string path;        // as given
+  std::uint64_t hash = 0;  // of its bytes
+  std::string error;       // it could not be read, or not to its end
+  std::vector<PlanItem> items;
+};
+
+// What installing each of `paths` into `game` would do, file by file. Nothing is written; a
+// game subfolder is only looked at.
+std::vector<SourcePlan> PlanInstall(GameTarget& game, const std::vector<std::string>& paths,
+                                    bool force, const archive::Limits& limits = {});
+
+// Whether every file of the plan is installed or already there (members the game does not
+// use aside).
+bool PlanIsWhole(const std::vector<SourcePlan>& plan);
+
+}  // namespace korvane::install

@@ -1,0 +1,70 @@
+#include "install/install_sources.h"
+
+#include <fcntl.h>
+
+#include <memory>
+
+#include "archive/container_type.h"
+#include "install/folder_files.h"
+#include "package/byte_source.h"
+#include "platform/folder_path.h"
+#include "platform/regular_file.h"
+#include "platform/unique_fd.h"
+
+namespace korvane::install {
+
+namespace {
+
+bool IsUmod(const std::string& path) {
+  std::string error;
+  const std::unique_ptr<package::FileByteSource> source =
+      package::FileByteSource::Open(path, error);
+  return source && archive::ContainerOf(*source, SplitPath(path).name) == archive::Container::kUmod;
+}
+
+void ReadArchive(const std::string& path, const archive::Limits& limits, SourceRead& read) {
+  const bool by_folder = IsUmod(path);
+  const auto wanted = [&](const archive::MemberInfo& member) {
+    Place place = PlaceFor(member.name, by_folder);
+    if (!place.folder.empty()) return true;
+    read.files.push_back({member.name, std::move(place), {}});
+    return false;
+  };
+  const auto take = [&](const archive::MemberInfo& member, std::vector<std::uint8_t> bytes) {
+    read.files.push_back({member.name, PlaceFor(member.name, by_folder), std::move(bytes)});
+  };
+  archive::ArchiveReport report = archive::ReadMembers(path, wanted, take, limits);
+  read.error = std::move(report.error);
+  read.skipped = std::move(report.skipped);
+}
+
+void ReadPlainFile(const std::string& path, const archive::Limits& limits, SourceRead& read) {
+  std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(path, limits.member_bytes);
+  if (!bytes) {
+    read.error = "cannot be read";
+    return;
+  }
+  const std::string name = SplitPath(path).name;
+  read.files.push_back({name, PlaceFor(name, false), std::move(*bytes)});
+}
+
+}  // namespace
+
+SourceRead ReadSource(const std::string& path, const archive::Limits& limits) {
+  SourceRead read;
+  const UniqueFd fd = OpenForReading(path);
+  const std::optional<std::uint64_t> hash = fd ? HashOpenFile(fd.get()) : std::nullopt;
+  if (!hash) {
+    read.error = "cannot be read";
+    return read;
+  }
+  read.hash = *hash;
+  if (archive::IsArchiveFile(path)) {
+    ReadArchive(path, limits, read);
+  } else {
+    ReadPlainFile(path, limits, read);
+  }
+  return read;
+}
+
+}  // namespace korvane::install

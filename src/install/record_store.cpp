@@ -1,0 +1,121 @@
+#include "install/record_store.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <span>
+
+#include "catalog/content_hash.h"
+#include "install/folder_files.h"
+#include "platform/ascii_case.h"
+#include "platform/folder_path.h"
+#include "platform/regular_file.h"
+#include "platform/unique_fd.h"
+
+namespace korvane::install {
+
+namespace {
+
+constexpr std::string_view kExtension = ".record";
+constexpr std::size_t kMaxRecordBytes = 1 << 20;
+
+std::string_view StemOf(std::string_view file_name) {
+  const std::size_t dot = file_name.rfind('.');
+  return dot == 0 || dot == std::string_view::npos ? file_name : file_name.substr(0, dot);
+}
+
+// The source's base name with only letters, digits, ".", "_" and "-" kept.
+std::string BaseName(const std::string& source) {
+  std::string base(StemOf(SplitPath(source).name).substr(0, 64));
+  for (char& c : base) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '_' || c == '-';
+    if (!plain) c = '_';
+  }
+  if (base.empty() || base.front() == '.') base.insert(0, "install");
+  return base;
+}
+
+StoredRecord Load(const std::string& folder, std::string name) {
+  StoredRecord stored{std::move(name), {}, std::nullopt, {}};
+  stored.path = folder + stored.name + std::string(kExtension);
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      ReadRegularFile(stored.path, kMaxRecordBytes);
+  if (!bytes) {
+    stored.error = "cannot be read";
+    return stored;
+  }
+  stored.record = ParseRecord(
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), stored.error);
+  return stored;
+}
+
+std::vector<std::string> RecordNames(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string file = entry.path().filename().string();
+    if (file.ends_with(kExtension) && !file.starts_with('.')) {
+      names.push_back(file.substr(0, file.size() - kExtension.size()));
+    }
+  }
+  return names;
+}
+
+bool MatchesSource(const StoredRecord& stored, std::string_view name) {
+  if (!stored.record) return false;
+  const std::string file = SplitPath(stored.record->source).name;
+  return AsciiEqualIgnoringCase(file, name) || AsciiEqualIgnoringCase(StemOf(file), name);
+}
+
+}  // namespace
+
+std::string RecordsFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  const std::string base = data != nullptr && data[0] == '/'
+                               ? FolderPath(data)
+                               : FolderPath(home != nullptr ? home : "") + ".local/share/";
+  return base + "korvane/installs/";
+}
+
+std::string SaveRecord(const std::string& folder, const InstallRecord& record, std::string& error) {
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) {
+    error = folder + ": cannot be opened";
+    return {};
+  }
+  const std::string text = RecordText(record);
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  const std::string base =
+      BaseName(record.source) + "-" +
+      catalog::HashText(catalog::ContentHash(record.source + "\n" + record.game)).substr(0, 8);
+  std::string name = base;
+  for (int count = 2; count < 1000; ++count) {
+    if (WriteNewFile(fd.get(), name + std::string(kExtension), bytes, error)) return name;
+    if (errno != EEXIST) return {};
+    name = base + "-" + std::to_string(count);
+  }
+  return {};
+}
+
+std::vector<StoredRecord> FindRecords(const std::string& folder, std::string_view name) {
+  std::string exact(name);
+  if (exact.ends_with(kExtension)) exact.resize(exact.size() - kExtension.size());
+  std::vector<StoredRecord> found;
+  const std::vector<std::string> names = RecordNames(folder);
+  for (const std::string& stored : names) {
+    if (stored == exact) return {Load(folder, stored)};
+  }
+  for (const std::string& stored : names) {
+    StoredRecord record = Load(folder, stored);
+    if (MatchesSource(record, name)) found.push_back(std::move(record));
+  }
+  return found;
+}
+
+}  // namespace korvane::install

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "install/install_record.h"
+
+namespace korvane::install {
+
+// Where install records are kept: $XDG_DATA_HOME/korvane/installs/, with ~/.local/share
+// standing in when the variable is unset or not an absolute path. Ends with "/".
+std::string RecordsFolder();
+
+// Writes `record` whole into `folder` (made when absent) under a name of its own: the source's
+// base name, a hyphen and 8 hex digits of a hash of source and game ("DM-Foo-1a2b3c4d"), with
+// "-2", "-3"... when that is taken; the file is that name with ".record". Returns the name;
+// empty, with `error`, when it could not be written.
+std::string SaveRecord(const std::string& folder, const InstallRecord& record, std::string& error);
+
+struct StoredRecord {
+  std::string name;  // without ".record"
+  std::string path;
+  std::optional<InstallRecord> record;  // nothing when it cannot be read (see error)
+  std::string error;
+};
+
+// The record called `name` (".record" may be left off); failing that, every record whose
+// source's file name, with or without its extension, is `name` (letter case ignored).
+std::vector<StoredRecord> FindRecords(const std::string& folder, std::string_view name);
+
+}  // namespace korvane::install
