@@ -11,6 +11,7 @@
 #include "cli/deps_report.h"
 #include "cli/game_roots.h"
 #include "cli/heap_reuse.h"
+#include "cli/map_needs_file.h"
 #include "cli/map_origin.h"
 #include "cli/package_check.h"
 #include "cli/problem_line.h"
@@ -25,18 +26,6 @@
 namespace korvane::cli {
 
 namespace {
-
-collection::MapNeedsRead ReadNeeds(const std::string& path) {
-  std::string error;
-  const std::unique_ptr<package::FileByteSource> source =
-      package::FileByteSource::Open(path, error);
-  if (!source) {
-    collection::MapNeedsRead result;
-    result.error = "cannot open: " + error;
-    return result;
-  }
-  return collection::TryReadMapNeeds(*source);
-}
 
 // Every game and --with folder indexed once, games first: the game loads from its own paths.
 bool BuildIndex(const ParsedCommand& command, collection::ProviderIndex& index) {
@@ -76,7 +65,7 @@ class DepsRun {
   // Packages, `jobs` at a time; their reports in order.
   void CheckPackages(std::span<const std::string> paths) {
     std::vector<collection::MapNeedsRead> maps(paths.size());
-    ParallelFor(paths.size(), 0, [&](std::size_t i) { maps[i] = ReadNeeds(paths[i]); });
+    ParallelFor(paths.size(), 0, [&](std::size_t i) { maps[i] = ReadMapNeedsFile(paths[i]); });
     std::vector<const collection::MapNeeds*> read;
     for (const collection::MapNeedsRead& map : maps) {
       if (map.read) read.push_back(&map.needs);

@@ -23,7 +23,7 @@ bool CheckInstalledMaps(const TargetGame& target, const std::vector<std::string>
   collection::Resolver resolver(index, collection::StockListApplies(index));
   bool complete = true;
   for (const std::string& path : maps) {
-    const MapNeedsRead map = ReadMapNeedsFile(path);
+    const collection::MapNeedsRead map = ReadMapNeedsFile(path);
     if (!map.read) {
       ReportProblem(path, map.error);
       complete = false;
@@ -31,7 +31,7 @@ bool CheckInstalledMaps(const TargetGame& target, const std::vector<std::string>
     }
     const collection::ResolvedMap resolved =
         resolver.Resolve(map.needs, std::filesystem::path(path).stem().string());
-    out.Write(DepsPlainText(path, resolved));
+    out.Write(DepsPlainText({path, ""}, resolved));
     complete = complete && resolved.Complete() && map.needs.errors.empty();
   }
   return complete;

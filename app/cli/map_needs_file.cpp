@@ -2,27 +2,20 @@
 
 #include <memory>
 
-#include "package/byte_cursor.h"
 #include "package/byte_source.h"
 
 namespace korvane::cli {
 
-MapNeedsRead ReadMapNeedsFile(const std::string& path) {
-  MapNeedsRead result;
+collection::MapNeedsRead ReadMapNeedsFile(const std::string& path) {
+  std::string error;
   const std::unique_ptr<package::FileByteSource> source =
-      package::FileByteSource::Open(path, result.error);
+      package::FileByteSource::Open(path, error);
   if (!source) {
-    result.error = "cannot open: " + result.error;
+    collection::MapNeedsRead result;
+    result.error = "cannot open: " + error;
     return result;
   }
-  try {
-    const package::PackageTables tables = package::PackageTables::Read(*source);
-    result.needs = collection::ReadMapNeeds(*source, tables);
-    result.read = true;
-  } catch (const package::PackageError& error) {
-    result.error = error.what();
-  }
-  return result;
+  return collection::TryReadMapNeeds(*source);
 }
 
 }  // namespace korvane::cli
