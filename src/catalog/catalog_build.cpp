@@ -25,6 +25,7 @@
 #include "catalog/catalog_json.h"
 #include "catalog/catalog_needs.h"
 #include "catalog/content_hash.h"
+#include "catalog/entry_writer.h"
 #include "catalog/package_ids.h"
 #include "catalog/package_walk.h"
 #include "catalog/page_data.h"
@@ -48,8 +49,6 @@ const char* const kCatalogFiles[7] = {"catalog.json", "catalog.js", "index.html"
 
 namespace {
 
-constexpr int kThumbWidth = 256;
-constexpr int kThumbHeight = 128;
 // Every file the catalogue writes at its top names its writer near its start, which is how
 // a later run tells them from a user's files of the same name.
 constexpr char kWriterMark[] = "korvane-cli catalog";
@@ -303,52 +302,9 @@ void Builder::ReadAndWrite(Job& job, package::ByteSource* source, const std::str
   } else {
     summary.errors.push_back(failure);
   }
-  std::vector<std::string> errors = summary.errors;
-  std::vector<std::string> shots;
-  for (std::size_t i = 0; i < summary.screenshots.size(); ++i) {
-    const std::optional<package::Picture>& picture = summary.screenshots[i].picture;
-    if (!picture) continue;
-    const std::string name = ShotName(job.id, i);
-    if (WritePng(out_ + name, RowsOf(*picture), PictureKind::kDecodedScreenshot)) {
-      shots.push_back(name);
-    } else {
-      errors.push_back("cannot write " + name + ": " + SystemError(errno));
-    }
-  }
-  std::string thumb = "null";
-  const auto first = std::ranges::find_if(
-      summary.screenshots, [](const auto& shot) { return shot.picture.has_value(); });
-  if (first != summary.screenshots.end()) {
-    const package::Picture small = FitInside(*first->picture, kThumbWidth, kThumbHeight);
-    const std::string name = ThumbName(job.id);
-    if (WritePng(out_ + name, RowsOf(small), PictureKind::kSmooth)) {
-      thumb = JsonString(name);
-    } else {
-      errors.push_back("cannot write " + name + ": " + SystemError(errno));
-    }
-  }
-  JsonObject& entry = job.entry;
-  entry.members.clear();
-  entry.Set("id", JsonString(job.id));
-  entry.Set("folder", job.folder_json);
-  entry.Set("path", job.path_json);
-  entry.Set("file", JsonPathString(job.package->path));
-  entry.Set("size", "0");
-  entry.Set("mtime", "null");
-  entry.Set("hash", "null");
-  // The summary's members in its own order, each one as a member of the entry.
-  const std::optional<JsonObject> members =
-      ParseJsonObject("{" + SummaryJsonMembers(summary) + "}");
-  for (const auto& [key, value] : members.value().members) {
-    entry.Set(key, value);
-    // The window's label beside the class text, so that the page groups as the window does.
-    if (key != "game_type") continue;
-    const std::string file_name = SplitPath(job.package->path).name;
-    entry.Set("game", JsonString(GameLabelOfClass(summary.game_type, file_name)));
-  }
-  entry.Set("shots", JsonStringArray(shots));
-  entry.Set("thumb", thumb);
-  entry.Set("errors", JsonStringArray(errors));
+  job.entry = WriteEntry({job.id, job.folder_json, job.path_json, job.package->path,
+                         SplitPath(job.package->path).name},
+                        summary, out_);
 }
 
 std::string Builder::CatalogText(const std::vector<Job>& jobs, const std::string& generated) const {

@@ -10,8 +10,6 @@
 #include "collection/map_needs.h"
 #include "collection/resolution_json.h"
 #include "collection/stock_packages.h"
-#include "package/byte_cursor.h"
-#include "package/package_tables.h"
 #include "platform/ascii_case.h"
 
 namespace korvane::catalog {
@@ -107,8 +105,10 @@ const std::string& CatalogNeeds::FileState(const std::string& path) {
   return state->second;
 }
 
-std::string CatalogNeeds::Basis(const std::vector<std::string>& names, const std::string& song) {
+std::string CatalogNeeds::Basis(const std::vector<std::string>& names, const std::string& song,
+                                const std::string& archive) {
   std::string facts = stock_applies_ ? "stock\n" : "\n";
+  if (!archive.empty()) facts += "archive:" + FileState(archive) + '\n';
   const auto add_file = [&](const collection::Provider& provider) {
     facts += provider.path + '\0' + collection::ProviderText(provider.kind) + ' ' +
              FileState(provider.path) + '\n';
@@ -125,7 +125,7 @@ std::string CatalogNeeds::Basis(const std::vector<std::string>& names, const std
   return HashText(ContentHash(facts));
 }
 
-bool CatalogNeeds::StillHolds(std::string_view stored) {
+bool CatalogNeeds::StillHolds(std::string_view stored, const std::string& archive) {
   const std::optional<JsonObject> needs = ParseJsonObject(stored);
   if (!needs) return false;
   const std::string* packages = needs->Find("packages");
@@ -146,25 +146,42 @@ bool CatalogNeeds::StillHolds(std::string_view stored) {
   const std::optional<std::string> song = song_json ? Latin1Of(*song_json) : std::nullopt;
   if (!song) return false;
   const std::lock_guard lock(lock_);
-  return *basis == "\"" + Basis(names, *song) + "\"";
+  return *basis == "\"" + Basis(names, *song, archive) + "\"";
 }
 
 std::string CatalogNeeds::Check(package::ByteSource& source, const std::string& map_name) {
-  collection::MapNeeds needs;
-  try {
-    const package::PackageTables tables = package::PackageTables::Read(source);
-    needs = collection::ReadMapNeeds(source, tables);
-  } catch (const package::PackageError&) {
-    return "null";  // the entry's errors already say why
+  const collection::MapNeedsRead map = collection::TryReadMapNeeds(source);
+  if (!map.read) return "null";  // the entry's errors already say why
+  collection::ResolvedMap resolved;
+  {
+    const std::lock_guard lock(lock_);
+    resolved = resolver_.Resolve(map.needs, map_name);
   }
-  const std::lock_guard lock(lock_);
-  const collection::ResolvedMap resolved = resolver_.Resolve(needs, map_name);
+  return Value(resolved, {});
+}
+
+std::string CatalogNeeds::Value(const collection::ResolvedMap& resolved,
+                                const std::string& archive) {
   std::vector<std::string> names;
   for (const collection::ResolvedPackage& package : resolved.packages) {
     names.push_back(package.needed.name);
   }
-  return "{" + collection::ResolutionJsonMembers(resolved, collection::ResolutionDetail::kCompact) +
-         ",\"basis\":\"" + Basis(names, resolved.song) + "\"}";
+  const std::lock_guard lock(lock_);
+  return "{" +
+         collection::ResolutionJsonMembers(resolved, collection::ResolutionDetail::kCompact) +
+         ",\"basis\":\"" + Basis(names, resolved.song, archive) + "\"}";
+}
+
+CatalogNeeds::InArchive::InArchive(CatalogNeeds& owner, const std::string& path,
+                                   const archive::ArchiveNeeds& archived)
+    : owner_(owner), path_(path), index_(owner.index_), resolver_(index_, owner.stock_applies_) {
+  archive::AddArchiveProviders(path, archived, index_);
+}
+
+std::string CatalogNeeds::InArchive::Check(const collection::MapNeedsRead& map,
+                                           const std::string& map_name) {
+  if (!map.read) return "null";
+  return owner_.Value(resolver_.Resolve(map.needs, map_name), path_);
 }
 
 bool LacksSomething(std::string_view needs) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/archive_needs.h"
+#include "collection/map_needs.h"
 #include "collection/provider_index.h"
 #include "collection/resolver.h"
 #include "package/byte_source.h"
@@ -28,13 +30,31 @@ class CatalogNeeds {
   // Folders and ini files that could not be read, for a message.
   const std::vector<std::string>& problems() const { return problems_; }
 
-  // Whether a stored "needs" value still holds as it is.
-  bool StillHolds(std::string_view stored);
+  // Whether a stored "needs" value still holds as it is; `archive` is the file of the archive
+  // the map came in, if it did.
+  bool StillHolds(std::string_view stored, const std::string& archive = {});
   // The "needs" value of the map in `source`, named `map_name` (its file's base name).
   std::string Check(package::ByteSource& source, const std::string& map_name);
 
+  // The check of one archive's maps, whose own packages and songs provide for them too.
+  class InArchive {
+   public:
+    InArchive(CatalogNeeds& owner, const std::string& path, const archive::ArchiveNeeds& archived);
+    std::string Check(const collection::MapNeedsRead& map, const std::string& map_name);
+
+   private:
+    CatalogNeeds& owner_;
+    std::string path_;
+    collection::ProviderIndex index_;
+    collection::Resolver resolver_;
+  };
+
  private:
-  std::string Basis(const std::vector<std::string>& names, const std::string& song);
+  // The value for a resolved map; the basis counts the catalogue's own index (an archive's
+  // packages are stood for by the archive's file).
+  std::string Value(const collection::ResolvedMap& resolved, const std::string& archive);
+  std::string Basis(const std::vector<std::string>& names, const std::string& song,
+                    const std::string& archive);
   const std::string& FileState(const std::string& path);
 
   collection::ProviderIndex index_;

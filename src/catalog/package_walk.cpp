@@ -58,6 +58,8 @@ struct Walker {
         walk.packages.push_back({folder_index, root + child, child});
       } else if (collection::HasPackageFileExtension(name) || collection::IsSongFileName(name)) {
         walk.providers.push_back(root + child);
+      } else {
+        walk.others.push_back({folder_index, root + child, child});
       }
     }
     ancestors.pop_back();

@@ -16,6 +16,8 @@ struct PackageWalk {
   std::vector<FoundPackage> packages;  // by argument, then by the bytes of `relative`
   // Every other package file and every .ogg song, which may provide the maps' dependencies.
   std::vector<std::string> providers;
+  // Every other regular file, in the order of `packages`: an archive may hold maps.
+  std::vector<FoundPackage> others;
   std::vector<std::string> problems;   // "<folder>: <why it was skipped>", for stderr
 };
 
