@@ -106,6 +106,9 @@ const Command kCommands[] = {
       "Each map's dependencies are checked as deps checks them, every package and .ogg\n"
       "under the FOLDERs providing them besides the games (--game, else the places\n"
       "panel's); the page shows which maps are complete and what the others lack.\n"
+      "Archives under the FOLDERs (told by their bytes, whatever their names) give an entry\n"
+      "for every map inside, <archive>//<member>, read in memory; the archive's own packages\n"
+      "provide for its maps.\n"
       "A second run reads only new and changed packages and drops the removed ones.\n"
       "A package that cannot be read is listed with its errors and fails the run.",
       "Maps\n--out /tmp/catalog --jobs 2 ~/.ut2004/Maps /usr/local/games/ut2004/Maps"},

@@ -15,7 +15,8 @@ std::string StemOf(const std::string& member) {
 
 }  // namespace
 
-ArchiveNeeds ReadArchiveNeeds(const std::string& path, const Limits& limits) {
+ArchiveNeeds ReadArchiveNeeds(const std::string& path, const MapSeen& on_map,
+                              const Limits& limits) {
   ArchiveNeeds archive;
   archive.report = ReadMembers(
       path,
@@ -28,6 +29,7 @@ ArchiveNeeds ReadArchiveNeeds(const std::string& path, const Limits& limits) {
         package::MemoryByteSource source(bytes);
         if (IsMapMember(member.name)) {
           archive.maps.push_back({member.name, collection::TryReadMapNeeds(source)});
+          if (on_map) on_map(member.name, source);
           return;
         }
         auto held = std::make_shared<collection::HeldPackage>();

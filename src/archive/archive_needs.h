@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "archive/archive_members.h"
 #include "collection/map_needs.h"
 #include "collection/provider_index.h"
+#include "package/byte_source.h"
 
 namespace korvane::archive {
 
@@ -24,7 +26,10 @@ struct ArchiveNeeds {
   ArchiveReport report;
 };
 
-ArchiveNeeds ReadArchiveNeeds(const std::string& path, const Limits& limits = {});
+// `on_map`, when given, sees each map's bytes before they are let go.
+using MapSeen = std::function<void(const std::string& member, package::ByteSource& bytes)>;
+ArchiveNeeds ReadArchiveNeeds(const std::string& path, const MapSeen& on_map = {},
+                              const Limits& limits = {});
 
 // Adds the archive's packages and songs to `index`, each named "ARCHIVE//member".
 void AddArchiveProviders(const std::string& path, const ArchiveNeeds& archive,

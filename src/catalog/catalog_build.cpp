@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "analysis/game_label.h"
+#include "catalog/catalog_archive.h"
 #include "catalog/catalog_entry.h"
 #include "catalog/catalog_json.h"
 #include "catalog/catalog_needs.h"
@@ -85,19 +86,6 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The XXH64 of everything the descriptor reads from where it stands, a block at a time into a
-// buffer per thread: a package of any size costs the same memory. Nothing on a read error.
-std::optional<std::uint64_t> HashOfFile(int fd) {
-  thread_local std::vector<std::uint8_t> block(std::size_t{256} << 10);
-  ContentHasher hasher;
-  for (;;) {
-    const ReadResult read = ReadUpTo(fd, block);
-    if (!read.ok) return std::nullopt;
-    hasher.Update(std::span(block).first(read.bytes));
-    if (read.bytes < block.size()) return hasher.Final();
-  }
-}
-
 struct Job {
   const FoundPackage* package;
   std::string id;
@@ -131,7 +119,11 @@ class Builder {
   // Reads the package from `source` (unless `failure` says why there is none) and writes its
   // pictures and its entry.
   void ReadAndWrite(Job& job, package::ByteSource* source, const std::string& failure);
-  std::string CatalogText(const std::vector<Job>& jobs, const std::string& generated) const;
+  std::string CatalogText(const std::vector<const JsonObject*>& entries,
+                          const std::string& generated) const;
+  // The archives among the files that are neither maps nor packages, each with the last run's
+  // entries of its maps.
+  std::vector<ArchiveJob> ArchiveJobs(const std::vector<FoundPackage>& others) const;
 
   const CatalogOptions& options_;
   CatalogObserver& observer_;
@@ -257,7 +249,7 @@ void Builder::Catalogue(Job& job) {
     CheckNeeds(job, nullptr);
     return;
   }
-  const std::optional<std::uint64_t> content = HashOfFile(fd.get());
+  const std::optional<std::uint64_t> content = HashOfDescriptor(fd.get());
   if (!content) {
     ReadAndWrite(job, nullptr, "cannot read the package: " + SystemError(errno));
     return;
@@ -303,17 +295,38 @@ void Builder::ReadAndWrite(Job& job, package::ByteSource* source, const std::str
     summary.errors.push_back(failure);
   }
   job.entry = WriteEntry({job.id, job.folder_json, job.path_json, job.package->path,
-                         SplitPath(job.package->path).name},
-                        summary, out_);
+                          SplitPath(job.package->path).name},
+                         summary, out_);
 }
 
-std::string Builder::CatalogText(const std::vector<Job>& jobs, const std::string& generated) const {
+std::string Builder::CatalogText(const std::vector<const JsonObject*>& entries,
+                                 const std::string& generated) const {
   std::string text = "{\"generator\":" + JsonString(kWriterMark) +
                      ",\"generated\":" + JsonString(generated) + ",\"maps\":[";
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    text += (i == 0 ? "\n" : ",\n") + jobs[i].entry.Text();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    text += (i == 0 ? "\n" : ",\n") + entries[i]->Text();
   }
   return text + "\n]}\n";
+}
+
+std::vector<ArchiveJob> Builder::ArchiveJobs(const std::vector<FoundPackage>& others) const {
+  // The last run's entries of maps in archives, by folder and archive.
+  std::map<std::pair<std::string, std::string>, std::vector<const JsonObject*>> previous;
+  for (const JsonObject& entry : previous_) {
+    if (!IsValidEntry(entry)) continue;
+    if (std::optional<std::string> archive = ArchiveOfPath(*entry.Find("path"))) {
+      previous[{*entry.Find("folder"), std::move(*archive)}].push_back(&entry);
+    }
+  }
+  std::vector<ArchiveJob> jobs(others.size());
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    ArchiveJob& job = jobs[i];
+    job.file = &others[i];
+    job.folder_json = JsonPathString(options_.folders[job.file->folder_index]);
+    const auto found = previous.find({job.folder_json, job.file->relative});
+    if (found != previous.end()) job.previous = found->second;
+  }
+  return jobs;
 }
 
 CatalogReport Builder::Run() {
@@ -349,33 +362,61 @@ CatalogReport Builder::Run() {
     }
   }
 
+  std::vector<ArchiveJob> archives = ArchiveJobs(walk.others);
+  PackageIdMaker archive_ids(options_.folders);
+  for (const std::string& id : ids) archive_ids.Take(id);
+  std::mutex ids_lock;
+  const ArchiveContext archive_context{
+      out_, options_.force, &*needs_, &archive_ids, &ids_lock, [&](const JsonObject& entry) {
+        return std::ranges::all_of(EntryPictures(entry), [&](const std::string& picture) {
+          return Exists(out_ + picture);
+        });
+      }};
+
   std::size_t done = 0;
-  observer_.Progress(0, jobs.size());
-  ParallelFor(jobs.size(), options_.jobs, [&](std::size_t i) {
-    Catalogue(jobs[i]);
+  const std::size_t total = jobs.size() + archives.size();
+  observer_.Progress(0, total);
+  ParallelFor(total, options_.jobs, [&](std::size_t i) {
+    if (i < jobs.size()) {
+      Catalogue(jobs[i]);
+    } else {
+      CatalogueArchive(archives[i - jobs.size()], archive_context);
+    }
     const std::lock_guard lock(lock_);
-    observer_.Progress(++done, jobs.size());
+    observer_.Progress(++done, total);
   });
 
-  std::set<std::string> kept_pictures;
-  for (Job& job : jobs) {
-    for (std::string& picture : EntryPictures(job.entry)) kept_pictures.insert(std::move(picture));
-    if (job.read) {
-      ++report_.read;
-    } else {
-      ++report_.reused;
-    }
+  std::vector<const JsonObject*> entries;
+  std::vector<std::string> files;  // of each entry, for its errors
+  for (const Job& job : jobs) {
+    entries.push_back(&job.entry);
+    files.push_back(job.package->path);
+    ++(job.read ? report_.read : report_.reused);
     if (job.checked) ++report_.checked;
-    if (LacksSomething(*job.entry.Find("needs"))) ++report_.incomplete;
-    const std::vector<std::string> errors = JsonStringList(*job.entry.Find("errors"));
-    if (!errors.empty()) report_.failed.push_back({job.package->path, errors});
   }
-  report_.maps = jobs.size();
+  for (const ArchiveJob& archive : archives) {
+    for (const JsonObject& entry : archive.entries) {
+      entries.push_back(&entry);
+      files.push_back(JsonStringText(*entry.Find("file")).value_or(archive.file->path));
+    }
+    report_.read += archive.read;
+    report_.reused += archive.entries.size() - archive.read;
+    report_.checked += archive.checked;
+    if (!archive.problems.empty()) report_.failed.push_back({archive.file->path, archive.problems});
+  }
+  std::set<std::string> kept_pictures;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (std::string& picture : EntryPictures(*entries[i])) {
+      kept_pictures.insert(std::move(picture));
+    }
+    if (LacksSomething(*entries[i]->Find("needs"))) ++report_.incomplete;
+    const std::vector<std::string> errors = JsonStringList(*entries[i]->Find("errors"));
+    if (!errors.empty()) report_.failed.push_back({files[i], errors});
+  }
+  report_.maps = entries.size();
 
   const std::string generated = IsoUtcTime(std::time(nullptr));
-  const std::string json = CatalogText(jobs, generated);
-  std::vector<const JsonObject*> entries;
-  for (const Job& job : jobs) entries.push_back(&job.entry);
+  const std::string json = CatalogText(entries, generated);
   // The page's own compact form: catalog.json stays the full one other programs (and the next
   // run) read.
   const std::string script = "// " + std::string(kWriterMark) +
@@ -396,7 +437,7 @@ CatalogReport Builder::Run() {
   }
 
   std::set<std::string> current_ids;
-  for (const Job& job : jobs) current_ids.insert(JsonString(job.id));
+  for (const JsonObject* entry : entries) current_ids.insert(*entry->Find("id"));
   for (const JsonObject& entry : previous_) {
     const std::string* id = entry.Find("id");
     if (id == nullptr || !current_ids.contains(*id)) ++report_.removed;

@@ -32,10 +32,10 @@ struct FailedPackage {
 struct CatalogReport {
   std::string fatal;  // why no catalogue was written; empty when it was
   std::size_t maps = 0;
-  std::size_t read = 0;     // packages read this run
-  std::size_t reused = 0;   // entries taken over from the last run without reading the package
-  std::size_t removed = 0;  // entries of the last run whose package is gone
-  std::size_t checked = 0;  // maps whose dependencies were checked again this run
+  std::size_t read = 0;        // packages read this run
+  std::size_t reused = 0;      // entries taken over from the last run without reading the package
+  std::size_t removed = 0;     // entries of the last run whose package is gone
+  std::size_t checked = 0;     // maps whose dependencies were checked again this run
   std::size_t incomplete = 0;  // maps that lack a package or their music
   std::vector<FailedPackage> failed;  // listed with errors, this run or (unchanged) the last
 };

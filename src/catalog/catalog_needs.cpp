@@ -167,8 +167,7 @@ std::string CatalogNeeds::Value(const collection::ResolvedMap& resolved,
     names.push_back(package.needed.name);
   }
   const std::lock_guard lock(lock_);
-  return "{" +
-         collection::ResolutionJsonMembers(resolved, collection::ResolutionDetail::kCompact) +
+  return "{" + collection::ResolutionJsonMembers(resolved, collection::ResolutionDetail::kCompact) +
          ",\"basis\":\"" + Basis(names, resolved.song, archive) + "\"}";
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
+
+#include "platform/descriptor_io.h"
 
 namespace korvane::catalog {
 
@@ -95,6 +98,17 @@ std::uint64_t ContentHash(std::span<const std::uint8_t> bytes) {
   ContentHasher hasher;
   hasher.Update(bytes);
   return hasher.Final();
+}
+
+std::optional<std::uint64_t> HashOfDescriptor(int fd) {
+  thread_local std::vector<std::uint8_t> block(std::size_t{256} << 10);
+  ContentHasher hasher;
+  for (;;) {
+    const ReadResult read = ReadUpTo(fd, block);
+    if (!read.ok) return std::nullopt;
+    hasher.Update(std::span(block).first(read.bytes));
+    if (read.bytes < block.size()) return hasher.Final();
+  }
 }
 
 std::string HashText(std::uint64_t hash) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ class ContentHasher {
   std::size_t tail_size_ = 0;
   std::uint64_t total_ = 0;
 };
+
+// The hash of everything the descriptor reads from where it stands, a block at a time into a
+// buffer per thread: a file of any size costs the same memory. Nothing on a read error.
+std::optional<std::uint64_t> HashOfDescriptor(int fd);
 
 // Sixteen lower-case hex digits.
 std::string HashText(std::uint64_t hash);

@@ -67,20 +67,24 @@ std::string SafeBaseName(const std::string& relative) {
   return safe.empty() ? "map" : safe;
 }
 
+std::string PackageIdMaker::Make(std::size_t folder_index, const std::string& relative) {
+  std::string key = relative;
+  if (folders_.size() > 1) key = FolderKey(folders_[folder_index]) + '\0' + key;
+  const std::string hash = HashText(ContentHash(key));
+  const std::string base = SafeBaseName(relative) + "-";
+  std::string id = base + hash.substr(0, 8);
+  if (taken_.contains(id)) id = base + hash;
+  for (int n = 2; taken_.contains(id); ++n) id = base + hash + "-" + std::to_string(n);
+  taken_.insert(id);
+  return id;
+}
+
 std::vector<std::string> PackageIds(const std::vector<FoundPackage>& packages,
                                     const std::vector<std::string>& folders) {
+  PackageIdMaker maker(folders);
   std::vector<std::string> ids;
-  std::set<std::string> taken;
   for (const FoundPackage& package : packages) {
-    std::string key = package.relative;
-    if (folders.size() > 1) key = FolderKey(folders[package.folder_index]) + '\0' + key;
-    const std::string hash = HashText(ContentHash(key));
-    const std::string base = SafeBaseName(package.relative) + "-";
-    std::string id = base + hash.substr(0, 8);
-    if (taken.contains(id)) id = base + hash;
-    for (int n = 2; taken.contains(id); ++n) id = base + hash + "-" + std::to_string(n);
-    taken.insert(id);
-    ids.push_back(id);
+    ids.push_back(maker.Make(package.folder_index, package.relative));
   }
   return ids;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,18 @@ std::string SafeBaseName(const std::string& relative);
 // Should two ids still meet, the later ones take all sixteen digits and then a counter.
 std::vector<std::string> PackageIds(const std::vector<FoundPackage>& packages,
                                     const std::vector<std::string>& folders);
+
+// The same one package at a time, each id unlike those made and taken before.
+class PackageIdMaker {
+ public:
+  explicit PackageIdMaker(const std::vector<std::string>& folders) : folders_(folders) {}
+  std::string Make(std::size_t folder_index, const std::string& relative);
+  void Take(const std::string& id) { taken_.insert(id); }
+
+ private:
+  const std::vector<std::string>& folders_;
+  std::set<std::string> taken_;
+};
 
 // Whether `id` has the form PackageIds gives: what names a picture of the catalogue.
 bool IsPackageId(std::string_view id);

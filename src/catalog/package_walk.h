@@ -18,7 +18,7 @@ struct PackageWalk {
   std::vector<std::string> providers;
   // Every other regular file, in the order of `packages`: an archive may hold maps.
   std::vector<FoundPackage> others;
-  std::vector<std::string> problems;   // "<folder>: <why it was skipped>", for stderr
+  std::vector<std::string> problems;  // "<folder>: <why it was skipped>", for stderr
 };
 
 // Walks every folder recursively, following links to folders once: a folder reached again

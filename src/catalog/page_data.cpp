@@ -103,7 +103,9 @@ bool IsJoined(const std::string& folder, const std::string& path, const std::str
 int StatusCode(const std::string& status, const std::string* where) {
   const std::optional<std::string> text = JsonStringText(status);
   const std::optional<std::string> place = where ? JsonStringText(*where) : std::nullopt;
-  if (text == "found") return place == "collection" ? 2 : place == "cache" ? 1 : 0;
+  if (text == "found") {
+    return place == "collection" ? 2 : place == "cache" ? 1 : place == "archive" ? 7 : 0;
+  }
   if (text == "stock") return 3;
   if (text == "partial") return 4;
   if (text == "unreadable") return 5;

@@ -21,7 +21,8 @@ namespace korvane::catalog {
 //   "complete": 1, 0, or null when the map's dependencies are unknown; "dependencies" and
 //   "providers": each distinct package name and providing file once; "needs": keyed by the
 //   map's index, how many packages the game or any install meets, then each other one as
-//   name index * 8 + status (2 found in the collection, 4 partial, 5 unreadable, 6 missing),
+//   name index * 8 + status (2 found in the collection, 4 partial, 5 unreadable, 6 missing,
+//   7 found in the map's archive),
 //   or as [that, provider index] when a file provides it; "music_missing": the maps whose
 //   music is missing.
 // The entries are valid ones (IsValidEntry's members), whose JSON texts are copied as they are.

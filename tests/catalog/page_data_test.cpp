@@ -43,13 +43,15 @@ TEST(PageDataTest, MapsAsColumns) {
       {"shots", R"(["shots/DM-A-0123abcd_0.png","shots/DM-A-0123abcd_1.png"])"},
       {"thumb", R"("thumbs/DM-A-0123abcd.png")"},
       {"errors", "[]"},
-      {"needs", R"({"complete":false,"packages":[)"
-                R"({"name":"Engine","status":"stock","needed_by":["DM-A"],"depth":0},)"
-                R"({"name":"Tex","status":"found","path":"/g/Textures/Tex.utx","where":"game"},)"
-                R"({"name":"Mesh","status":"found","path":"/maps/Mesh.usx","where":"collection"},)"
-                R"({"name":"Gone","status":"missing","usual_file":"Sounds/Gone.uax"},)"
-                R"({"name":"Half","status":"partial","path":"/maps/Half.utx","where":"collection"}],)"
-                R"("music":{"song":"Tune","status":"missing"},"depth_capped":false,"basis":"0"})"},
+      {"needs",
+       R"({"complete":false,"packages":[)"
+       R"({"name":"Engine","status":"stock","needed_by":["DM-A"],"depth":0},)"
+       R"({"name":"Tex","status":"found","path":"/g/Textures/Tex.utx","where":"game"},)"
+       R"({"name":"Mesh","status":"found","path":"/maps/Mesh.usx","where":"collection"},)"
+       R"({"name":"Gone","status":"missing","usual_file":"Sounds/Gone.uax"},)"
+       R"({"name":"Half","status":"partial","path":"/maps/Half.utx","where":"collection"},)"
+       R"({"name":"Boxed","status":"found","path":"/maps/P.zip//Boxed.usx","where":"archive"}],)"
+       R"("music":{"song":"Tune","status":"missing"},"depth_capped":false,"basis":"0"})"},
   });
   const JsonObject odd = Entry({
       {"id", R"("CTF-B-89abcdef")"},
@@ -120,9 +122,9 @@ TEST(PageDataTest, MapsAsColumns) {
       {"errors", R"({"1":["cannot write shots/CTF-B-89abcdef_0.png: No space left on device"]})"},
       // The last map's catalogue is older than the dependency check.
       {"complete", "[0,null,null]"},
-      {"dependencies", R"(["Mesh","Gone","Half"])"},
-      {"providers", R"(["/maps/Mesh.usx","/maps/Half.utx"])"},
-      {"needs", R"({"0":[2,[2,0],14,[20,1]]})"},
+      {"dependencies", R"(["Mesh","Gone","Half","Boxed"])"},
+      {"providers", R"(["/maps/Mesh.usx","/maps/Half.utx","/maps/P.zip//Boxed.usx"])"},
+      {"needs", R"({"0":[2,[2,0],14,[20,1],[31,2]]})"},
       {"music_missing", "[0]"},
   };
   ASSERT_EQ(object->members.size(), expected.size());

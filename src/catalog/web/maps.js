@@ -30,13 +30,13 @@ window.KorvaneMaps = (function () {
   const sparse = (value) => (value && typeof value === "object" && !Array.isArray(value) ? value : {});
 
   // A dependency's status code (its name's index times 8 plus this) in the page's data.
-  const STATUSES = ["found", "found", "found", "stock", "partial", "unreadable", "missing"];
-  const PLACES = ["the game", "the game's download cache", "the collection"];
+  const STATUSES = ["found", "found", "found", "stock", "partial", "unreadable", "missing", "found"];
+  const PLACES = ["the game", "the game's download cache", "the collection", "", "", "", "", "its archive"];
   const MET = new Set([0, 1, 3]); // met by the game or any full install
   function statusCode(needed) {
     const at = STATUSES.indexOf(text(needed.status));
     if (at !== 0) return at < 0 ? 6 : at;
-    return needed.where === "collection" ? 2 : needed.where === "cache" ? 1 : 0;
+    return { collection: 2, cache: 1, archive: 7 }[needed.where] || 0;
   }
 
   // Entries as catalog.json has them (one object per map) into the columns catalog.js holds.

@@ -1,0 +1,156 @@
+#include "catalog/catalog_archive.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "archive/archive_maps.h"
+#include "archive/archive_needs.h"
+#include "archive/container_type.h"
+#include "catalog/content_hash.h"
+#include "catalog/entry_writer.h"
+#include "package/package_summary.h"
+#include "platform/json_text.h"
+#include "platform/unique_fd.h"
+
+namespace korvane::catalog {
+
+namespace {
+
+// The archive's file as its maps' entries state it.
+struct ArchiveState {
+  std::string size;
+  std::string mtime;
+  std::string hash;  // empty until it is worked out
+};
+
+std::string MemberOf(const JsonObject& entry) {
+  const std::optional<std::string> path = JsonStringText(*entry.Find("path"));
+  const std::size_t at = path ? path->find("//") : std::string::npos;
+  return at == std::string::npos ? std::string() : path->substr(at + 2);
+}
+
+std::string NameOf(const std::string& member) { return member.substr(member.rfind('/') + 1); }
+
+std::string StemOf(const std::string& member) {
+  const std::string name = NameOf(member);
+  return name.substr(0, name.rfind('.'));
+}
+
+bool AllHave(const std::vector<const JsonObject*>& entries, std::string_view key,
+             const std::string& value) {
+  return std::ranges::all_of(entries, [&](const JsonObject* entry) {
+    const std::string* member = entry->Find(key);
+    return member != nullptr && *member == value;
+  });
+}
+
+// Takes over the last run's entries; a map whose dependencies' basis no longer holds is checked
+// again, which reads the archive once more for them.
+void KeepPrevious(ArchiveJob& job, const ArchiveContext& context, const ArchiveState& state) {
+  for (const JsonObject* previous : job.previous) {
+    JsonObject& entry = job.entries.emplace_back(*previous);
+    entry.Set("size", state.size);
+    entry.Set("mtime", state.mtime);
+    if (!state.hash.empty()) entry.Set("hash", state.hash);
+    const std::lock_guard lock(*context.ids_lock);
+    context.ids->Take(JsonStringText(*entry.Find("id")).value_or(""));
+  }
+  std::vector<JsonObject*> stale;
+  for (JsonObject& entry : job.entries) {
+    const std::string* needs = entry.Find("needs");
+    if (needs == nullptr || !context.needs->StillHolds(*needs, job.file->path)) {
+      stale.push_back(&entry);
+    }
+  }
+  if (stale.empty()) return;
+  const archive::ArchiveNeeds archived = archive::ReadArchiveNeeds(job.file->path);
+  CatalogNeeds::InArchive checker(*context.needs, job.file->path, archived);
+  for (JsonObject* entry : stale) {
+    ++job.checked;
+    const std::string member = MemberOf(*entry);
+    const auto map = std::ranges::find_if(
+        archived.maps, [&](const archive::ArchiveNeeds::Map& map) { return map.member == member; });
+    entry->Set("needs",
+               map == archived.maps.end() ? "null" : checker.Check(map->needs, StemOf(member)));
+  }
+}
+
+void ReadArchive(ArchiveJob& job, const ArchiveContext& context, const ArchiveState& state) {
+  const std::string& path = job.file->path;
+  const archive::ArchiveNeeds archived =
+      archive::ReadArchiveNeeds(path, [&](const std::string& member, package::ByteSource& source) {
+        const std::string relative = job.file->relative + "//" + member;
+        std::string id;
+        {
+          const std::lock_guard lock(*context.ids_lock);
+          id = context.ids->Make(job.file->folder_index, relative);
+        }
+        JsonObject entry = WriteEntry(
+            {id, job.folder_json, JsonPathString(relative), path + "//" + member, NameOf(member)},
+            package::ReadPackageSummary(source), context.out);
+        entry.Set("size", state.size);
+        entry.Set("mtime", state.mtime);
+        entry.Set("hash", state.hash);
+        job.entries.push_back(std::move(entry));
+        ++job.read;
+      });
+  // Its maps' needs are checked once the whole archive is read: a package they take from may
+  // come after them.
+  CatalogNeeds::InArchive checker(*context.needs, path, archived);
+  for (std::size_t i = 0; i < archived.maps.size(); ++i) {
+    ++job.checked;
+    const archive::ArchiveNeeds::Map& map = archived.maps[i];
+    job.entries[i].Set("needs", checker.Check(map.needs, StemOf(map.member)));
+  }
+  job.problems = archive::ReportLines(archived.report);
+}
+
+}  // namespace
+
+std::optional<std::string> ArchiveOfPath(const std::string& path_json) {
+  const std::optional<std::string> path = JsonStringText(path_json);
+  const std::size_t at = path ? path->find("//") : std::string::npos;
+  if (at == std::string::npos) return std::nullopt;
+  return path->substr(0, at);
+}
+
+void CatalogueArchive(ArchiveJob& job, const ArchiveContext& context) {
+  const std::string& path = job.file->path;
+  const UniqueFd fd = OpenForReading(path);
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!job.previous.empty()) {
+      job.problems.push_back(std::string("cannot read the archive: ") + std::strerror(errno));
+    }
+    return;
+  }
+  ArchiveState state{std::to_string(info.st_size), JsonString(IsoUtcTime(info.st_mtim)), ""};
+  const bool reusable = !context.force && !job.previous.empty() &&
+                        std::ranges::all_of(job.previous, [&](const JsonObject* entry) {
+                          return context.pictures_present(*entry);
+                        });
+  if (reusable && AllHave(job.previous, "size", state.size) &&
+      AllHave(job.previous, "mtime", state.mtime)) {
+    KeepPrevious(job, context, state);
+    return;
+  }
+  // Only a file that was no archive last time is told by its bytes again.
+  if (job.previous.empty() && !archive::IsArchiveFile(path)) return;
+  const std::optional<std::uint64_t> content = HashOfDescriptor(fd.get());
+  if (!content) {
+    job.problems.push_back(std::string("cannot read the archive: ") + std::strerror(errno));
+    return;
+  }
+  state.hash = JsonString(HashText(*content));
+  if (reusable && AllHave(job.previous, "hash", state.hash)) {
+    KeepPrevious(job, context, state);
+    return;
+  }
+  ReadArchive(job, context, state);
+}
+
+}  // namespace korvane::catalog

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_json.h"
+#include "catalog/catalog_needs.h"
+#include "catalog/package_ids.h"
+#include "catalog/package_walk.h"
+
+namespace korvane::catalog {
+
+// A file under the catalogued folders that may be an archive, and the maps it gives: each an
+// entry whose path is "<archive>//<member>", whose size, time and hash are the archive's.
+struct ArchiveJob {
+  const FoundPackage* file = nullptr;
+  std::string folder_json;
+  std::vector<const JsonObject*> previous;  // the last run's entries of maps in it
+  std::vector<JsonObject> entries;          // one per map, in the archive's order
+  std::size_t read = 0;                     // maps read this run (the others were kept)
+  std::size_t checked = 0;                  // maps whose dependencies were checked again
+  std::vector<std::string> problems;        // "member: why" for each member passed over
+};
+
+// What archive jobs share; used from several threads.
+struct ArchiveContext {
+  std::string out;  // ending in "/"
+  bool force = false;
+  CatalogNeeds* needs = nullptr;
+  PackageIdMaker* ids = nullptr;
+  std::mutex* ids_lock = nullptr;
+  std::function<bool(const JsonObject&)> pictures_present;
+};
+
+// Catalogues the maps of the archive: the last run's entries as they are when the archive's
+// size and time (or else contents) are unchanged, every map read from memory otherwise.
+// Leaves `entries` empty when the file is no archive.
+void CatalogueArchive(ArchiveJob& job, const ArchiveContext& context);
+
+// The archive an entry's path names ("<archive>//<member>"), or nothing for a plain map.
+std::optional<std::string> ArchiveOfPath(const std::string& path_json);
+
+}  // namespace korvane::catalog

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_build.h"
+#include "catalog/catalog_json.h"
+#include "collection/map_fixtures.h"
+#include "platform/json_text.h"
+#include "support/archive_builder.h"
+#include "support/sample_maps.h"
+#include "support/temp_folder.h"
+
+namespace korvane::catalog {
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::ArchiveFormat;
+using fixtures::Bytes;
+using fixtures::WriteArchive;
+using testing::AsText;
+
+Bytes ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Maps in archives: a zip of two sample maps under Maps/, a 7z whose map takes a mesh from a
+// package it ships, a zip under a name that does not say so, and a file that is no archive.
+class CatalogArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp_.IsValid());
+    ASSERT_EQ(fixtures::WriteSampleMaps(QString::fromStdString(temp_.path() + "samples")), "");
+    sunrise_ = ReadBytes(temp_.path() + "samples/DM-KorvaneSunrise.ut2");
+    copper_ = ReadBytes(temp_.path() + "samples/BR-CopperField.ut2");
+    WriteZip({{"Maps/DM-KorvaneSunrise.ut2", sunrise_}, {"Maps/BR-CopperField.ut2", copper_}});
+    const Bytes map = testing::MapPackage({{"Crates", "", "Crate", "StaticMesh"}}, "");
+    temp_.WriteFile(
+        "maps/sub/Shipped.7z",
+        AsText(WriteArchive(ArchiveFormat::kSevenZip,
+                            {{"DM-Shipped.ut2", map},
+                             {"StaticMeshes/Crates.usx",
+                              testing::ProviderPackage({{"", "", "Crate", "StaticMesh"}})}})));
+    temp_.WriteFile("maps/Disguised.bin",
+                    AsText(WriteArchive(ArchiveFormat::kZip, {{"DM-Lone.ut2", map}})));
+    temp_.WriteFile("maps/notes.txt", "no archive\n");
+  }
+
+  void WriteZip(const std::vector<fixtures::ArchiveItem>& items) {
+    temp_.WriteFile("maps/Pack.zip", AsText(WriteArchive(ArchiveFormat::kZip, items)));
+  }
+
+  CatalogReport Build() {
+    CatalogObserver quiet;
+    return BuildCatalog({{temp_.path() + "maps"}, temp_.path() + "out", 2, false, {}}, quiet);
+  }
+
+  // The entries of catalog.json by their path.
+  std::map<std::string, JsonObject> Entries() const {
+    std::ifstream in(temp_.path() + "out/catalog.json", std::ios::binary);
+    const std::string json{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::map<std::string, JsonObject> entries;
+    for (const JsonObject& entry : ParseCatalogMaps(json).value_or(std::vector<JsonObject>{})) {
+      entries.emplace(JsonStringText(*entry.Find("path")).value_or("?"), entry);
+    }
+    return entries;
+  }
+
+  testing::TempFolder temp_;
+  Bytes sunrise_;
+  Bytes copper_;
+};
+
+TEST_F(CatalogArchiveTest, EveryMapInEveryArchiveWithItsPicturesAndDependencies) {
+  const CatalogReport report = Build();
+  ASSERT_EQ(report.fatal, "");
+  EXPECT_EQ(report.maps, 4U);
+  EXPECT_EQ(report.read, 4U);
+  EXPECT_TRUE(report.failed.empty());
+  const std::map<std::string, JsonObject> entries = Entries();
+  ASSERT_EQ(entries.size(), 4U);
+  const JsonObject& sunrise = entries.at("Pack.zip//Maps/DM-KorvaneSunrise.ut2");
+  EXPECT_EQ(*sunrise.Find("file"),
+            korvane::JsonString(temp_.path() + "maps/Pack.zip//Maps/DM-KorvaneSunrise.ut2"));
+  EXPECT_EQ(*sunrise.Find("title"), "\"Korvane Sunrise\"");
+  const std::vector<std::string> shots = JsonStringList(*sunrise.Find("shots"));
+  EXPECT_EQ(shots.size(), 4U);
+  for (const std::string& shot : shots) EXPECT_TRUE(fs::exists(temp_.path() + "out/" + shot));
+  EXPECT_EQ(*sunrise.Find("size"), std::to_string(fs::file_size(temp_.path() + "maps/Pack.zip")));
+  // The archive's own mesh package makes its map complete; the same map alone is not.
+  const std::string shipped = *entries.at("sub/Shipped.7z//DM-Shipped.ut2").Find("needs");
+  EXPECT_NE(shipped.find("\"complete\":true"), std::string::npos) << shipped;
+  EXPECT_NE(shipped.find("\"where\":\"archive\""), std::string::npos) << shipped;
+  const std::string lone = *entries.at("Disguised.bin//DM-Lone.ut2").Find("needs");
+  EXPECT_NE(lone.find("\"complete\":false"), std::string::npos) << lone;
+}
+
+TEST_F(CatalogArchiveTest, UnchangedArchivesAreNotReadAgainAndAChangedOneIs) {
+  ASSERT_EQ(Build().fatal, "");
+  CatalogReport report = Build();
+  EXPECT_EQ(report.read, 0U);
+  EXPECT_EQ(report.reused, 4U);
+  EXPECT_EQ(report.checked, 0U);
+
+  // One map leaves the zip: its entry goes, and its pictures with it.
+  const std::string copper_thumb =
+      JsonStringText(*Entries().at("Pack.zip//Maps/BR-CopperField.ut2").Find("thumb")).value();
+  WriteZip({{"Maps/DM-KorvaneSunrise.ut2", sunrise_}});
+  report = Build();
+  EXPECT_EQ(report.maps, 3U);
+  EXPECT_EQ(report.read, 1U);
+  EXPECT_EQ(report.removed, 1U);
+  EXPECT_FALSE(fs::exists(temp_.path() + "out/" + copper_thumb));
+  EXPECT_TRUE(Entries().contains("Pack.zip//Maps/DM-KorvaneSunrise.ut2"));
+}
+
+TEST_F(CatalogArchiveTest, HostileMemberNamesStayInsideTheCatalogue) {
+  WriteZip({{"../../Escape.ut2", sunrise_}, {"C:\\Maps\\Drive.ut2", copper_}});
+  const CatalogReport report = Build();
+  ASSERT_EQ(report.fatal, "");
+  const std::map<std::string, JsonObject> entries = Entries();
+  EXPECT_TRUE(entries.contains("Pack.zip//Escape.ut2"));
+  EXPECT_TRUE(entries.contains("Pack.zip//Maps/Drive.ut2"));
+  EXPECT_FALSE(fs::exists(temp_.path() + "Escape.ut2"));
+  for (const auto& [path, entry] : entries) {
+    for (const std::string& shot : JsonStringList(*entry.Find("shots"))) {
+      EXPECT_TRUE(shot.starts_with("shots/") && shot.find("..") == std::string::npos) << shot;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvane::catalog
