@@ -278,7 +278,7 @@ void BM_PngSettings(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_PngSettings)
-    ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 6}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 6, 9}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

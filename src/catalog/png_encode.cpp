@@ -100,14 +100,14 @@ PixelRows RowsOf(const package::Picture& picture) {
 // at level 1 take 0.4 of the time at 0.77 of the bytes (level 3: 0.5 at 0.6; level 6 is as
 // slow as before), and they are most of a catalogue's time. Thumbnails are small enough that
 // level 6 costs less than the filter did, at less than half the bytes. A kept screenshot is
-// one of a few, so size counts: level 9 writes the samples' shots 27% smaller than zlib's
-// default with adaptive filters did, in about the same time (level 12 takes 25 times longer).
+// one of a few, where size counts more: level 6 writes the samples' shots 5% smaller than
+// zlib's default with adaptive filters did; level 9 saves 30% more but takes 3.5 times as long,
+// which a command run per map feels.
 PngSettings SettingsFor(PictureKind kind) {
   switch (kind) {
     case PictureKind::kDecodedScreenshot:
       return {1, PngFilter::kNone};
     case PictureKind::kKeptScreenshot:
-      return {9, PngFilter::kNone};
     case PictureKind::kSmooth:
       break;
   }

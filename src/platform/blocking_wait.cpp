@@ -1,11 +1,12 @@
 #include "platform/blocking_wait.h"
 
-#include <QThread>
+#include <chrono>
+#include <thread>
 
 namespace korvane {
 
 void Wait(int milliseconds) {
-  if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 }  // namespace korvane

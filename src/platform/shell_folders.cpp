@@ -20,6 +20,4 @@ std::string ShellFolder(const std::string& name) {
   return QDir::cleanPath(path).toStdString();
 }
 
-std::string HomeFolder() { return QDir::cleanPath(QDir::homePath()).toStdString(); }
-
 }  // namespace korvane

@@ -1,10 +1,10 @@
 #include "platform/wine_registry.h"
 
-#include <QDir>
 #include <cstdlib>
 
 #include "platform/ascii_case.h"
 #include "platform/folder_path.h"
+#include "platform/home_folder.h"
 #include "platform/regular_file.h"
 
 namespace korvane {
@@ -35,7 +35,7 @@ std::string HiveFile(std::uint32_t root_key, const std::string& prefix) {
 std::string DefaultWinePrefix() {
   const char* prefix = std::getenv("WINEPREFIX");
   if (prefix != nullptr && *prefix != '\0') return prefix;
-  return QDir::homePath().toStdString() + "/.wine";
+  return FolderPath(HomeFolder()) + ".wine";
 }
 
 RegistryHive::RegistryHive(std::uint32_t root_key, const std::string& prefix)
