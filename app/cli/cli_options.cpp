@@ -1,6 +1,7 @@
 #include "cli/cli_options.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace korvane::cli {
 
@@ -35,12 +36,29 @@ std::string OptionLines(std::span<const OptionSpec> options) {
 
 }  // namespace
 
+namespace {
+
+void CheckDeclared(std::span<const OptionSpec> declared, std::string_view option) {
+  if (std::ranges::find(declared, option, &OptionSpec::name) == declared.end()) {
+    throw std::logic_error("the command declares no option " + std::string(option));
+  }
+}
+
+}  // namespace
+
+bool ParsedCommand::Has(std::string_view option) const {
+  CheckDeclared(declared, option);
+  return options.contains(option);
+}
+
 std::string ParsedCommand::Value(std::string_view option, std::string_view fallback) const {
+  CheckDeclared(declared, option);
   const auto found = options.find(option);
   return std::string(found == options.end() ? fallback : std::string_view(found->second));
 }
 
 std::vector<std::string> ParsedCommand::Values(std::string_view option) const {
+  CheckDeclared(declared, option);
   const auto found = all_values.find(option);
   return found == all_values.end() ? std::vector<std::string>() : found->second;
 }
@@ -56,6 +74,7 @@ ParseResult ParseCommand(const CommandSyntax& syntax, const std::vector<std::str
 
   ParseResult result;
   ParsedCommand& parsed = result.command;
+  parsed.declared = syntax.options;
   const std::string operand(syntax.operand);
   for (auto arg = args.begin(); arg != args.end(); ++arg) {
     if (arg == end_of_options) continue;

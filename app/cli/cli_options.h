@@ -28,12 +28,16 @@ struct CommandSyntax {
   std::string_view examples;  // argument lines after "korvane-cli <name> "
 };
 
+// A command line as its command's syntax reads it. Asking for an option the syntax does not
+// declare is a slip of the program's own (a misspelt name would otherwise read as never
+// given): it throws std::logic_error, which every test of the command meets.
 struct ParsedCommand {
   std::map<std::string, std::string, std::less<>> options;                  // a flag maps to ""
   std::map<std::string, std::vector<std::string>, std::less<>> all_values;  // in the order given
   std::vector<std::string> operands;
+  std::span<const OptionSpec> declared;  // the syntax's options
 
-  bool Has(std::string_view option) const { return options.contains(option); }
+  bool Has(std::string_view option) const;
   // The option's value; `fallback` when it was not given. The last one given counts.
   std::string Value(std::string_view option, std::string_view fallback) const;
   // Every value given for an option, in order; none when it was not given.

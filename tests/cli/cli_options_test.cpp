@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,16 @@ TEST(CliOptionsTest, ParsesOptionsAndOperandsAlike) {
     EXPECT_EQ(result.command.options, c.options);
     EXPECT_EQ(result.command.operands, c.operands);
   }
+}
+
+TEST(CliOptionsTest, AskingForAnOptionTheCommandLacksIsAnError) {
+  const ParsedCommand command = ParseCommand(kMany, {"--json", "a"}).command;
+  EXPECT_TRUE(command.Has("--json"));
+  EXPECT_EQ(command.Value("--cache", "none"), "none");
+  // A misspelt name would otherwise read as an option never given.
+  EXPECT_THROW(command.Has("--jsno"), std::logic_error);
+  EXPECT_THROW(command.Value("--png", ""), std::logic_error);
+  EXPECT_THROW(command.Values("--game"), std::logic_error);
 }
 
 TEST(CliOptionsTest, UsageAndHelpComeFromTheSameTable) {
