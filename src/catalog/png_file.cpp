@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace korvane::catalog {
@@ -30,6 +31,28 @@ std::vector<Tap> Taps(int source, int target) {
   return taps;
 }
 
+// Each 2x2 square into one pixel, as the taps below would weigh it (a quarter each), in
+// integers: the sums are exact either way and the quotients round alike, as no quotient of
+// these sums lies nearer a half than 1/2040 without being one.
+void Halve(const package::Picture& picture, package::Picture& half) {
+  const std::size_t row = static_cast<std::size_t>(picture.width) * 4;
+  std::uint8_t* out = half.rgba.data();
+  for (int y = 0; y < half.height; ++y) {
+    const std::uint8_t* top = picture.rgba.data() + static_cast<std::size_t>(y) * 2 * row;
+    const std::uint8_t* bottom = top + row;
+    for (int x = 0; x < half.width; ++x, top += 8, bottom += 8, out += 4) {
+      const std::uint32_t a0 = top[3], a1 = top[7], a2 = bottom[3], a3 = bottom[7];
+      const std::uint32_t alpha = a0 + a1 + a2 + a3;
+      for (int c = 0; c < 3; ++c) {
+        const std::uint32_t sum =
+            a0 * top[c] + a1 * top[4 + c] + a2 * bottom[c] + a3 * bottom[4 + c];
+        out[c] = alpha == 0 ? 0 : static_cast<std::uint8_t>((2 * sum + alpha) / (2 * alpha));
+      }
+      out[3] = static_cast<std::uint8_t>((alpha + 2) / 4);
+    }
+  }
+}
+
 }  // namespace
 
 package::Picture FitInside(const package::Picture& picture, int width, int height) {
@@ -39,6 +62,11 @@ package::Picture FitInside(const package::Picture& picture, int width, int heigh
   fitted.width = std::clamp(static_cast<int>(std::lround(picture.width * scale)), 1, width);
   fitted.height = std::clamp(static_cast<int>(std::lround(picture.height * scale)), 1, height);
   fitted.rgba.resize(static_cast<std::size_t>(fitted.width) * fitted.height * 4);
+  // A screenshot to a thumbnail is most often exactly half each way.
+  if (picture.width == fitted.width * 2 && picture.height == fitted.height * 2) {
+    Halve(picture, fitted);
+    return fitted;
+  }
   const std::vector<Tap> across = Taps(picture.width, fitted.width);
   const std::vector<Tap> down = Taps(picture.height, fitted.height);
   const auto source = [&](int x, int y) {

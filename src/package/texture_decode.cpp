@@ -1,5 +1,8 @@
 #include "package/texture_decode.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace korvane::package {
 
 namespace {
@@ -83,12 +86,14 @@ Picture DecodeBlocks(std::uint8_t format, int width, int height, std::span<const
           InterpolatedAlpha(block, texels);
         }
       }
-      for (int i = 0; i < 16; ++i) {
-        const int x = bx * 4 + i % 4;
-        const int y = by * 4 + i / 4;
-        if (x >= width || y >= height) continue;
-        std::uint8_t* pixel = picture.rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
-        for (int k = 0; k < 4; ++k) pixel[k] = texels[i][k];
+      // A block's rows are four pixels each, whole but at the right and bottom edges.
+      const int columns = std::min(4, width - bx * 4);
+      const int rows = std::min(4, height - by * 4);
+      for (int row = 0; row < rows; ++row) {
+        std::uint8_t* pixel =
+            picture.rgba.data() + (static_cast<std::size_t>(by * 4 + row) * width + bx * 4) * 4;
+        std::memcpy(pixel, reinterpret_cast<const std::uint8_t*>(texels) + row * 16,
+                    static_cast<std::size_t>(columns) * 4);
       }
     }
   }

@@ -280,5 +280,29 @@ TEST(FitInsideTest, AveragesTheCoveredPixels) {
             (std::vector<std::uint8_t>{9, 9, 9, 128}));
 }
 
+TEST(FitInsideTest, HalvingRoundsAsTheAreaAverageDoes) {
+  // 2x2 pixels, grey with alpha, into one: colour sum(alpha * c) / sum(alpha), alpha the mean,
+  // each rounded half up.
+  struct Case {
+    std::uint8_t grey[4], alpha[4], out_grey, out_alpha;
+  };
+  const Case cases[] = {{{0, 255, 255, 0}, {255, 255, 255, 255}, 128, 255},
+                        {{200, 0, 0, 0}, {1, 0, 0, 0}, 200, 0},
+                        {{10, 20, 0, 0}, {3, 1, 0, 0}, 13, 1},
+                        {{90, 90, 90, 90}, {0, 0, 0, 0}, 0, 0},
+                        {{1, 2, 3, 4}, {2, 2, 2, 0}, 2, 2},
+                        {{255, 254, 0, 7}, {254, 253, 1, 9}, 250, 129}};
+  for (const Case& c : cases) {
+    package::Picture picture{2, 2, {}};
+    for (int i = 0; i < 4; ++i) {
+      picture.rgba.insert(picture.rgba.end(), {c.grey[i], c.grey[i], c.grey[i], c.alpha[i]});
+    }
+    const package::Picture fitted = FitInside(picture, 1, 1);
+    EXPECT_EQ(fitted.rgba,
+              (std::vector<std::uint8_t>{c.out_grey, c.out_grey, c.out_grey, c.out_alpha}))
+        << int(c.out_grey);
+  }
+}
+
 }  // namespace
 }  // namespace korvane::catalog
