@@ -52,6 +52,9 @@ bool BuildIndex(const ParsedCommand& command, collection::ProviderIndex& index) 
   return true;
 }
 
+// A map is named by its file's base name in what needs what.
+std::string StemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
 class DepsRun {
  public:
   DepsRun(const collection::ProviderIndex& index, const ParsedCommand& command,
@@ -71,12 +74,16 @@ class DepsRun {
       if (map.read) read.push_back(&map.needs);
     }
     resolver_.ReadAhead(read, 0);
+    std::vector<collection::ResolvedMap> resolved(paths.size());
+    ParallelFor(paths.size(), 0, [&](std::size_t i) {
+      if (maps[i].read) resolved[i] = resolver_.Resolve(maps[i].needs, StemOf(paths[i]));
+    });
     for (std::size_t i = 0; i < paths.size(); ++i) {
       if (ReportPackageProblem(paths[i])) {
         failed_ = true;
         continue;
       }
-      Report({paths[i], ""}, maps[i], resolver_);
+      Report({paths[i], ""}, maps[i], resolved[i]);
     }
   }
 
@@ -87,7 +94,9 @@ class DepsRun {
     archive::AddArchiveProviders(path, archived, index);
     collection::Resolver resolver(index, stock_applies_);
     for (const archive::ArchiveNeeds::Map& map : archived.maps) {
-      Report({path, map.member}, map.needs, resolver);
+      Report({path, map.member}, map.needs,
+             map.needs.read ? resolver.Resolve(map.needs.needs, StemOf(map.member))
+                            : collection::ResolvedMap());
     }
     for (const std::string& line : archive::ReportLines(archived.report)) {
       ReportProblem(path, line);
@@ -102,15 +111,12 @@ class DepsRun {
 
  private:
   void Report(const MapOrigin& origin, const collection::MapNeedsRead& map,
-              collection::Resolver& resolver) {
+              const collection::ResolvedMap& resolved) {
     if (!map.read) {
       ReportProblem(origin.Name(), map.error);
       failed_ = true;
       return;
     }
-    const std::string name = origin.PackageFile();
-    const std::string stem = std::filesystem::path(name).stem().string();
-    const collection::ResolvedMap resolved = resolver.Resolve(map.needs, stem);
     context_.out.Write(json_ ? DepsJsonLine(origin, resolved, map.needs.errors)
                              : DepsPlainText(origin, resolved));
     context_.out.Flush();

@@ -152,12 +152,7 @@ bool CatalogNeeds::StillHolds(std::string_view stored, const std::string& archiv
 std::string CatalogNeeds::Check(package::ByteSource& source, const std::string& map_name) {
   const collection::MapNeedsRead map = collection::TryReadMapNeeds(source);
   if (!map.read) return "null";  // the entry's errors already say why
-  collection::ResolvedMap resolved;
-  {
-    const std::lock_guard lock(lock_);
-    resolved = resolver_.Resolve(map.needs, map_name);
-  }
-  return Value(resolved, {});
+  return Value(resolver_.Resolve(map.needs, map_name), {});
 }
 
 std::string CatalogNeeds::Value(const collection::ResolvedMap& resolved,

@@ -1,5 +1,6 @@
 #include "collection/resolver.h"
 
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -93,18 +94,31 @@ bool ResolvedMap::Complete() const {
   return music != MusicStatus::kMissing;
 }
 
+// The caches are read under a shared lock and filled under a sole one, the file read between
+// the two: two threads may read one package at once, the first one's facts are kept. A map's
+// nodes stay where they are, so what is handed out stays valid.
 const PackageFacts& Resolver::FactsOf(const Provider& provider) {
   if (provider.held != nullptr) return provider.held->facts;
-  const auto found = facts_.find(provider.path);
-  if (found != facts_.end()) return found->second;
-  return facts_.emplace(provider.path, ReadPackageFactsOfFile(provider.path)).first->second;
+  {
+    const std::shared_lock lock(cache_lock_);
+    const auto found = facts_.find(provider.path);
+    if (found != facts_.end()) return found->second;
+  }
+  PackageFacts facts = ReadPackageFactsOfFile(provider.path);
+  const std::unique_lock lock(cache_lock_);
+  return facts_.emplace(provider.path, std::move(facts)).first->second;
 }
 
 const std::vector<PackageCopy>& Resolver::CopiesOf(const std::string& name) {
   const std::string key = AsciiUpperCopy(name);
-  const auto found = copies_.find(key);
-  if (found != copies_.end()) return found->second;
-  return copies_.emplace(key, DifferingCopies(index_.Copies(name))).first->second;
+  {
+    const std::shared_lock lock(cache_lock_);
+    const auto found = copies_.find(key);
+    if (found != copies_.end()) return found->second;
+  }
+  std::vector<PackageCopy> copies = DifferingCopies(index_.Copies(name));
+  const std::unique_lock lock(cache_lock_);
+  return copies_.emplace(key, std::move(copies)).first->second;
 }
 
 void Resolver::ReadAhead(std::span<const MapNeeds* const> maps, int jobs) {
@@ -120,8 +134,12 @@ void Resolver::ReadAhead(std::span<const MapNeeds* const> maps, int jobs) {
         if (!seen.insert(AsciiUpperCopy(needed.name)).second) continue;
         const Provider* provider = index_.FindPackage(needed.name);
         if (provider == nullptr) continue;
-        const auto known = facts_.find(provider->path);
-        if (provider->held == nullptr && known == facts_.end()) {
+        bool known = true;
+        {
+          const std::shared_lock lock(cache_lock_);
+          known = facts_.contains(provider->path);
+        }
+        if (provider->held == nullptr && !known) {
           unread.emplace_back(provider->path, needed.name);
         } else if (!IsStockPackage(needed.name)) {
           next.push_back(&FactsOf(*provider).needs);
@@ -131,6 +149,7 @@ void Resolver::ReadAhead(std::span<const MapNeeds* const> maps, int jobs) {
     std::vector<PackageFacts> read(unread.size());
     ParallelFor(unread.size(), jobs,
                 [&](std::size_t i) { read[i] = ReadPackageFactsOfFile(unread[i].first); });
+    const std::unique_lock lock(cache_lock_);
     for (std::size_t i = 0; i < unread.size(); ++i) {
       const auto [facts, added] = facts_.emplace(unread[i].first, std::move(read[i]));
       // A stock package's needs are the game's own, as in Resolve.

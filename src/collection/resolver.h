@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <shared_mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,7 +68,7 @@ class Resolver {
   Resolver(const ProviderIndex& index, bool stock_applies)
       : index_(index), stock_applies_(stock_applies) {}
 
-  // `map_name` names the map in `needed_by`.
+  // `map_name` names the map in `needed_by`. May be called from several threads at once.
   ResolvedMap Resolve(const MapNeeds& needs, std::string_view map_name = {});
 
   // Reads the tables of the packages found for these maps' needs, and for theirs in turn, up
@@ -81,6 +82,7 @@ class Resolver {
 
   const ProviderIndex& index_;
   bool stock_applies_;
+  std::shared_mutex cache_lock_;                            // over the two below
   std::map<std::string, PackageFacts> facts_;               // by path
   std::map<std::string, std::vector<PackageCopy>> copies_;  // by upper-case name
 };
