@@ -73,6 +73,11 @@ class PackageTables {
   std::int32_t FindExportOfClass(std::string_view class_name) const;
 
  private:
+  // Each table after the header is read and its place checked.
+  void ReadNames(ByteSource& source);
+  void ReadImports(ByteSource& source);
+  void ReadExports(ByteSource& source);
+
   PackageHeader header_;
   // Every name's text back to back; name i is [starts[i], starts[i + 1]).
   std::string name_pool_;
