@@ -68,18 +68,19 @@ void CheckTable(const char* what, std::int32_t count, std::int32_t offset, std::
   }
 }
 
+// Kept out of the loops below, which stay small enough to inline their checks.
+[[noreturn, gnu::cold]] void ThrowNotA(const char* what, std::int32_t value, const char* kind) {
+  throw PackageError(std::string(what) + " " + std::to_string(value) + " is not " + kind);
+}
+
 std::int32_t NameIndexAt(const PackageTables& tables, ByteCursor& cursor, const char* what) {
   const std::int32_t index = cursor.CompactIndex();
-  if (!tables.IsNameIndex(index)) {
-    throw PackageError(std::string(what) + " " + std::to_string(index) + " is not a name");
-  }
+  if (!tables.IsNameIndex(index)) ThrowNotA(what, index, "a name");
   return index;
 }
 
 std::int32_t CheckedReference(const PackageTables& tables, std::int32_t value, const char* what) {
-  if (!tables.IsReference(value)) {
-    throw PackageError(std::string(what) + " " + std::to_string(value) + " is not an object");
-  }
+  if (!tables.IsReference(value)) ThrowNotA(what, value, "an object");
   return value;
 }
 
@@ -161,15 +162,6 @@ void PackageTables::ReadExports(ByteSource& source) {
     }
     exports_.push_back(item);
   });
-}
-
-bool PackageTables::IsNameIndex(std::int64_t index) const {
-  return index >= 0 && index < header_.name_count;
-}
-
-bool PackageTables::IsReference(std::int64_t reference) const {
-  return reference >= -static_cast<std::int64_t>(header_.import_count) &&
-         reference <= header_.export_count;
 }
 
 std::string_view PackageTables::Name(std::int32_t index) const {
