@@ -1,7 +1,6 @@
 #include "catalog/catalog_build.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,7 +34,6 @@
 #include "package/byte_source.h"
 #include "package/package_summary.h"
 #include "platform/case_insensitive_files.h"
-#include "platform/descriptor_io.h"
 #include "platform/folder_lock.h"
 #include "platform/folder_path.h"
 #include "platform/json_text.h"
@@ -63,22 +61,9 @@ std::optional<std::string> ReadText(const std::string& path) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-// Writes under a temporary name beside the file and renames it over, so that the file is
-// either the old one or the whole new one. The temporary name is of the kind a later run clears
-// away once its writer has ended, should this one be stopped in between.
-bool WriteWhole(const std::string& path, const std::function<bool(const std::string&)>& write) {
-  const std::string temp = TemporaryPathFor(path);
-  if (write(temp) && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-  ::unlink(temp.c_str());
-  return false;
-}
-
+// Whole or not at all, as every file of the catalogue; errno says why not.
 bool WriteText(const std::string& path, std::string_view text) {
-  return WriteWhole(path, [&](const std::string& temp) {
-    UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    return fd && WriteAll(fd.get(), {bytes, text.size()}) && fd.Close();
-  });
+  return ReplaceFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 bool Exists(const std::string& path) {
@@ -426,13 +411,15 @@ CatalogReport Builder::Run() {
   for (const WebFile& file : WebPageFiles()) {
     if (ReadText(out_ + file.name) == file.text) continue;
     if (!WriteText(out_ + file.name, file.text)) {
-      report_.fatal = "cannot write " + out_ + file.name + ": " + SystemError(errno);
+      const int cause = errno;
+      report_.fatal = "cannot write " + out_ + file.name + ": " + SystemError(cause);
       return report_;
     }
   }
   // catalog.json last: it is what the next run trusts.
   if (!WriteText(out_ + "catalog.js", script) || !WriteText(out_ + "catalog.json", json)) {
-    report_.fatal = "cannot write the catalogue in " + out_ + ": " + SystemError(errno);
+    const int cause = errno;
+    report_.fatal = "cannot write the catalogue in " + out_ + ": " + SystemError(cause);
     return report_;
   }
 

@@ -9,12 +9,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "catalog/content_hash.h"
 #include "platform/ascii_case.h"
 #include "platform/case_insensitive_files.h"
 #include "platform/descriptor_io.h"
-#include "platform/folder_path.h"
 #include "platform/unique_fd.h"
 
 namespace korvane::install {
@@ -59,13 +60,13 @@ std::string Reason(const std::string& name, int error_number) {
 // A temporary in the folder holding `bytes`, named as the cache names its temporaries.
 bool WriteTemporary(int folder, const std::string& name, std::span<const std::uint8_t> bytes,
                     std::string& temporary, std::string& error) {
-  temporary = SplitPath(TemporaryPathFor(name)).name;
-  UniqueFd fd(::openat(folder, temporary.c_str(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-  if (fd && WriteAll(fd.get(), bytes) && fd.Close()) return true;
-  error = Reason(name, errno);
-  ::unlinkat(folder, temporary.c_str(), 0);
-  return false;
+  std::optional<std::string> written = WriteTemporaryFor(folder, name, bytes);
+  if (!written) {
+    error = Reason(name, errno);
+    return false;
+  }
+  temporary = std::move(*written);
+  return true;
 }
 
 // Renames `from` to `to` unless `to` exists. Where the file system cannot rename so, `to` is

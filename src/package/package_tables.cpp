@@ -1,5 +1,6 @@
 #include "package/package_tables.h"
 
+#include "convert/little_endian.h"
 #include "package/byte_cursor.h"
 #include "platform/ascii_case.h"
 
@@ -21,9 +22,7 @@ constexpr std::uint64_t kMinExportEntry = 12;
 
 PackageHeader ReadHeader(ByteSource& source) {
   std::uint8_t tag[4] = {};
-  if (source.size() < 36 || !source.ReadAt(0, tag) ||
-      (tag[0] | (tag[1] << 8) | (tag[2] << 16) | (static_cast<std::uint32_t>(tag[3]) << 24)) !=
-          kPackageTag) {
+  if (source.size() < 36 || !source.ReadAt(0, tag) || ReadLittleEndian(tag, 0, 4) != kPackageTag) {
     throw PackageError("not an Unreal package");
   }
   ByteCursor cursor(source, 4, std::min<std::uint64_t>(source.size(), 1024));
@@ -69,6 +68,36 @@ void CheckTable(const char* what, std::int32_t count, std::int32_t offset, std::
   }
 }
 
+// Kept out of the loops below, which stay small enough to inline their checks.
+[[noreturn, gnu::cold]] void ThrowNotA(const char* what, std::int32_t value, const char* kind) {
+  throw PackageError(std::string(what) + " " + std::to_string(value) + " is not " + kind);
+}
+
+std::int32_t NameIndexAt(const PackageTables& tables, ByteCursor& cursor, const char* what) {
+  const std::int32_t index = cursor.CompactIndex();
+  if (!tables.IsNameIndex(index)) ThrowNotA(what, index, "a name");
+  return index;
+}
+
+std::int32_t CheckedReference(const PackageTables& tables, std::int32_t value, const char* what) {
+  if (!tables.IsReference(value)) ThrowNotA(what, value, "an object");
+  return value;
+}
+
+// Reads `count` entries from `offset` on; a damaged entry's error says which table and entry.
+template <typename ReadEntry>
+void EachEntry(ByteSource& source, const char* table, std::int32_t count, std::int32_t offset,
+               ReadEntry&& read_entry) {
+  std::int32_t entry = 0;
+  try {
+    ByteCursor cursor(source, static_cast<std::uint64_t>(offset), source.size(), kTableBlock);
+    for (; entry < count; ++entry) read_entry(cursor);
+  } catch (const PackageError& error) {
+    throw PackageError(std::string(table) + " table, entry " + std::to_string(entry) + ": " +
+                       error.what());
+  }
+}
+
 }  // namespace
 
 PackageTables PackageTables::Read(ByteSource& source) {
@@ -79,86 +108,60 @@ PackageTables PackageTables::Read(ByteSource& source) {
   CheckTable("name", h.name_count, h.name_offset, kMinNameEntry, h, size);
   CheckTable("import", h.import_count, h.import_offset, kMinImportEntry, h, size);
   CheckTable("export", h.export_count, h.export_offset, kMinExportEntry, h, size);
-
-  const auto name_index = [&](ByteCursor& cursor, const char* what) {
-    const std::int32_t index = cursor.CompactIndex();
-    if (!tables.IsNameIndex(index)) {
-      throw PackageError(std::string(what) + " " + std::to_string(index) + " is not a name");
-    }
-    return index;
-  };
-  const auto reference = [&](std::int32_t value, const char* what) {
-    if (!tables.IsReference(value)) {
-      throw PackageError(std::string(what) + " " + std::to_string(value) + " is not an object");
-    }
-    return value;
-  };
-
   // Counts are bounded by the file size above, so reserving from them is safe.
-  std::int32_t entry = 0;
-  try {
-    ByteCursor cursor(source, static_cast<std::uint64_t>(h.name_offset), size, kTableBlock);
-    tables.name_starts_.reserve(static_cast<std::size_t>(h.name_count) + 1);
-    // A guess at the text, within what the file holds: growing the pool costs more.
-    tables.name_pool_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
-        static_cast<std::uint64_t>(h.name_count) * 16, size - h.name_offset)));
-    for (entry = 0; entry < h.name_count; ++entry) {
-      cursor.AppendFString(tables.name_pool_);
-      tables.name_starts_.push_back(static_cast<std::uint32_t>(tables.name_pool_.size()));
-      cursor.U32();  // object flags
-    }
-  } catch (const PackageError& error) {
-    throw PackageError("name table, entry " + std::to_string(entry) + ": " + error.what());
-  }
-  try {
-    ByteCursor cursor(source, static_cast<std::uint64_t>(h.import_offset), size, kTableBlock);
-    tables.imports_.reserve(static_cast<std::size_t>(h.import_count));
-    for (entry = 0; entry < h.import_count; ++entry) {
-      ImportEntry import;
-      import.class_package = name_index(cursor, "class package");
-      import.class_name = name_index(cursor, "class name");
-      import.outer = reference(cursor.I32(), "outer");
-      import.object_name = name_index(cursor, "object name");
-      tables.imports_.push_back(import);
-    }
-  } catch (const PackageError& error) {
-    throw PackageError("import table, entry " + std::to_string(entry) + ": " + error.what());
-  }
-  try {
-    ByteCursor cursor(source, static_cast<std::uint64_t>(h.export_offset), size, kTableBlock);
-    tables.exports_.reserve(static_cast<std::size_t>(h.export_count));
-    for (entry = 0; entry < h.export_count; ++entry) {
-      ExportEntry item;
-      item.class_ref = reference(cursor.CompactIndex(), "class");
-      item.super_ref = reference(cursor.CompactIndex(), "super");
-      item.outer = reference(cursor.I32(), "outer");
-      item.object_name = name_index(cursor, "object name");
-      item.flags = cursor.U32();
-      item.serial_size = cursor.CompactIndex();
-      if (item.serial_size < 0) throw PackageError("negative data size");
-      if (item.serial_size > 0) {
-        item.serial_offset = cursor.CompactIndex();
-        if (item.serial_offset < 0 ||
-            static_cast<std::uint64_t>(item.serial_offset + item.serial_size) > size) {
-          throw PackageError("data at " + std::to_string(item.serial_offset) + " (" +
-                             std::to_string(item.serial_size) + " bytes) lies outside the file");
-        }
-      }
-      tables.exports_.push_back(item);
-    }
-  } catch (const PackageError& error) {
-    throw PackageError("export table, entry " + std::to_string(entry) + ": " + error.what());
-  }
+  tables.ReadNames(source);
+  tables.ReadImports(source);
+  tables.ReadExports(source);
   return tables;
 }
 
-bool PackageTables::IsNameIndex(std::int64_t index) const {
-  return index >= 0 && index < header_.name_count;
+void PackageTables::ReadNames(ByteSource& source) {
+  const std::uint64_t size = source.size();
+  name_starts_.reserve(static_cast<std::size_t>(header_.name_count) + 1);
+  // A guess at the text, within what the file holds: growing the pool costs more.
+  name_pool_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
+      static_cast<std::uint64_t>(header_.name_count) * 16, size - header_.name_offset)));
+  EachEntry(source, "name", header_.name_count, header_.name_offset, [&](ByteCursor& cursor) {
+    cursor.AppendFString(name_pool_);
+    name_starts_.push_back(static_cast<std::uint32_t>(name_pool_.size()));
+    cursor.U32();  // object flags
+  });
 }
 
-bool PackageTables::IsReference(std::int64_t reference) const {
-  return reference >= -static_cast<std::int64_t>(header_.import_count) &&
-         reference <= header_.export_count;
+void PackageTables::ReadImports(ByteSource& source) {
+  imports_.reserve(static_cast<std::size_t>(header_.import_count));
+  EachEntry(source, "import", header_.import_count, header_.import_offset, [&](ByteCursor& cursor) {
+    ImportEntry import;
+    import.class_package = NameIndexAt(*this, cursor, "class package");
+    import.class_name = NameIndexAt(*this, cursor, "class name");
+    import.outer = CheckedReference(*this, cursor.I32(), "outer");
+    import.object_name = NameIndexAt(*this, cursor, "object name");
+    imports_.push_back(import);
+  });
+}
+
+void PackageTables::ReadExports(ByteSource& source) {
+  const std::uint64_t size = source.size();
+  exports_.reserve(static_cast<std::size_t>(header_.export_count));
+  EachEntry(source, "export", header_.export_count, header_.export_offset, [&](ByteCursor& cursor) {
+    ExportEntry item;
+    item.class_ref = CheckedReference(*this, cursor.CompactIndex(), "class");
+    item.super_ref = CheckedReference(*this, cursor.CompactIndex(), "super");
+    item.outer = CheckedReference(*this, cursor.I32(), "outer");
+    item.object_name = NameIndexAt(*this, cursor, "object name");
+    item.flags = cursor.U32();
+    item.serial_size = cursor.CompactIndex();
+    if (item.serial_size < 0) throw PackageError("negative data size");
+    if (item.serial_size > 0) {
+      item.serial_offset = cursor.CompactIndex();
+      if (item.serial_offset < 0 ||
+          static_cast<std::uint64_t>(item.serial_offset + item.serial_size) > size) {
+        throw PackageError("data at " + std::to_string(item.serial_offset) + " (" +
+                           std::to_string(item.serial_size) + " bytes) lies outside the file");
+      }
+    }
+    exports_.push_back(item);
+  });
 }
 
 std::string_view PackageTables::Name(std::int32_t index) const {

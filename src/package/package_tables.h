@@ -56,8 +56,12 @@ class PackageTables {
   const std::vector<ExportEntry>& exports() const { return exports_; }
 
   std::string_view Name(std::int32_t index) const;
-  bool IsNameIndex(std::int64_t index) const;
-  bool IsReference(std::int64_t reference) const;
+  // Inline: the tables check every entry's indices with these while they are read.
+  bool IsNameIndex(std::int64_t index) const { return index >= 0 && index < header_.name_count; }
+  bool IsReference(std::int64_t reference) const {
+    return reference >= -static_cast<std::int64_t>(header_.import_count) &&
+           reference <= header_.export_count;
+  }
   const ExportEntry* Export(std::int32_t reference) const;  // null unless an export
   const ImportEntry* Import(std::int32_t reference) const;  // null unless an import
 
@@ -73,6 +77,11 @@ class PackageTables {
   std::int32_t FindExportOfClass(std::string_view class_name) const;
 
  private:
+  // One table each, after Read has read the header and checked where the tables lie.
+  void ReadNames(ByteSource& source);
+  void ReadImports(ByteSource& source);
+  void ReadExports(ByteSource& source);
+
   PackageHeader header_;
   // Every name's text back to back; name i is [starts[i], starts[i + 1]).
   std::string name_pool_;

@@ -1,6 +1,7 @@
 #include "platform/case_insensitive_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,26 +115,17 @@ void NoteFailedWrite(const std::string& reason) {
   if (FailedWriteWatch::current != nullptr) FailedWriteWatch::current->Note(reason);
 }
 
-namespace {
-
-bool Replace(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error,
-             ExactName only_this_name) {
-  // Written whole under a temporary name, then renamed over the name: a run killed or a disk
-  // that fills never leaves a cut file under the real name, and the rename replaces a link or
-  // a pipe of that name instead of writing through it.
-  const FolderAndName split = SplitPath(path);
-  const std::string temporary = TemporaryPath(split);
-  const auto fail = [&](int error_number) {
-    ::unlink(temporary.c_str());
-    const std::string reason = Describe(path, error_number);
-    if (error != nullptr) *error = reason;
-    NoteFailedWrite(reason);
+std::optional<std::string> WriteTemporaryFor(int folder, const std::string& path,
+                                             std::span<const std::uint8_t> bytes) {
+  std::string temporary = TemporaryPath(SplitPath(path));
+  UniqueFd fd(::openat(folder, temporary.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (!fd) return std::nullopt;
+  const auto fail = [&](int error_number) -> std::optional<std::string> {
+    ::unlinkat(folder, temporary.c_str(), 0);
     errno = error_number;  // the cause, whatever the clean-up did to errno
-    return false;
+    return std::nullopt;
   };
-  UniqueFd fd(
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-  if (!fd) return fail(errno);
   const std::size_t half = bytes.size() / 2;
   if (!WriteAll(fd.get(), bytes.first(half))) return fail(errno);
   if (const WriteInterruption& interruption = Interruption(); interruption) {
@@ -141,8 +133,31 @@ bool Replace(const std::string& path, std::span<const std::uint8_t> bytes, std::
   }
   if (!WriteAll(fd.get(), bytes.subspan(half))) return fail(errno);
   if (!fd.Close()) return fail(errno);
+  return temporary;
+}
+
+namespace {
+
+bool Replace(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error,
+             ExactName only_this_name) {
+  // Written whole under a temporary name, then renamed over the name: a run killed or a disk
+  // that fills never leaves a cut file under the real name, and the rename replaces a link or
+  // a pipe of that name instead of writing through it.
+  const auto fail = [&](int error_number) {
+    const std::string reason = Describe(path, error_number);
+    if (error != nullptr) *error = reason;
+    NoteFailedWrite(reason);
+    errno = error_number;
+    return false;
+  };
+  const std::optional<std::string> temporary = WriteTemporaryFor(AT_FDCWD, path, bytes);
+  if (!temporary) return fail(errno);
   if (only_this_name == ExactName::kRemove) RemoveIgnoringCase(path, ExactName::kKeep);
-  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
+  if (::rename(temporary->c_str(), path.c_str()) != 0) {
+    const int error_number = errno;
+    ::unlink(temporary->c_str());
+    return fail(error_number);
+  }
   return true;
 }
 
@@ -156,8 +171,6 @@ bool ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {
   return Replace(path, bytes, error, ExactName::kKeep);
 }
-
-std::string TemporaryPathFor(const std::string& path) { return TemporaryPath(SplitPath(path)); }
 
 bool IsTemporaryName(const std::string& name) {
   return name.starts_with('.') && name.find(kTemporaryMark) != std::string::npos &&

@@ -50,6 +50,12 @@ bool ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
                  std::string* error = nullptr);
 
+// The first half of those replacements: writes `bytes` whole to a fresh temporary beside
+// `path` (taken from the folder open as `folder`, or AT_FDCWD) and gives its path, for the
+// caller to rename into place. On failure none is left and errno says why.
+std::optional<std::string> WriteTemporaryFor(int folder, const std::string& path,
+                                             std::span<const std::uint8_t> bytes);
+
 // Notes the first write of this thread that fails while the watch lives. The conversions of an
 // export run through several steps that each carry on after a failed write; the export must
 // still learn that one failed, and why.
@@ -84,8 +90,6 @@ void InterruptWritesForTesting(WriteInterruption interruption);
 inline constexpr char kTemporaryMark[] = ".korvane-";
 inline constexpr char kTemporaryEnd[] = ".part";
 bool IsTemporaryName(const std::string& name);
-// A fresh temporary name of that kind for the file at `path`, in the same folder.
-std::string TemporaryPathFor(const std::string& path);
 
 // Removes from `folder` the temporaries of names beginning with `name_start` (letter case
 // ignored) whose writing process has ended: a run killed part-way leaves them behind.

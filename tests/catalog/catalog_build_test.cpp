@@ -5,18 +5,22 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "catalog/catalog_json.h"
 #include "catalog/content_hash.h"
 #include "package/package_summary.h"
+#include "platform/case_insensitive_files.h"
 #include "support/sample_maps.h"
 #include "support/table_package_builder.h"
 #include "support/temp_folder.h"
@@ -402,6 +406,64 @@ TEST_F(CatalogBuildTest, PicturesNoCatalogueNamesGoIfTheyAreOfItsNaming) {
       EXPECT_TRUE(fs::exists(out_ + shot)) << shot;
     }
   }
+}
+
+// A file of the catalogue that cannot be written stops the run with the cause of the failure,
+// not of the clean-up after it; the name keeps what it held and no temporary stays.
+TEST_F(CatalogBuildTest, AFileThatCannotBeWrittenGivesItsCauseAndKeepsWhatItHeld) {
+  ASSERT_EQ(Build().fatal, "");
+  const std::string denied = std::strerror(EACCES);
+  const struct {
+    const char* name;
+    std::string fatal;
+  } cases[] = {
+      {"index.html", "cannot write " + out_ + "index.html: " + denied},
+      {"catalog.js", "cannot write the catalogue in " + out_ + ": " + denied},
+      {"catalog.json", "cannot write the catalogue in " + out_ + ": " + denied},
+  };
+  const auto held = [](const std::string& path) {
+    return fs::exists(path) ? ReadAll(path) : std::string("(none)");
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = out_ + c.name;
+    // The page's files are written only when they differ.
+    if (std::string_view(c.name) == "index.html") fs::remove(path);
+    const std::string before = held(path);
+    InterruptWritesForTesting(
+        [&](const std::string& written) { return written == path ? EACCES : 0; });
+    const CatalogReport report = Build();
+    InterruptWritesForTesting(nullptr);
+    EXPECT_EQ(report.fatal, c.fatal);
+    EXPECT_EQ(held(path), before);
+    for (const auto& file : fs::recursive_directory_iterator(out_)) {
+      EXPECT_FALSE(IsTemporaryName(file.path().filename().string())) << file.path();
+    }
+  }
+}
+
+// A run clears the temporaries a stopped run left, but not those of a writer still at work.
+TEST_F(CatalogBuildTest, OnlyTemporariesOfEndedWritersAreCleared) {
+  const std::string live = std::to_string(::getpid());
+  const struct {
+    const char* folder;
+    std::string writer;
+    bool kept;
+  } cases[] = {
+      {"", "999999999", false},
+      {"", live, true},
+      {"shots/", "999999999", false},
+      {"thumbs/", live, true},
+  };
+  const auto temporary = [&](const auto& c) {
+    return out_ + c.folder + ".catalog.json" + kTemporaryMark + c.writer + "-7" + kTemporaryEnd;
+  };
+  for (const auto& c : cases) {
+    fs::create_directories(out_ + c.folder);
+    std::ofstream(temporary(c)) << "part";
+  }
+  ASSERT_EQ(Build().fatal, "");
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(temporary(c)), c.kept) << temporary(c);
 }
 
 // Two runs into one folder take turns; otherwise each removes the other's pictures as ones its

@@ -25,6 +25,19 @@ std::vector<std::uint8_t> Patched(std::size_t at, std::int32_t value) {
   return bytes;
 }
 
+std::size_t OffsetAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+         (static_cast<std::size_t>(bytes[at + 3]) << 24);
+}
+
+// The plain package with `values` written over the bytes `skip` past the table at `offset_at`.
+std::vector<std::uint8_t> TableDamaged(std::size_t offset_at, std::size_t skip,
+                                       std::initializer_list<std::uint8_t> values) {
+  std::vector<std::uint8_t> bytes = Plain();
+  std::copy(values.begin(), values.end(), bytes.begin() + OffsetAt(bytes, offset_at) + skip);
+  return bytes;
+}
+
 // A package whose LevelSummary holds `tags` after a readable title.
 std::vector<std::uint8_t> SummaryWith(
     const std::function<void(TablePackageBuilder&, fixtures::PropertyWriter&)>& tags) {
@@ -98,6 +111,35 @@ TEST(DamagedPackageTest, EachDamageGivesItsErrorAndKeepsTheRest) {
        "export table: offset 1073741824 lies outside the file", false, ""},
       {"name offset inside the header", [] { return Patched(fixtures::kNameOffsetAt, 12); },
        "name table: offset 12 lies outside the file", false, ""},
+      {"second name claims a million characters",
+       [] {
+         const std::vector<std::uint8_t> plain = Plain();
+         const std::size_t first_name = OffsetAt(plain, fixtures::kNameOffsetAt);
+         return TableDamaged(fixtures::kNameOffsetAt, 1 + plain[first_name] + 4,
+                             {0x40, 0xFF, 0x7F});
+       },
+       "name table, entry 1: text at offset ", false, ""},
+      {"import class package out of range",
+       [] { return TableDamaged(fixtures::kImportOffsetAt, 0, {0x3F}); },
+       "import table, entry 0: class package 63 is not a name", false, ""},
+      {"import outer out of range",
+       [] {
+         TablePackageBuilder package;
+         package.EngineClass("Texture");  // the imports Engine and Engine.Texture
+         package.Import("Core", "Class", -1000, "Lost");
+         return LevelPackage(package, 0);
+       },
+       "import table, entry 2: outer -1000 is not an object", false, ""},
+      {"export super out of range",
+       [] { return TableDamaged(fixtures::kExportOffsetAt, 1, {0x3F}); },
+       "export table, entry 0: super 63 is not an object", false, ""},
+      {"export of negative size",
+       [] {
+         TablePackageBuilder package;
+         package.Export(package.EngineClass("Texture"), 0, "Neg", 0, 0, 0xFFFFFFFCu);
+         return LevelPackage(package, 0);
+       },
+       "export table, entry 0: negative data size", false, ""},
       {"export table cut short",
        [] {
          std::vector<std::uint8_t> bytes = Plain();

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
+#include "platform/unique_fd.h"
 #include "support/folder_fixture.h"
 
 namespace korvane {
@@ -107,8 +110,37 @@ TEST_F(CaseInsensitiveFilesTest, AWriteReplacesALinkOrAPipeOfItsName) {
   std::filesystem::remove(folder_ + "B.inf");
   std::filesystem::create_directory(folder_ + "B.inf");
   std::string error;
-  EXPECT_FALSE(ReplaceFileIgnoringCase(folder_ + "B.inf", std::vector<std::uint8_t>{1}, &error));
-  EXPECT_NE(error.find("B.inf"), std::string::npos) << error;
+  const bool replaced =
+      ReplaceFileIgnoringCase(folder_ + "B.inf", std::vector<std::uint8_t>{1}, &error);
+  const int cause = errno;
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(cause, EISDIR) << "the cause, not the clean-up's";
+  EXPECT_EQ(error, folder_ + "B.inf: " + std::strerror(EISDIR));
+  EXPECT_TRUE(Files().empty());
+}
+
+// The temporary goes into the folder of the descriptor, whatever the current folder; a write
+// that fails part-way leaves none and says why.
+TEST_F(CaseInsensitiveFilesTest, ATemporaryIsWrittenBesideItsNameInTheFolderGiven) {
+  const UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_TRUE(folder);
+  const std::optional<std::string> temporary =
+      WriteTemporaryFor(folder.get(), "B.inf", std::vector<std::uint8_t>{1, 2, 3});
+  ASSERT_TRUE(temporary);
+  const std::vector<std::string> files = Files();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(IsTemporaryName(files[0])) << files[0];
+  EXPECT_TRUE(files[0].starts_with(".B.inf")) << files[0];
+  EXPECT_EQ(Read(files[0]), (std::vector<std::uint8_t>{1, 2, 3}));
+  std::filesystem::remove(folder_ + files[0]);
+
+  InterruptWritesForTesting([](const std::string&) { return ENOSPC; });
+  const bool written =
+      WriteTemporaryFor(folder.get(), "B.inf", std::vector<std::uint8_t>{1, 2}).has_value();
+  const int cause = errno;
+  InterruptWritesForTesting(nullptr);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(cause, ENOSPC);
   EXPECT_TRUE(Files().empty());
 }
 
