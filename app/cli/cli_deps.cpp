@@ -10,7 +10,6 @@
 #include "cli/cli_commands.h"
 #include "cli/deps_report.h"
 #include "cli/game_roots.h"
-#include "cli/heap_reuse.h"
 #include "cli/map_needs_file.h"
 #include "cli/map_origin.h"
 #include "cli/package_check.h"
@@ -139,7 +138,6 @@ bool IsArchiveOperand(const std::string& path) {
 }  // namespace
 
 int RunDeps(const ParsedCommand& command, const CommandContext& context) {
-  ReuseFreedMemory();  // a map's tables are megabytes, made and dropped map after map
   collection::ProviderIndex index;
   if (!BuildIndex(command, index)) return kExitFailed;
   DepsRun run(index, command, context);

@@ -12,7 +12,6 @@
 #include "cache/cache_names.h"
 #include "cache/export_map.h"
 #include "cli/cli_commands.h"
-#include "cli/heap_reuse.h"
 #include "cli/json_text.h"
 #include "cli/package_check.h"
 #include "cli/problem_line.h"
@@ -76,7 +75,6 @@ std::vector<std::string> PackagesOf(const std::string& argument, std::string* pr
 }  // namespace
 
 int RunExport(const ParsedCommand& command, const CommandContext& run) {
-  ReuseFreedMemory();
   const std::string quality = command.Value("--quality", "fast");
   if (quality != "fast" && quality != "best") {
     return CommandUsageError("export", "--quality takes fast or best, not " + quality);

@@ -7,7 +7,6 @@
 #include "analysis/version_probe.h"
 #include "cache/map_reading.h"
 #include "cli/cli_commands.h"
-#include "cli/heap_reuse.h"
 #include "cli/json_text.h"
 #include "cli/package_check.h"
 #include "cli/problem_line.h"
@@ -117,7 +116,6 @@ std::string PlainText(const std::string& path, const char* version, const MapRea
 }  // namespace
 
 int RunInfo(const ParsedCommand& command, const CommandContext& context) {
-  ReuseFreedMemory();
   const bool json = command.Has("--json");
   const MapReader reader = command.Has("--scan") ? MapReader::kScanOnly : MapReader::kTablesFirst;
   int status = kExitOk;

@@ -1,7 +1,6 @@
 #include "catalog/catalog_build.h"
 
 #include <dirent.h>
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -436,11 +435,6 @@ CatalogReport Builder::Run() {
 }  // namespace
 
 CatalogReport BuildCatalog(const CatalogOptions& options, CatalogObserver& observer) {
-  // Every package's pictures come in new buffers of the same few sizes. Freed, they would go
-  // back to the system and each new one would fault in its pages again, a fifth of a run;
-  // kept, the next package reuses them.
-  ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
   return Builder(options, observer).Run();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace korvane::cli {
+namespace korvane {
 
 // Keeps the memory of freed blocks (up to 64 MiB each) in the process for the next ones. A
 // command that reads package after package makes and drops pictures of half a megabyte each
@@ -8,4 +8,4 @@ namespace korvane::cli {
 // in and zeroed again, which costs more than reading the package.
 void ReuseFreedMemory();
 
-}  // namespace korvane::cli
+}  // namespace korvane
