@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,74 @@ TEST(PageDataTest, NoMapsIsEmptyColumns) {
   ASSERT_TRUE(object.has_value());
   EXPECT_EQ(*object->Find("id"), "[]");
   EXPECT_EQ(*object->Find("errors"), "{}");
+}
+
+// What a JavaScript engine reads from a string literal in single quotes, for the escapes a
+// literal of JsSingleQuoted may hold; nothing when it is not one.
+std::optional<std::string> ReadJsLiteral(const std::string& literal) {
+  if (literal.size() < 2 || literal.front() != '\'' || literal.back() != '\'') return std::nullopt;
+  std::string text;
+  for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
+    const char c = literal[i];
+    if (c == '\'' || c == '\n' || c == '\r') return std::nullopt;
+    if (literal.compare(i, 3, "\u2028") == 0 || literal.compare(i, 3, "\u2029") == 0) {
+      return std::nullopt;
+    }
+    if (c != '\\') {
+      text += c;
+      continue;
+    }
+    const char escaped = literal[++i];
+    if (escaped == 'n') {
+      text += '\n';
+    } else if (escaped == 'r') {
+      text += '\r';
+    } else if (escaped == 'u') {
+      const std::string code = literal.substr(i + 1, 4);
+      if (code != "2028" && code != "2029") return std::nullopt;
+      text += code == "2028" ? "\u2028" : "\u2029";
+      i += 4;
+    } else {
+      text += escaped;
+    }
+  }
+  return text;
+}
+
+// The page reads its data from a string literal: every text comes back as it went in.
+TEST(PageDataTest, ScriptHoldsTheDataAsAStringLiteral) {
+  std::vector<JsonObject> maps;
+  for (const char* title : {R"("it's")", R"("back\\slash \"quoted\" \\'")", R"("two\nlines")",
+                            "\"line\u2028and\u2029paragraph\"", R"("\u00e9t\u00e9")",
+                            "\"\xc3\xa9t\xc3\xa9 \xe2\x80\xa6\"", R"("ends with \\")"}) {
+    maps.push_back(Entry({{"id", R"("DM-A-0123abcd")"},
+                          {"folder", R"("/maps")"},
+                          {"path", R"("DM-A.ut2")"},
+                          {"file", R"("/maps/DM-A.ut2")"},
+                          {"size", "1"},
+                          {"mtime", "null"},
+                          {"hash", "null"},
+                          {"title", title},
+                          {"author", R"("")"},
+                          {"description", R"("")"},
+                          {"players_min", "0"},
+                          {"players_max", "0"},
+                          {"game_type", R"("")"},
+                          {"game", R"("")"},
+                          {"shots", "[]"},
+                          {"thumb", "null"},
+                          {"errors", "[]"}}));
+  }
+  std::vector<const JsonObject*> entries;
+  for (const JsonObject& map : maps) entries.push_back(&map);
+  const std::string script = PageScript("t", entries);
+  const std::string head = "window.KORVANE_CATALOG = JSON.parse(";
+  const std::string tail = ");\n";
+  ASSERT_TRUE(script.starts_with(head) && script.ends_with(tail)) << script;
+  const std::optional<std::string> text =
+      ReadJsLiteral(script.substr(head.size(), script.size() - head.size() - tail.size()));
+  ASSERT_TRUE(text.has_value()) << script;
+  EXPECT_EQ(*text, PageData("t", entries));
 }
 
 }  // namespace
