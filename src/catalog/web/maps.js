@@ -133,11 +133,20 @@ window.KorvaneMaps = (function () {
     const descriptions = sparse(data.description);
     const errors = sparse(data.errors);
     const { games, keyOf } = groupGames(data, n);
-    data.complete = list(data.complete, n, null);
-    const dependencyNames = Array.isArray(data.dependencies) ? data.dependencies : [];
-    const providerFiles = Array.isArray(data.providers) ? data.providers : [];
-    const needs = sparse(data.needs);
-    const musicMissing = new Set(Array.isArray(data.music_missing) ? data.music_missing : []);
+    // What the maps need is read on first use: a card drawn, the viewer or the filter.
+    let needed = null;
+    function dependencies() {
+      if (!needed) {
+        needed = {
+          complete: list(data.complete, n, null),
+          names: Array.isArray(data.dependencies) ? data.dependencies : [],
+          files: Array.isArray(data.providers) ? data.providers : [],
+          lists: sparse(data.needs),
+          musicMissing: new Set(Array.isArray(data.music_missing) ? data.music_missing : []),
+        };
+      }
+      return needed;
+    }
 
     const path = (i) => text(data.path[i]);
     const fileName = (i) => path(i).slice(path(i).lastIndexOf("/") + 1);
@@ -193,20 +202,24 @@ window.KorvaneMaps = (function () {
       shots: (i) => shotIndices(i).map((index) => "shots/" + text(ids[i]) + "_" + index + ".png"),
       thumb: (i) => (data.thumb[i] ? "thumbs/" + text(ids[i]) + ".png" : ""),
       // true, false, or null when the catalogue does not know.
-      complete: (i) => (data.complete[i] === 1 ? true : data.complete[i] === 0 ? false : null),
-      musicMissing: (i) => musicMissing.has(i),
+      complete(i) {
+        const complete = dependencies().complete[i];
+        return complete === 1 ? true : complete === 0 ? false : null;
+      },
+      musicMissing: (i) => dependencies().musicMissing.has(i),
       // How many packages the game or any install meets, and each other one: its name, status
       // ("found", "partial", "unreadable", "missing"), where it was found and the file.
       needs(i) {
-        const codes = Array.isArray(needs[i]) ? needs[i] : [];
+        const { names, files, lists } = dependencies();
+        const codes = Array.isArray(lists[i]) ? lists[i] : [];
         const packages = codes.slice(1).map((item) => {
           const code = number(Array.isArray(item) ? item[0] : item);
           const status = code % 8;
           return {
-            name: text(dependencyNames[Math.floor(code / 8)]),
+            name: text(names[Math.floor(code / 8)]),
             status: STATUSES[status] || "missing",
             place: PLACES[status] || "",
-            file: Array.isArray(item) ? text(providerFiles[item[1]]) : "",
+            file: Array.isArray(item) ? text(files[item[1]]) : "",
           };
         });
         return { met: number(codes[0]), packages };
@@ -235,9 +248,11 @@ window.KorvaneMaps = (function () {
     const orders = new Map();
     // A rank per map for a text, sorting each distinct text once.
     function textRanks(texts, last) {
+      const base = collator.compare;
+      const exactly = exact.compare;
       const distinct = [...new Set(texts)].sort((a, b) => {
         if (a === last || b === last) return (a === last) - (b === last);
-        return collator.compare(a, b) || exact.compare(a, b) || (a < b ? -1 : a > b ? 1 : 0);
+        return base(a, b) || exactly(a, b) || (a < b ? -1 : a > b ? 1 : 0);
       });
       const rank = new Map(distinct.map((value, index) => [value, index]));
       return Int32Array.from(texts, (value) => rank.get(value));
@@ -248,8 +263,18 @@ window.KorvaneMaps = (function () {
       const order = Int32Array.from({ length: n }, (_, i) => i);
       return order.sort((a, b) => keyOfMap(a, b) || nameRank[a] - nameRank[b] || a - b);
     }
+    // By name alone the ranks are the order: the maps of each rank, in the catalogue's order.
+    function byName() {
+      if (!nameRank) nameRank = textRanks(titles, null);
+      const starts = new Int32Array(n + 1);
+      for (let i = 0; i < n; ++i) ++starts[nameRank[i] + 1];
+      for (let rank = 1; rank <= n; ++rank) starts[rank] += starts[rank - 1];
+      const order = new Int32Array(n);
+      for (let i = 0; i < n; ++i) order[starts[nameRank[i]]++] = i;
+      return order;
+    }
     const SORTS = {
-      name: () => ranked(() => 0),
+      name: byName,
       author: () => {
         const authorRank = textRanks(Array.from({ length: n }, (_, i) => author(i) || "\uffff"), "\uffff");
         return ranked((a, b) => authorRank[a] - authorRank[b]);
@@ -270,12 +295,13 @@ window.KorvaneMaps = (function () {
       const wanted = complete === "complete" ? 1 : complete === "incomplete" ? 0 : null;
       if (!words.length && !game && wanted === null) return order;
       prepareSearch();
+      const completes = wanted === null ? null : dependencies().complete;
       const kept = new Int32Array(order.length);
       let count = 0;
       for (let k = 0; k < order.length; ++k) {
         const i = order[k];
         if (game && keyOf[data.game[i]] !== game) continue;
-        if (wanted !== null && data.complete[i] !== wanted) continue;
+        if (completes && completes[i] !== wanted) continue;
         const haystack = haystacks[i];
         let all = true;
         for (const word of words) {
