@@ -99,7 +99,12 @@ window.KorvaneMaps = (function () {
     const labels = data.games.map(text);
     const classes = data.game_types.map(text);
     const pairs = new Set();
-    for (let i = 0; i < n; ++i) pairs.add(data.game[i] * classes.length + data.game_type[i]);
+    let last = -1;
+    for (let i = 0; i < n; ++i) {
+      const pair = data.game[i] * classes.length + data.game_type[i];
+      if (pair !== last) pairs.add(pair);
+      last = pair;
+    }
     const groups = new Map();
     for (const pair of pairs) {
       const label = labels[Math.floor(pair / classes.length)] || "";
@@ -154,6 +159,13 @@ window.KorvaneMaps = (function () {
     const titles = new Array(n);
     for (let i = 0; i < n; ++i) {
       const title = text(data.title[i]);
+      // Most titles neither start nor end with a space of any kind, nor are eight long.
+      const first = title.charCodeAt(0);
+      const last = title.charCodeAt(title.length - 1);
+      if (title.length !== 8 && first > 32 && first < 127 && last > 32 && last < 127) {
+        titles[i] = title;
+        continue;
+      }
       const trimmed = title.trim();
       const untitled = !trimmed || (trimmed.length === 8 && trimmed.toLowerCase() === "untitled");
       titles[i] = untitled ? fileName(i).replace(/\.ut2$/i, "") || "(untitled)" : title;
