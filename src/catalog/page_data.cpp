@@ -201,30 +201,22 @@ std::string PageData(std::string_view generated, std::span<const JsonObject* con
          ",\n\"music_missing\":" + needs.music_missing.Json() + "}";
 }
 
-std::string JsSingleQuoted(std::string_view text) {
-  std::string quoted = "'";
-  quoted.reserve(text.size() + text.size() / 16 + 2);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::string_view rest = text.substr(i);
-    if (rest[0] == '\\' || rest[0] == '\'') {
-      quoted += '\\';
-      quoted += rest[0];
-    } else if (rest[0] == '\n' || rest[0] == '\r') {
-      quoted += rest[0] == '\n' ? "\\n" : "\\r";
-    } else if (rest.starts_with("\u2028") || rest.starts_with("\u2029")) {
-      // Line ends in the string literals of engines older than 2019.
-      quoted += rest.starts_with("\u2028") ? "\\u2028" : "\\u2029";
-      i += 2;
-    } else {
-      quoted += rest[0];
-    }
-  }
-  return quoted + "'";
-}
-
 std::string PageScript(std::string_view generated, std::span<const JsonObject* const> entries) {
-  return "window.KORVANE_CATALOG = JSON.parse(" + JsSingleQuoted(PageData(generated, entries)) +
-         ");\n";
+  const std::string data = PageData(generated, entries);
+  std::string script =
+      "window.KORVANE_CATALOG = (function (source) {\n"
+      "  return JSON.parse(source.slice(source.indexOf(\"/*\") + 2, source.lastIndexOf(\"*/\")));\n"
+      "})(String(function () {/*";
+  script.reserve(script.size() + data.size() + 16);
+  // "*/" is only ever inside a JSON string, where "\/" means "/".
+  for (std::size_t from = 0;;) {
+    const std::size_t end = data.find("*/", from);
+    script.append(data, from, end == std::string::npos ? std::string::npos : end - from);
+    if (end == std::string::npos) break;
+    script += "*\\/";
+    from = end + 2;
+  }
+  return script + "*/}));\n";
 }
 
 }  // namespace korvane::catalog

@@ -143,44 +143,13 @@ TEST(PageDataTest, NoMapsIsEmptyColumns) {
   EXPECT_EQ(*object->Find("errors"), "{}");
 }
 
-// What a JavaScript engine reads from a string literal in single quotes, for the escapes a
-// literal of JsSingleQuoted may hold; nothing when it is not one.
-std::optional<std::string> ReadJsLiteral(const std::string& literal) {
-  if (literal.size() < 2 || literal.front() != '\'' || literal.back() != '\'') return std::nullopt;
-  std::string text;
-  for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
-    const char c = literal[i];
-    if (c == '\'' || c == '\n' || c == '\r') return std::nullopt;
-    if (literal.compare(i, 3, "\u2028") == 0 || literal.compare(i, 3, "\u2029") == 0) {
-      return std::nullopt;
-    }
-    if (c != '\\') {
-      text += c;
-      continue;
-    }
-    const char escaped = literal[++i];
-    if (escaped == 'n') {
-      text += '\n';
-    } else if (escaped == 'r') {
-      text += '\r';
-    } else if (escaped == 'u') {
-      const std::string code = literal.substr(i + 1, 4);
-      if (code != "2028" && code != "2029") return std::nullopt;
-      text += code == "2028" ? "\u2028" : "\u2029";
-      i += 4;
-    } else {
-      text += escaped;
-    }
-  }
-  return text;
-}
-
-// The page reads its data from a string literal: every text comes back as it went in.
-TEST(PageDataTest, ScriptHoldsTheDataAsAStringLiteral) {
+// The page reads its data from a comment: no text may end it early, and every text comes back.
+TEST(PageDataTest, ScriptHoldsTheDataInAComment) {
+  const std::vector<std::string> titles = {
+      R"("it's")",         R"("a */ b")",       R"("**/ and /**/")", R"("back\\slash */")",
+      R"("\"quoted\"*/")", "\"line\u2028end\"", R"("two\nlines")",   R"("*/")"};
   std::vector<JsonObject> maps;
-  for (const char* title : {R"("it's")", R"("back\\slash \"quoted\" \\'")", R"("two\nlines")",
-                            "\"line\u2028and\u2029paragraph\"", R"("\u00e9t\u00e9")",
-                            "\"\xc3\xa9t\xc3\xa9 \xe2\x80\xa6\"", R"("ends with \\")"}) {
+  for (const std::string& title : titles) {
     maps.push_back(Entry({{"id", R"("DM-A-0123abcd")"},
                           {"folder", R"("/maps")"},
                           {"path", R"("DM-A.ut2")"},
@@ -202,13 +171,18 @@ TEST(PageDataTest, ScriptHoldsTheDataAsAStringLiteral) {
   std::vector<const JsonObject*> entries;
   for (const JsonObject& map : maps) entries.push_back(&map);
   const std::string script = PageScript("t", entries);
-  const std::string head = "window.KORVANE_CATALOG = JSON.parse(";
-  const std::string tail = ");\n";
-  ASSERT_TRUE(script.starts_with(head) && script.ends_with(tail)) << script;
-  const std::optional<std::string> text =
-      ReadJsLiteral(script.substr(head.size(), script.size() - head.size() - tail.size()));
-  ASSERT_TRUE(text.has_value()) << script;
-  EXPECT_EQ(*text, PageData("t", entries));
+  const std::string opening = "String(function () {/*";
+  const std::size_t from = script.find(opening);
+  ASSERT_NE(from, std::string::npos);
+  const std::size_t to = script.find("*/", from);
+  ASSERT_NE(to, std::string::npos);
+  EXPECT_EQ(script.substr(to), "*/}));\n");
+  const std::size_t start = from + opening.size();
+  const std::optional<JsonObject> data = ParseJsonObject(script.substr(start, to - start));
+  ASSERT_TRUE(data.has_value()) << script;
+  std::vector<std::string> expected;
+  for (const std::string& title : titles) expected.push_back(*JsonStringText(title));
+  EXPECT_EQ(JsonStringList(*data->Find("title")), expected);
 }
 
 }  // namespace

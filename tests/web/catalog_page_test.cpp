@@ -28,8 +28,9 @@ namespace {
 
 using testing::AsText;
 
+// "*/" would end the comment that carries the page's data.
 constexpr char kMarkupTitle[] =
-    "<b>Bold</b> <script>document.body.dataset.pwned = 'title'</script>";
+    "<b>Bold</b> */ <script>document.body.dataset.pwned = 'title'</script>";
 constexpr char kMarkupAuthor[] = "<img src=x onerror=\"document.body.dataset.pwned = 'author'\">";
 // Too long for one line of a card, without a space to break at.
 constexpr char kUntitledFile[] = "CTF-AnUntitledMapWhoseFileNameIsFarTooLongForOneLine.ut2";
