@@ -89,6 +89,18 @@ window.KorvaneMaps = (function () {
     return data;
   }
 
+  // Made on the first sort, not at load: a collator takes a while to make.
+  let compares = null;
+  function collators() {
+    if (!compares) {
+      compares = {
+        base: new Intl.Collator(undefined, { sensitivity: "base", numeric: true }).compare,
+        exactly: new Intl.Collator(undefined, { numeric: true }).compare,
+      };
+    }
+    return compares;
+  }
+
   // "DeathMatch" -> "Deathmatch", "xFooGame" -> "FooGame": the common name of a stock game,
   // else the label without a class's "x" prefix.
   const gameName = (label) => GAME_NAMES.get(label.toLowerCase()) || label.replace(/^x(?=[A-Z])/, "");
@@ -255,17 +267,17 @@ window.KorvaneMaps = (function () {
 
     // Sort orders are made on first use and kept; each breaks ties by name, then by the
     // catalogue's own order, so that every order is complete and the same every time.
-    const collator = new Intl.Collator(undefined, { sensitivity: "base", numeric: true });
-    const exact = new Intl.Collator(undefined, { numeric: true });
     const orders = new Map();
     // A rank per map for a text, sorting each distinct text once.
     function textRanks(texts, last) {
-      const base = collator.compare;
-      const exactly = exact.compare;
-      const distinct = [...new Set(texts)].sort((a, b) => {
-        if (a === last || b === last) return (a === last) - (b === last);
-        return base(a, b) || exactly(a, b) || (a < b ? -1 : a > b ? 1 : 0);
-      });
+      const distinct = [...new Set(texts)];
+      if (distinct.length > 1) {
+        const { base, exactly } = collators();
+        distinct.sort((a, b) => {
+          if (a === last || b === last) return (a === last) - (b === last);
+          return base(a, b) || exactly(a, b) || (a < b ? -1 : a > b ? 1 : 0);
+        });
+      }
       const rank = new Map(distinct.map((value, index) => [value, index]));
       return Int32Array.from(texts, (value) => rank.get(value));
     }
