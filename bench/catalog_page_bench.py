@@ -12,9 +12,9 @@ the file system and measures:
   clear      emptying the search again, measured the same way
   memory     with the page open, three ways:
              footprint  Chromium's own "private memory footprint" (RssAnon + VmSwap of
-                        /proc/PID/status: memory no other process could share), summed over
-                        the browser and every process below it; what a task manager calls the
-                        browser's memory, and the figure an empty page's 225 MB matches
+                        /proc/PID/status: memory no other process shares), as its task
+                        manager shows it per process, summed over the browser and every
+                        process below it (an empty page: about 225 to 245 MB)
              PSS        the proportional set size of the same processes, which also counts
                         each one's share of mapped files (the browser's own code, fonts)
              page       the footprint of the renderer that shows the page alone (the other
@@ -289,7 +289,8 @@ def main():
         subprocess.run([os.path.join(args.bin, "make_samples"), samples], check=True,
                        stdout=subprocess.DEVNULL)
     print("| maps | catalog.js | page open (load event) | one search keystroke | "
-          "clearing the search | browser memory (footprint) | (PSS) | page's renderer |")
+          "clearing the search | browser memory (footprint, all processes) | "
+          "(PSS, all processes) | page's renderer (footprint) |")
     print("|---|---|---|---|---|---|---|---|")
     distinct = ""
     for size in (int(s) for s in args.sizes.split(",")):
