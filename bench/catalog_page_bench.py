@@ -10,7 +10,15 @@ the file system and measures:
   keystroke  typing one letter into the search: from dispatching its input event until a
              forced layout of the page returns (the page's whole response, drawn)
   clear      emptying the search again, measured the same way
-  memory     the proportional set size (PSS) of all the browser's processes, page open
+  memory     with the page open, three ways:
+             footprint  Chromium's own "private memory footprint" (RssAnon + VmSwap of
+                        /proc/PID/status: memory no other process shares), as its task
+                        manager shows it per process, summed over the browser and every
+                        process below it (an empty page: about 225 to 245 MB)
+             PSS        the proportional set size of the same processes, which also counts
+                        each one's share of mapped files (the browser's own code, fonts)
+             page       the footprint of the renderer that shows the page alone (the other
+                        processes are the browser's whatever the page holds)
 
 Each figure is the median over --runs browsers (keystroke and clear: over 5 tries each).
 On a machine others are busy on, --nice -15 (as root) times the page as if it were alone.
@@ -170,8 +178,25 @@ class Browser:
             raise RuntimeError(json.dumps(result["exceptionDetails"]))
         return result["result"].get("value")
 
+    def page_pid(self):
+        """The process of the page's renderer, told by a trace event the page makes."""
+        self.send("Tracing.start", {"categories": "blink.user_timing",
+                                    "transferMode": "ReportEvents"}, session=False)
+        self.evaluate("performance.mark('korvane-bench-page')")
+        self.send("Tracing.end", session=False)
+        self.wait_event("Tracing.tracingComplete", 30)
+        pid = None
+        for message in [e for e in self.events if e.get("method") == "Tracing.dataCollected"]:
+            self.events.remove(message)
+            for event in message["params"]["value"]:
+                if event.get("name") == "korvane-bench-page":
+                    pid = event["pid"]
+        return pid
+
     def memory_kb(self):
-        """PSS of the browser and every process below it."""
+        """Footprint and PSS of the browser and every process below it, and the footprint of
+        the page's renderer."""
+        page = self.page_pid()
         children = {}
         for pid in filter(str.isdigit, os.listdir("/proc")):
             try:
@@ -180,18 +205,22 @@ class Browser:
             except (OSError, IndexError, ValueError):
                 continue
             children.setdefault(parent, []).append(int(pid))
-        total, todo = 0, [self.process.pid]
+        footprint, pss, page_footprint, todo = 0, 0, 0, [self.process.pid]
         while todo:
             pid = todo.pop()
             todo.extend(children.get(pid, []))
             try:
+                with open(f"/proc/{pid}/status") as status:
+                    own = sum(int(line.split()[1]) for line in status
+                              if line.startswith(("RssAnon:", "VmSwap:")))
                 with open(f"/proc/{pid}/smaps_rollup") as rollup:
-                    for line in rollup:
-                        if line.startswith("Pss:"):
-                            total += int(line.split()[1])
+                    pss += sum(int(line.split()[1]) for line in rollup if line.startswith("Pss:"))
             except OSError:
-                pass
-        return total
+                continue
+            footprint += own
+            if pid == page:
+                page_footprint = own
+        return footprint, pss, page_footprint
 
     def close(self):
         try:
@@ -231,10 +260,10 @@ def measure(page, letter, timeout, distinct_titles, nice):
         keys = json.loads(browser.evaluate(
             MEASURE_KEYS.replace("LETTER", json.dumps(letter))))
         time.sleep(1)
-        memory = browser.memory_kb() / 1024
+        footprint, pss, page = (kb / 1024 for kb in browser.memory_kb())
         distinct = browser.evaluate(DISTINCT_TITLES) if distinct_titles else ""
         return opened, statistics.median(keys["keystroke"]), statistics.median(keys["clear"]), \
-            memory, distinct
+            footprint, pss, page, distinct
     finally:
         browser.close()
         shutil.rmtree(profile, ignore_errors=True)
@@ -260,8 +289,9 @@ def main():
         subprocess.run([os.path.join(args.bin, "make_samples"), samples], check=True,
                        stdout=subprocess.DEVNULL)
     print("| maps | catalog.js | page open (load event) | one search keystroke | "
-          "clearing the search | browser memory (PSS) |")
-    print("|---|---|---|---|---|---|")
+          "clearing the search | browser memory (footprint, all processes) | "
+          "(PSS, all processes) | page's renderer (footprint) |")
+    print("|---|---|---|---|---|---|---|---|")
     distinct = ""
     for size in (int(s) for s in args.sizes.split(",")):
         maps = os.path.join(args.work, "maps-%d" % size)
@@ -274,12 +304,12 @@ def main():
             continue
         runs = [measure(os.path.join(out, "index.html"), args.letter, args.timeout,
                         not distinct and i == 0, args.nice) for i in range(args.runs)]
-        opened, keystroke, clear, memory = (statistics.median(r[i] for r in runs)
-                                            for i in range(4))
+        opened, keystroke, clear, footprint, pss, page = (statistics.median(r[i] for r in runs)
+                                                          for i in range(6))
         data = os.path.getsize(os.path.join(out, "catalog.js"))
         print(f"| {size:,} | {data / 1048576:.1f} MB | {opened:,.0f} ms | {keystroke:.1f} ms | "
-              f"{clear:.1f} ms | {memory:.0f} MB |", flush=True)
-        distinct = distinct or runs[0][4]
+              f"{clear:.1f} ms | {footprint:.0f} MB | {pss:.0f} MB | {page:.0f} MB |", flush=True)
+        distinct = distinct or runs[0][6]
     if distinct:
         print("\nIn the page, 50,000 distinct titles:", distinct)
 

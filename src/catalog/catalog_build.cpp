@@ -404,9 +404,8 @@ CatalogReport Builder::Run() {
   // The page's own compact form: catalog.json stays the full one other programs (and the next
   // run) read.
   const std::string script = "// " + std::string(kWriterMark) +
-                             ": the catalogue for index.html opened from the file system\n"
-                             "window.KORVANE_CATALOG = " +
-                             PageData(generated, entries) + ";\n";
+                             ": the catalogue for index.html opened from the file system\n" +
+                             PageScript(generated, entries);
   for (const WebFile& file : WebPageFiles()) {
     if (ReadText(out_ + file.name) == file.text) continue;
     if (!WriteText(out_ + file.name, file.text)) {

@@ -201,4 +201,22 @@ std::string PageData(std::string_view generated, std::span<const JsonObject* con
          ",\n\"music_missing\":" + needs.music_missing.Json() + "}";
 }
 
+std::string PageScript(std::string_view generated, std::span<const JsonObject* const> entries) {
+  const std::string data = PageData(generated, entries);
+  std::string script =
+      "window.KORVANE_CATALOG = (function (source) {\n"
+      "  return JSON.parse(source.slice(source.indexOf(\"/*\") + 2, source.lastIndexOf(\"*/\")));\n"
+      "})(String(function () {/*";
+  script.reserve(script.size() + data.size() + 16);
+  // "*/" is only ever inside a JSON string, where "\/" means "/".
+  for (std::size_t from = 0;;) {
+    const std::size_t end = data.find("*/", from);
+    script.append(data, from, end == std::string::npos ? std::string::npos : end - from);
+    if (end == std::string::npos) break;
+    script += "*\\/";
+    from = end + 2;
+  }
+  return script + "*/}));\n";
+}
+
 }  // namespace korvane::catalog

@@ -80,13 +80,14 @@ class CatalogBuildTest : public ::testing::Test {
   // written at the same time.
   ::testing::AssertionResult PageDataMatches() const {
     const std::string script = ReadAll(out_ + "catalog.js");
-    const std::string start = "window.KORVANE_CATALOG = ";
+    const std::string start = "String(function () {/*";
+    const std::string end = "*/}));\n";
     const std::size_t from = script.find(start);
-    if (from == std::string::npos || !script.ends_with(";\n")) {
+    if (from == std::string::npos || !script.ends_with(end)) {
       return ::testing::AssertionFailure() << "no data in catalog.js";
     }
     const std::string data =
-        script.substr(from + start.size(), script.size() - 2 - from - start.size());
+        script.substr(from + start.size(), script.size() - end.size() - from - start.size());
     const std::optional<JsonObject> page = ParseJsonObject(data);
     const std::optional<JsonObject> json = ParseJsonObject(ReadAll(out_ + "catalog.json"));
     if (!IsStrictJson(data) || !page || !json) return ::testing::AssertionFailure() << data;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,48 @@ TEST(PageDataTest, NoMapsIsEmptyColumns) {
   ASSERT_TRUE(object.has_value());
   EXPECT_EQ(*object->Find("id"), "[]");
   EXPECT_EQ(*object->Find("errors"), "{}");
+}
+
+// The page reads its data from a comment: no text may end it early, and every text comes back.
+TEST(PageDataTest, ScriptHoldsTheDataInAComment) {
+  const std::vector<std::string> titles = {
+      R"("it's")",         R"("a */ b")",       R"("**/ and /**/")", R"("back\\slash */")",
+      R"("\"quoted\"*/")", "\"line\u2028end\"", R"("two\nlines")",   R"("*/")"};
+  std::vector<JsonObject> maps;
+  for (const std::string& title : titles) {
+    maps.push_back(Entry({{"id", R"("DM-A-0123abcd")"},
+                          {"folder", R"("/maps")"},
+                          {"path", R"("DM-A.ut2")"},
+                          {"file", R"("/maps/DM-A.ut2")"},
+                          {"size", "1"},
+                          {"mtime", "null"},
+                          {"hash", "null"},
+                          {"title", title},
+                          {"author", R"("")"},
+                          {"description", R"("")"},
+                          {"players_min", "0"},
+                          {"players_max", "0"},
+                          {"game_type", R"("")"},
+                          {"game", R"("")"},
+                          {"shots", "[]"},
+                          {"thumb", "null"},
+                          {"errors", "[]"}}));
+  }
+  std::vector<const JsonObject*> entries;
+  for (const JsonObject& map : maps) entries.push_back(&map);
+  const std::string script = PageScript("t", entries);
+  const std::string opening = "String(function () {/*";
+  const std::size_t from = script.find(opening);
+  ASSERT_NE(from, std::string::npos);
+  const std::size_t to = script.find("*/", from);
+  ASSERT_NE(to, std::string::npos);
+  EXPECT_EQ(script.substr(to), "*/}));\n");
+  const std::size_t start = from + opening.size();
+  const std::optional<JsonObject> data = ParseJsonObject(script.substr(start, to - start));
+  ASSERT_TRUE(data.has_value()) << script;
+  std::vector<std::string> expected;
+  for (const std::string& title : titles) expected.push_back(*JsonStringText(title));
+  EXPECT_EQ(JsonStringList(*data->Find("title")), expected);
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ namespace {
 
 using testing::AsText;
 
+// "*/" would end the comment that carries the page's data.
 constexpr char kMarkupTitle[] =
-    "<b>Bold</b> <script>document.body.dataset.pwned = 'title'</script>";
+    "<b>Bold</b> */ <script>document.body.dataset.pwned = 'title'</script>";
 constexpr char kMarkupAuthor[] = "<img src=x onerror=\"document.body.dataset.pwned = 'author'\">";
 // Too long for one line of a card, without a space to break at.
 constexpr char kUntitledFile[] = "CTF-AnUntitledMapWhoseFileNameIsFarTooLongForOneLine.ut2";
@@ -359,6 +360,38 @@ TEST(CatalogPageTest, SearchFilterSortViewerAndTextsAsText) {
       {"pwned", "no"},
   };
   ExpectResults(results, expected);
+}
+
+// Names sort as a reader expects: numbers by their value, then ignoring case and accents,
+// and only then lower case before upper and plain before accented; "Untitled" by file name.
+TEST(CatalogPageTest, NameOrder) {
+  if (QStandardPaths::findExecutable("chromium").isEmpty()) {
+    GTEST_SKIP() << "chromium is not installed";
+  }
+  testing::TempFolder temp;
+  ASSERT_TRUE(temp.IsValid());
+  const std::string maps = temp.path() + "maps";
+  int file = 0;
+  // A package's texts are Windows-1252: "\xc9" is "\u00c9".
+  for (const char* title : {"Map 10", "Zeta", "Map 9", "\xc9mile", "alpha", "map 9", "emile",
+                            "Alpha", "Untitled", "Map 9"}) {
+    const std::vector<std::uint8_t> bytes = TablePackage(title, "", "xDeathMatch");
+    temp.WriteFile("maps/DM-" + std::to_string(++file) + "-Land.ut2",
+                   std::string(bytes.begin(), bytes.end()));
+  }
+  const std::string actions = R"js(
+    const titles = [...document.querySelectorAll("#grid .card .title")].map((node) => node.textContent);
+    const pre = document.createElement("pre");
+    pre.id = "results";
+    pre.textContent = "\norder=" + titles.join("|") + "\n";
+    document.body.appendChild(pre);
+  )js";
+  std::string failure;
+  const std::map<std::string, std::string> results = RunPage(temp, maps, 10, actions, "", failure);
+  ASSERT_FALSE(results.empty()) << failure;
+  ExpectResults(
+      results,
+      {{"order", "alpha|Alpha|DM-9-Land|emile|\xc3\x89mile|map 9|Map 9|Map 9|Map 10|Zeta"}});
 }
 
 // A map whose package ships beside it is complete; one that lacks packages says which, and a

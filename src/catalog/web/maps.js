@@ -89,6 +89,18 @@ window.KorvaneMaps = (function () {
     return data;
   }
 
+  // Made on the first sort, not at load: a collator takes a while to make.
+  let compares = null;
+  function collators() {
+    if (!compares) {
+      compares = {
+        base: new Intl.Collator(undefined, { sensitivity: "base", numeric: true }).compare,
+        exactly: new Intl.Collator(undefined, { numeric: true }).compare,
+      };
+    }
+    return compares;
+  }
+
   // "DeathMatch" -> "Deathmatch", "xFooGame" -> "FooGame": the common name of a stock game,
   // else the label without a class's "x" prefix.
   const gameName = (label) => GAME_NAMES.get(label.toLowerCase()) || label.replace(/^x(?=[A-Z])/, "");
@@ -99,7 +111,12 @@ window.KorvaneMaps = (function () {
     const labels = data.games.map(text);
     const classes = data.game_types.map(text);
     const pairs = new Set();
-    for (let i = 0; i < n; ++i) pairs.add(data.game[i] * classes.length + data.game_type[i]);
+    let last = -1;
+    for (let i = 0; i < n; ++i) {
+      const pair = data.game[i] * classes.length + data.game_type[i];
+      if (pair !== last) pairs.add(pair);
+      last = pair;
+    }
     const groups = new Map();
     for (const pair of pairs) {
       const label = labels[Math.floor(pair / classes.length)] || "";
@@ -133,11 +150,20 @@ window.KorvaneMaps = (function () {
     const descriptions = sparse(data.description);
     const errors = sparse(data.errors);
     const { games, keyOf } = groupGames(data, n);
-    data.complete = list(data.complete, n, null);
-    const dependencyNames = Array.isArray(data.dependencies) ? data.dependencies : [];
-    const providerFiles = Array.isArray(data.providers) ? data.providers : [];
-    const needs = sparse(data.needs);
-    const musicMissing = new Set(Array.isArray(data.music_missing) ? data.music_missing : []);
+    // What the maps need is read on first use: a card drawn, the viewer or the filter.
+    let needed = null;
+    function dependencies() {
+      if (!needed) {
+        needed = {
+          complete: list(data.complete, n, null),
+          names: Array.isArray(data.dependencies) ? data.dependencies : [],
+          files: Array.isArray(data.providers) ? data.providers : [],
+          lists: sparse(data.needs),
+          musicMissing: new Set(Array.isArray(data.music_missing) ? data.music_missing : []),
+        };
+      }
+      return needed;
+    }
 
     const path = (i) => text(data.path[i]);
     const fileName = (i) => path(i).slice(path(i).lastIndexOf("/") + 1);
@@ -145,6 +171,13 @@ window.KorvaneMaps = (function () {
     const titles = new Array(n);
     for (let i = 0; i < n; ++i) {
       const title = text(data.title[i]);
+      // Most titles neither start nor end with a space of any kind, nor are eight long.
+      const first = title.charCodeAt(0);
+      const last = title.charCodeAt(title.length - 1);
+      if (title.length !== 8 && first > 32 && first < 127 && last > 32 && last < 127) {
+        titles[i] = title;
+        continue;
+      }
       const trimmed = title.trim();
       const untitled = !trimmed || (trimmed.length === 8 && trimmed.toLowerCase() === "untitled");
       titles[i] = untitled ? fileName(i).replace(/\.ut2$/i, "") || "(untitled)" : title;
@@ -193,20 +226,24 @@ window.KorvaneMaps = (function () {
       shots: (i) => shotIndices(i).map((index) => "shots/" + text(ids[i]) + "_" + index + ".png"),
       thumb: (i) => (data.thumb[i] ? "thumbs/" + text(ids[i]) + ".png" : ""),
       // true, false, or null when the catalogue does not know.
-      complete: (i) => (data.complete[i] === 1 ? true : data.complete[i] === 0 ? false : null),
-      musicMissing: (i) => musicMissing.has(i),
+      complete(i) {
+        const complete = dependencies().complete[i];
+        return complete === 1 ? true : complete === 0 ? false : null;
+      },
+      musicMissing: (i) => dependencies().musicMissing.has(i),
       // How many packages the game or any install meets, and each other one: its name, status
       // ("found", "partial", "unreadable", "missing"), where it was found and the file.
       needs(i) {
-        const codes = Array.isArray(needs[i]) ? needs[i] : [];
+        const { names, files, lists } = dependencies();
+        const codes = Array.isArray(lists[i]) ? lists[i] : [];
         const packages = codes.slice(1).map((item) => {
           const code = number(Array.isArray(item) ? item[0] : item);
           const status = code % 8;
           return {
-            name: text(dependencyNames[Math.floor(code / 8)]),
+            name: text(names[Math.floor(code / 8)]),
             status: STATUSES[status] || "missing",
             place: PLACES[status] || "",
-            file: Array.isArray(item) ? text(providerFiles[item[1]]) : "",
+            file: Array.isArray(item) ? text(files[item[1]]) : "",
           };
         });
         return { met: number(codes[0]), packages };
@@ -230,15 +267,17 @@ window.KorvaneMaps = (function () {
 
     // Sort orders are made on first use and kept; each breaks ties by name, then by the
     // catalogue's own order, so that every order is complete and the same every time.
-    const collator = new Intl.Collator(undefined, { sensitivity: "base", numeric: true });
-    const exact = new Intl.Collator(undefined, { numeric: true });
     const orders = new Map();
     // A rank per map for a text, sorting each distinct text once.
     function textRanks(texts, last) {
-      const distinct = [...new Set(texts)].sort((a, b) => {
-        if (a === last || b === last) return (a === last) - (b === last);
-        return collator.compare(a, b) || exact.compare(a, b) || (a < b ? -1 : a > b ? 1 : 0);
-      });
+      const distinct = [...new Set(texts)];
+      if (distinct.length > 1) {
+        const { base, exactly } = collators();
+        distinct.sort((a, b) => {
+          if (a === last || b === last) return (a === last) - (b === last);
+          return base(a, b) || exactly(a, b) || (a < b ? -1 : a > b ? 1 : 0);
+        });
+      }
       const rank = new Map(distinct.map((value, index) => [value, index]));
       return Int32Array.from(texts, (value) => rank.get(value));
     }
@@ -248,8 +287,18 @@ window.KorvaneMaps = (function () {
       const order = Int32Array.from({ length: n }, (_, i) => i);
       return order.sort((a, b) => keyOfMap(a, b) || nameRank[a] - nameRank[b] || a - b);
     }
+    // By name alone the ranks are the order: the maps of each rank, in the catalogue's order.
+    function byName() {
+      if (!nameRank) nameRank = textRanks(titles, null);
+      const starts = new Int32Array(n + 1);
+      for (let i = 0; i < n; ++i) ++starts[nameRank[i] + 1];
+      for (let rank = 1; rank <= n; ++rank) starts[rank] += starts[rank - 1];
+      const order = new Int32Array(n);
+      for (let i = 0; i < n; ++i) order[starts[nameRank[i]]++] = i;
+      return order;
+    }
     const SORTS = {
-      name: () => ranked(() => 0),
+      name: byName,
       author: () => {
         const authorRank = textRanks(Array.from({ length: n }, (_, i) => author(i) || "\uffff"), "\uffff");
         return ranked((a, b) => authorRank[a] - authorRank[b]);
@@ -270,12 +319,13 @@ window.KorvaneMaps = (function () {
       const wanted = complete === "complete" ? 1 : complete === "incomplete" ? 0 : null;
       if (!words.length && !game && wanted === null) return order;
       prepareSearch();
+      const completes = wanted === null ? null : dependencies().complete;
       const kept = new Int32Array(order.length);
       let count = 0;
       for (let k = 0; k < order.length; ++k) {
         const i = order[k];
         if (game && keyOf[data.game[i]] !== game) continue;
-        if (wanted !== null && data.complete[i] !== wanted) continue;
+        if (completes && completes[i] !== wanted) continue;
         const haystack = haystacks[i];
         let all = true;
         for (const word of words) {
