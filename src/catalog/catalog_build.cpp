@@ -108,6 +108,16 @@ class Builder {
   // The archives among the files that are neither maps nor packages, each with the last run's
   // entries of its maps.
   std::vector<ArchiveJob> ArchiveJobs(const std::vector<FoundPackage>& others) const;
+  // The steps of a run: each package found with the last run's entry for it, everything
+  // read (or taken over), the report's counts, the new files, the old pictures let go.
+  std::vector<Job> MatchPackages(const PackageWalk& walk,
+                                 const std::vector<std::string>& ids) const;
+  void ReadAll(std::vector<Job>& jobs, std::vector<ArchiveJob>& archives,
+               const std::vector<std::string>& ids);
+  std::vector<const JsonObject*> Tally(const std::vector<Job>& jobs,
+                                       const std::vector<ArchiveJob>& archives);
+  bool WriteCatalogue(const std::vector<const JsonObject*>& entries);
+  void Prune(const std::vector<const JsonObject*>& entries);
 
   const CatalogOptions& options_;
   CatalogObserver& observer_;
@@ -313,16 +323,8 @@ std::vector<ArchiveJob> Builder::ArchiveJobs(const std::vector<FoundPackage>& ot
   return jobs;
 }
 
-CatalogReport Builder::Run() {
-  if (!Prepare()) return report_;
-  const PackageWalk walk = FindPackages(options_.folders);
-  for (const std::string& problem : walk.problems) observer_.Problem(problem);
-  const std::vector<std::string> ids = PackageIds(walk.packages, options_.folders);
-  std::vector<std::string> providers = walk.providers;
-  for (const FoundPackage& package : walk.packages) providers.push_back(package.path);
-  needs_.emplace(options_.games, providers);
-  for (const std::string& problem : needs_->problems()) observer_.Problem(problem);
-
+std::vector<Job> Builder::MatchPackages(const PackageWalk& walk,
+                                        const std::vector<std::string>& ids) const {
   std::map<std::string, const JsonObject*, std::less<>> previous_by_id;
   for (const JsonObject& entry : previous_) {
     // Anything else is read again: an entry of a catalogue older than the game label, or one
@@ -345,8 +347,11 @@ CatalogReport Builder::Run() {
       }
     }
   }
+  return jobs;
+}
 
-  std::vector<ArchiveJob> archives = ArchiveJobs(walk.others);
+void Builder::ReadAll(std::vector<Job>& jobs, std::vector<ArchiveJob>& archives,
+                      const std::vector<std::string>& ids) {
   PackageIdMaker archive_ids(options_.folders);
   for (const std::string& id : ids) archive_ids.Take(id);
   std::mutex ids_lock;
@@ -356,7 +361,6 @@ CatalogReport Builder::Run() {
           return Exists(out_ + picture);
         });
       }};
-
   std::size_t done = 0;
   const std::size_t total = jobs.size() + archives.size();
   observer_.Progress(0, total);
@@ -369,7 +373,10 @@ CatalogReport Builder::Run() {
     const std::lock_guard lock(lock_);
     observer_.Progress(++done, total);
   });
+}
 
+std::vector<const JsonObject*> Builder::Tally(const std::vector<Job>& jobs,
+                                              const std::vector<ArchiveJob>& archives) {
   std::vector<const JsonObject*> entries;
   std::vector<std::string> files;  // of each entry, for its errors
   for (const Job& job : jobs) {
@@ -388,19 +395,17 @@ CatalogReport Builder::Run() {
     report_.checked += archive.checked;
     if (!archive.problems.empty()) report_.failed.push_back({archive.file->path, archive.problems});
   }
-  std::set<std::string> kept_pictures;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    for (std::string& picture : EntryPictures(*entries[i])) {
-      kept_pictures.insert(std::move(picture));
-    }
     if (LacksSomething(*entries[i]->Find("needs"))) ++report_.incomplete;
     const std::vector<std::string> errors = JsonStringList(*entries[i]->Find("errors"));
     if (!errors.empty()) report_.failed.push_back({files[i], errors});
   }
   report_.maps = entries.size();
+  return entries;
+}
 
+bool Builder::WriteCatalogue(const std::vector<const JsonObject*>& entries) {
   const std::string generated = IsoUtcTime(std::time(nullptr));
-  const std::string json = CatalogText(entries, generated);
   // The page's own compact form: catalog.json stays the full one other programs (and the next
   // run) read.
   const std::string script = "// " + std::string(kWriterMark) +
@@ -411,23 +416,49 @@ CatalogReport Builder::Run() {
     if (!WriteText(out_ + file.name, file.text)) {
       const int cause = errno;
       report_.fatal = "cannot write " + out_ + file.name + ": " + SystemError(cause);
-      return report_;
+      return false;
     }
   }
   // catalog.json last: it is what the next run trusts.
-  if (!WriteText(out_ + "catalog.js", script) || !WriteText(out_ + "catalog.json", json)) {
+  if (!WriteText(out_ + "catalog.js", script) ||
+      !WriteText(out_ + "catalog.json", CatalogText(entries, generated))) {
     const int cause = errno;
     report_.fatal = "cannot write the catalogue in " + out_ + ": " + SystemError(cause);
-    return report_;
+    return false;
   }
+  return true;
+}
 
+void Builder::Prune(const std::vector<const JsonObject*>& entries) {
   std::set<std::string> current_ids;
-  for (const JsonObject* entry : entries) current_ids.insert(*entry->Find("id"));
+  std::set<std::string> kept_pictures;
+  for (const JsonObject* entry : entries) {
+    current_ids.insert(*entry->Find("id"));
+    for (std::string& picture : EntryPictures(*entry)) kept_pictures.insert(std::move(picture));
+  }
   for (const JsonObject& entry : previous_) {
     const std::string* id = entry.Find("id");
     if (id == nullptr || !current_ids.contains(*id)) ++report_.removed;
   }
   RemoveUnnamedPictures(kept_pictures);
+}
+
+CatalogReport Builder::Run() {
+  if (!Prepare()) return report_;
+  const PackageWalk walk = FindPackages(options_.folders);
+  for (const std::string& problem : walk.problems) observer_.Problem(problem);
+  const std::vector<std::string> ids = PackageIds(walk.packages, options_.folders);
+  std::vector<std::string> providers = walk.providers;
+  for (const FoundPackage& package : walk.packages) providers.push_back(package.path);
+  needs_.emplace(options_.games, providers);
+  for (const std::string& problem : needs_->problems()) observer_.Problem(problem);
+
+  std::vector<Job> jobs = MatchPackages(walk, ids);
+  std::vector<ArchiveJob> archives = ArchiveJobs(walk.others);
+  ReadAll(jobs, archives, ids);
+  const std::vector<const JsonObject*> entries = Tally(jobs, archives);
+  // The last run's pictures go only once the new catalogue that no longer names them is whole.
+  if (WriteCatalogue(entries)) Prune(entries);
   return report_;
 }
 
