@@ -35,15 +35,26 @@ constexpr char kMarkupAuthor[] = "<img src=x onerror=\"document.body.dataset.pwn
 // Too long for one line of a card, without a space to break at.
 constexpr char kUntitledFile[] = "CTF-AnUntitledMapWhoseFileNameIsFarTooLongForOneLine.ut2";
 
-// Runs once the page has built its cards. Results go out as "key=value" lines.
+// What every script of actions may use: results are put as "key=value" lines, and finish()
+// writes them into the page, which the browser then prints.
+constexpr char kHelpers[] = R"js(
+const results = [];
+const put = (key, value) => results.push(key + "=" + value);
+const $ = (id) => document.getElementById(id);
+const cards = () => [...document.querySelectorAll("#grid .card")];
+const titles = () => cards().map((card) => card.querySelector(".title").textContent).join("|");
+const set = (id, value, type = "change") => { $(id).value = value; $(id).dispatchEvent(new Event(type)); };
+function finish() {
+  const pre = document.createElement("pre");
+  pre.id = "results";
+  pre.textContent = "\n" + results.join("\n") + "\n";
+  document.body.appendChild(pre);
+}
+)js";
+
+// Runs once the page has built its cards.
 constexpr char kActions[] = R"js(
 (function () {
-  const results = [];
-  const put = (key, value) => results.push(key + "=" + value);
-  const $ = (id) => document.getElementById(id);
-  const cards = () => [...document.querySelectorAll("#grid .card")];
-  const titles = () => cards().map((card) => card.querySelector(".title").textContent).join("|");
-  const set = (id, value, type) => { $(id).value = value; $(id).dispatchEvent(new Event(type)); };
   const key = (name) => document.dispatchEvent(new KeyboardEvent("keydown", { key: name, bubbles: true }));
 
   put("cards", cards().length);
@@ -104,10 +115,7 @@ constexpr char kActions[] = R"js(
     put("slideshow", $("shot-index").textContent);
     put("shot_loaded", $("shot").naturalWidth + "x" + $("shot").naturalHeight);
     put("pwned", document.body.dataset.pwned || "no");
-    const pre = document.createElement("pre");
-    pre.id = "results";
-    pre.textContent = "\n" + results.join("\n") + "\n";
-    document.body.appendChild(pre);
+    finish();
   }, 3500);
 })();
 )js";
@@ -115,12 +123,6 @@ constexpr char kActions[] = R"js(
 // Runs on a catalogue of maps with dependencies met, lacking, and provided by another map.
 constexpr char kNeedsActions[] = R"js(
 (function () {
-  const results = [];
-  const put = (key, value) => results.push(key + "=" + value);
-  const $ = (id) => document.getElementById(id);
-  const cards = () => [...document.querySelectorAll("#grid .card")];
-  const titles = () => cards().map((card) => card.querySelector(".title").textContent).join("|");
-  const set = (id, value) => { $(id).value = value; $(id).dispatchEvent(new Event("change")); };
   const cardOf = (title) => cards().find((card) => card.querySelector(".title").textContent === title);
   const tagOf = (title) => {
     const tag = cardOf(title).querySelector(".tag.complete, .tag.lacks");
@@ -142,19 +144,13 @@ constexpr char kNeedsActions[] = R"js(
   document.querySelector("#needs-list .link").click();
   put("link", $("viewer-title").textContent);
   put("whole_list", list());
-  const pre = document.createElement("pre");
-  pre.id = "results";
-  pre.textContent = "\n" + results.join("\n") + "\n";
-  document.body.appendChild(pre);
+  finish();
 })();
 )js";
 
 // Runs on a catalogue of many maps, opened at the address "#" + LAST_ID.
 constexpr char kScaleActions[] = R"js(
 (async function () {
-  const results = [];
-  const put = (key, value) => results.push(key + "=" + value);
-  const $ = (id) => document.getElementById(id);
   const wait = (ms) => new Promise((done) => setTimeout(done, ms));
   // The browser's own scroll event may wait for a frame, which a headless run under virtual
   // time need not draw.
@@ -162,9 +158,7 @@ constexpr char kScaleActions[] = R"js(
     window.scrollTo(0, y);
     window.dispatchEvent(new Event("scroll"));
   };
-  const cards = () => [...document.querySelectorAll("#grid .card")];
   const titleOf = (card) => card.querySelector(".title").textContent;
-  const set = (id, value, type) => { $(id).value = value; $(id).dispatchEvent(new Event(type)); };
 
   put("deep_link", !$("viewer").hidden + " " + $("viewer-title").textContent);
   document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
@@ -196,10 +190,7 @@ constexpr char kScaleActions[] = R"js(
   await wait(300);
   put("edited_address", $("search").value + " " + cards().map(titleOf).join("|") + " " + $("sort").value);
 
-  const pre = document.createElement("pre");
-  pre.id = "results";
-  pre.textContent = "\n" + results.join("\n") + "\n";
-  document.body.appendChild(pre);
+  finish();
 })();
 )js";
 
@@ -270,7 +261,7 @@ std::map<std::string, std::string> RunPage(testing::TempFolder& temp, const std:
   }
   page.insert(body_end, "<script src=\"actions.js\"></script>\n");
   temp.WriteFile("catalog/test.html", page);
-  temp.WriteFile("catalog/actions.js", actions);
+  temp.WriteFile("catalog/actions.js", kHelpers + actions);
 
   QProcess chromium;
   chromium.start(QStandardPaths::findExecutable("chromium"),
@@ -380,11 +371,8 @@ TEST(CatalogPageTest, NameOrder) {
                    std::string(bytes.begin(), bytes.end()));
   }
   const std::string actions = R"js(
-    const titles = [...document.querySelectorAll("#grid .card .title")].map((node) => node.textContent);
-    const pre = document.createElement("pre");
-    pre.id = "results";
-    pre.textContent = "\norder=" + titles.join("|") + "\n";
-    document.body.appendChild(pre);
+    put("order", titles());
+    finish();
   )js";
   std::string failure;
   const std::map<std::string, std::string> results = RunPage(temp, maps, 10, actions, "", failure);
@@ -407,30 +395,30 @@ TEST(CatalogPageTest, DependenciesOnCardsInTheFilterAndTheViewer) {
                  AsText(testing::MapPackage({{"MyMeshes", "", "Crate", "StaticMesh"}}, "")));
   temp.WriteFile("maps/StaticMeshes/MyMeshes.usx",
                  AsText(testing::ProviderPackage({{"", "", "Crate", "StaticMesh"}})));
-  temp.WriteFile("maps/DM-Lacking.ut2",
-                 AsText(testing::MapPackage({{"Gone", "", "Rock", "StaticMesh"},
-                                             {"DM-Whole", "", "Lamp", "StaticMesh"}},
-                                            "")));
+  temp.WriteFile(
+      "maps/DM-Lacking.ut2",
+      AsText(testing::MapPackage(
+          {{"Gone", "", "Rock", "StaticMesh"}, {"DM-Whole", "", "Lamp", "StaticMesh"}}, "")));
   std::string failure;
   const std::map<std::string, std::string> results =
       RunPage(temp, maps, 2, kNeedsActions, "", failure);
   ASSERT_FALSE(results.empty()) << failure;
-  ExpectResults(results,
-                {
-                    {"whole", "complete"},
-                    {"lacking", "needs 2 packages [Gone (missing),DM-Whole (partial)]"},
-                    {"incomplete", "DM-Lacking #needs=incomplete"},
-                    {"complete", "DM-Whole"},
-                    {"lacking_summary",
-                     "Incomplete \u00b7 2 packages lacking \u00b7 1 package from the game or any "
-                     "full install"},
-                    // What DM-Whole needs in turn is followed too.
-                    {"lacking_list",
-                     "Gonemissing|DM-Wholepartialmaps/DM-Whole.ut2 (DM-Whole)|"
-                     "MyMeshesfoundin the collection: maps/StaticMeshes/MyMeshes.usx"},
-                    {"link", "DM-Whole"},
-                    {"whole_list", "MyMeshesfoundin the collection: maps/StaticMeshes/MyMeshes.usx"},
-                });
+  ExpectResults(
+      results, {
+                   {"whole", "complete"},
+                   {"lacking", "needs 2 packages [Gone (missing),DM-Whole (partial)]"},
+                   {"incomplete", "DM-Lacking #needs=incomplete"},
+                   {"complete", "DM-Whole"},
+                   {"lacking_summary",
+                    "Incomplete \u00b7 2 packages lacking \u00b7 1 package from the game or any "
+                    "full install"},
+                   // What DM-Whole needs in turn is followed too.
+                   {"lacking_list",
+                    "Gonemissing|DM-Wholepartialmaps/DM-Whole.ut2 (DM-Whole)|"
+                    "MyMeshesfoundin the collection: maps/StaticMeshes/MyMeshes.usx"},
+                   {"link", "DM-Whole"},
+                   {"whole_list", "MyMeshesfoundin the collection: maps/StaticMeshes/MyMeshes.usx"},
+               });
 }
 
 // Many more maps than the window shows: the sample maps under many names, one to look for and
