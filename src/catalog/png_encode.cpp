@@ -65,10 +65,26 @@ bool Opaque(const PixelRows& rows) {
   return true;
 }
 
+// A buffer the thread keeps, at least `bytes` long: encoding one picture after another, the
+// next one's bytes need no fresh pages zeroed first.
+std::span<std::uint8_t> Scratch(std::vector<std::uint8_t>& buffer, std::size_t bytes) {
+  if (buffer.size() < bytes) buffer.resize(bytes);
+  return std::span(buffer).first(bytes);
+}
+
+// Drops every fourth byte of a row of RGBA pixels. Each pixel is stored as four bytes, the
+// fourth overwritten by the next pixel's first: one store a pixel rather than three.
+void RgbOfRgba(const std::uint8_t* from, std::uint8_t* to, int width) {
+  for (int x = 0; x + 1 < width; ++x, to += 3, from += 4) std::memcpy(to, from, 4);
+  if (width > 0) std::memcpy(to, from, 3);
+}
+
 // The rows as PNG's scanlines: a filter byte, then the pixels in `channels` bytes each.
-std::vector<std::uint8_t> Scanlines(const PixelRows& rows, int channels, PngFilter filter) {
+std::span<const std::uint8_t> Scanlines(const PixelRows& rows, int channels, PngFilter filter) {
+  thread_local std::vector<std::uint8_t> buffer;
   const std::size_t line = 1 + static_cast<std::size_t>(rows.width) * channels;
-  std::vector<std::uint8_t> lines(line * static_cast<std::size_t>(rows.height));
+  const std::span<std::uint8_t> lines =
+      Scratch(buffer, line * static_cast<std::size_t>(rows.height));
   for (int y = 0; y < rows.height; ++y) {
     const std::uint8_t* from = rows.pixels + y * rows.stride;
     std::uint8_t* to = lines.data() + static_cast<std::size_t>(y) * line;
@@ -76,7 +92,7 @@ std::vector<std::uint8_t> Scanlines(const PixelRows& rows, int channels, PngFilt
     if (channels == rows.channels) {
       std::memcpy(to, from, line - 1);
     } else {
-      for (int x = 0; x < rows.width; ++x, to += 3, from += 4) std::memcpy(to, from, 3);
+      RgbOfRgba(from, to, rows.width);
     }
     if (filter == PngFilter::kSub) {
       std::uint8_t* first = lines.data() + static_cast<std::size_t>(y) * line + 1;
@@ -128,7 +144,7 @@ std::vector<std::uint8_t> EncodePng(const PixelRows& rows, PngSettings settings)
   if (compressor == nullptr) return {};
   const bool opaque = Opaque(rows);
   const int channels = opaque ? 3 : 4;
-  const std::vector<std::uint8_t> lines = Scanlines(rows, channels, settings.filter);
+  const std::span<const std::uint8_t> lines = Scanlines(rows, channels, settings.filter);
 
   std::vector<std::uint8_t> file(std::begin(kSignature), std::end(kSignature));
   std::size_t start = file.size();
@@ -141,13 +157,16 @@ std::vector<std::uint8_t> EncodePng(const PixelRows& rows, PngSettings settings)
   header[10] = header[11] = header[12] = 0;  // deflate, adaptive filtering, no interlace
   CloseChunk(file, start, "IHDR");
 
-  start = file.size();
-  const std::size_t bound = libdeflate_zlib_compress_bound(compressor, lines.size());
-  file.resize(start + 8 + bound);
+  thread_local std::vector<std::uint8_t> packed_buffer;
+  const std::span<std::uint8_t> packed_room =
+      Scratch(packed_buffer, libdeflate_zlib_compress_bound(compressor, lines.size()));
   const std::size_t packed = libdeflate_zlib_compress(compressor, lines.data(), lines.size(),
-                                                      file.data() + start + 8, bound);
+                                                      packed_room.data(), packed_room.size());
   if (packed == 0) return {};
-  file.resize(start + 8 + packed);
+  start = file.size();
+  file.resize(start + 8);
+  file.insert(file.end(), packed_room.begin(),
+              packed_room.begin() + static_cast<std::ptrdiff_t>(packed));
   CloseChunk(file, start, "IDAT");
 
   start = file.size();

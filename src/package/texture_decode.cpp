@@ -41,7 +41,9 @@ void ColourBlock(const std::uint8_t* block, bool allow_three_colour, Colour (&ou
   }
   palette[2][3] = 255;
   palette[3][3] = three_colour ? 0 : 255;
-  for (int i = 0; i < 16; ++i) out[i] = palette[(block[4 + i / 4] >> (2 * (i % 4))) & 3];
+  const std::uint32_t codes =
+      block[4] | (block[5] << 8) | (block[6] << 16) | (static_cast<std::uint32_t>(block[7]) << 24);
+  for (int i = 0; i < 16; ++i) out[i] = palette[(codes >> (2 * i)) & 3];
 }
 
 void ExplicitAlpha(const std::uint8_t* block, Colour (&out)[16]) {
