@@ -1,6 +1,7 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -54,13 +55,20 @@ void CloseChunk(std::vector<std::uint8_t>& file, std::size_t start, const char (
   PutBigEndian(file.data() + file.size() - 4, crc);
 }
 
+// Whether every alpha is 255. A row's pixels are and-ed together as words, which the compiler
+// turns into a few wide instructions, and only the result's alpha byte is looked at.
 bool Opaque(const PixelRows& rows) {
   if (rows.channels == 3) return true;
+  constexpr std::uint32_t kAlpha = std::endian::native == std::endian::little ? 0xFF000000u : 0xFFu;
   for (int y = 0; y < rows.height; ++y) {
     const std::uint8_t* row = rows.pixels + y * rows.stride;
+    std::uint32_t all = 0xFFFFFFFFu;
     for (int x = 0; x < rows.width; ++x) {
-      if (row[4 * x + 3] != 255) return false;
+      std::uint32_t pixel;
+      std::memcpy(&pixel, row + 4 * x, 4);
+      all &= pixel;
     }
+    if ((all & kAlpha) != kAlpha) return false;
   }
   return true;
 }
