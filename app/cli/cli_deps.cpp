@@ -20,6 +20,7 @@
 #include "collection/resolver.h"
 #include "collection/stock_packages.h"
 #include "package/byte_source.h"
+#include "platform/folder_path.h"
 #include "platform/parallel_for.h"
 
 namespace korvane::cli {
@@ -51,8 +52,18 @@ bool BuildIndex(const ParsedCommand& command, collection::ProviderIndex& index) 
   return true;
 }
 
-// A map is named by its file's base name in what needs what.
-std::string StemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+// An operand told once: a package, an archive, or why it is neither.
+struct Operand {
+  std::string path;
+  std::string problem;  // empty for a package
+  bool archive = false;
+};
+
+Operand TellOperand(const std::string& path) {
+  Operand operand{path, PackageProblem(path), false};
+  operand.archive = !operand.problem.empty() && archive::IsArchiveFile(path);
+  return operand;
+}
 
 class DepsRun {
  public:
@@ -64,37 +75,40 @@ class DepsRun {
         json_(command.Has("--json")),
         context_(context) {}
 
-  // Packages, `jobs` at a time; their reports in order.
-  void CheckPackages(std::span<const std::string> paths) {
-    std::vector<collection::MapNeedsRead> maps(paths.size());
-    ParallelFor(paths.size(), 0, [&](std::size_t i) { maps[i] = ReadMapNeedsFile(paths[i]); });
+  // Operands that are no archives, read on every processor; their reports in order.
+  void CheckPackages(std::span<const Operand> operands) {
+    std::vector<collection::MapNeedsRead> maps(operands.size());
+    ParallelFor(operands.size(), 0, [&](std::size_t i) {
+      if (operands[i].problem.empty()) maps[i] = ReadMapNeedsFile(operands[i].path);
+    });
     std::vector<const collection::MapNeeds*> read;
     for (const collection::MapNeedsRead& map : maps) {
       if (map.read) read.push_back(&map.needs);
     }
     resolver_.ReadAhead(read, 0);
-    std::vector<collection::ResolvedMap> resolved(paths.size());
-    ParallelFor(paths.size(), 0, [&](std::size_t i) {
-      if (maps[i].read) resolved[i] = resolver_.Resolve(maps[i].needs, StemOf(paths[i]));
+    std::vector<collection::ResolvedMap> resolved(operands.size());
+    ParallelFor(operands.size(), 0, [&](std::size_t i) {
+      if (maps[i].read) resolved[i] = resolver_.Resolve(maps[i].needs, FileStem(operands[i].path));
     });
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-      if (ReportPackageProblem(paths[i])) {
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+      if (!operands[i].problem.empty()) {
+        ReportProblem(operands[i].path, operands[i].problem);
         failed_ = true;
         continue;
       }
-      Report({paths[i], ""}, maps[i], resolved[i]);
+      Report({operands[i].path, ""}, maps[i], resolved[i]);
     }
   }
 
   // The maps of an archive, whose own packages and songs provide for them (and for no other).
   void CheckArchive(const std::string& path) {
     const archive::ArchiveNeeds archived = archive::ReadArchiveNeeds(path);
-    collection::ProviderIndex index = index_;
+    collection::ProviderIndex index = collection::ProviderIndex::Over(index_);
     archive::AddArchiveProviders(path, archived, index);
     collection::Resolver resolver(index, stock_applies_);
     for (const archive::ArchiveNeeds::Map& map : archived.maps) {
       Report({path, map.member}, map.needs,
-             map.needs.read ? resolver.Resolve(map.needs.needs, StemOf(map.member))
+             map.needs.read ? resolver.Resolve(map.needs.needs, FileStem(map.member))
                             : collection::ResolvedMap());
     }
     for (const std::string& line : archive::ReportLines(archived.report)) {
@@ -131,27 +145,24 @@ class DepsRun {
   bool failed_ = false;
 };
 
-bool IsArchiveOperand(const std::string& path) {
-  return !PackageProblem(path).empty() && archive::IsArchiveFile(path);
-}
-
 }  // namespace
 
 int RunDeps(const ParsedCommand& command, const CommandContext& context) {
   collection::ProviderIndex index;
   if (!BuildIndex(command, index)) return kExitFailed;
   DepsRun run(index, command, context);
-  const std::vector<std::string>& paths = command.operands;
+  std::vector<Operand> operands;
+  for (const std::string& path : command.operands) operands.push_back(TellOperand(path));
   // Packages are read a batch at a time on every processor, with the packages they need.
   constexpr std::size_t kBatch = 64;
-  for (std::size_t first = 0; first < paths.size();) {
-    if (IsArchiveOperand(paths[first])) {
-      run.CheckArchive(paths[first++]);
+  for (std::size_t first = 0; first < operands.size();) {
+    if (operands[first].archive) {
+      run.CheckArchive(operands[first++].path);
       continue;
     }
     std::size_t end = first + 1;
-    while (end < paths.size() && end - first < kBatch && !IsArchiveOperand(paths[end])) ++end;
-    run.CheckPackages(std::span(paths).subspan(first, end - first));
+    while (end < operands.size() && end - first < kBatch && !operands[end].archive) ++end;
+    run.CheckPackages(std::span(operands).subspan(first, end - first));
     first = end;
   }
   return run.failed() ? kExitFailed : kExitOk;

@@ -1,7 +1,5 @@
 #include "cli/install_deps.h"
 
-#include <filesystem>
-
 #include "cli/deps_report.h"
 #include "cli/map_needs_file.h"
 #include "cli/problem_line.h"
@@ -9,6 +7,7 @@
 #include "collection/provider_index.h"
 #include "collection/resolver.h"
 #include "collection/stock_packages.h"
+#include "platform/folder_path.h"
 
 namespace korvane::cli {
 
@@ -29,8 +28,7 @@ bool CheckInstalledMaps(const TargetGame& target, const std::vector<std::string>
       complete = false;
       continue;
     }
-    const collection::ResolvedMap resolved =
-        resolver.Resolve(map.needs, std::filesystem::path(path).stem().string());
+    const collection::ResolvedMap resolved = resolver.Resolve(map.needs, FileStem(path));
     out.Write(DepsPlainText({path, ""}, resolved));
     complete = complete && resolved.Complete() && map.needs.errors.empty();
   }

@@ -3,17 +3,9 @@
 #include "archive/archive_maps.h"
 #include "collection/package_facts.h"
 #include "package/byte_source.h"
+#include "platform/folder_path.h"
 
 namespace korvane::archive {
-
-namespace {
-
-std::string StemOf(const std::string& member) {
-  const std::string name = member.substr(member.rfind('/') + 1);
-  return name.substr(0, name.rfind('.'));
-}
-
-}  // namespace
 
 ArchiveNeeds ReadArchiveNeeds(const std::string& path, const MapSeen& on_map,
                               const Limits& limits) {
@@ -33,7 +25,7 @@ ArchiveNeeds ReadArchiveNeeds(const std::string& path, const MapSeen& on_map,
           return;
         }
         auto held = std::make_shared<collection::HeldPackage>();
-        held->facts = collection::ReadPackageFacts(source, StemOf(member.name));
+        held->facts = collection::ReadPackageFacts(source, FileStem(member.name));
         held->size = bytes.size();
         archive.packages.emplace_back(member.name, std::move(held));
       },

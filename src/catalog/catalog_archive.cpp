@@ -13,6 +13,7 @@
 #include "catalog/content_hash.h"
 #include "catalog/entry_writer.h"
 #include "package/package_summary.h"
+#include "platform/folder_path.h"
 #include "platform/json_text.h"
 #include "platform/unique_fd.h"
 
@@ -26,19 +27,6 @@ struct ArchiveState {
   std::string mtime;
   std::string hash;  // empty until it is worked out
 };
-
-std::string MemberOf(const JsonObject& entry) {
-  const std::optional<std::string> path = JsonStringText(*entry.Find("path"));
-  const std::size_t at = path ? path->find("//") : std::string::npos;
-  return at == std::string::npos ? std::string() : path->substr(at + 2);
-}
-
-std::string NameOf(const std::string& member) { return member.substr(member.rfind('/') + 1); }
-
-std::string StemOf(const std::string& member) {
-  const std::string name = NameOf(member);
-  return name.substr(0, name.rfind('.'));
-}
 
 bool AllHave(const std::vector<const JsonObject*>& entries, std::string_view key,
              const std::string& value) {
@@ -71,11 +59,12 @@ void KeepPrevious(ArchiveJob& job, const ArchiveContext& context, const ArchiveS
   CatalogNeeds::InArchive checker(*context.needs, job.file->path, archived);
   for (JsonObject* entry : stale) {
     ++job.checked;
-    const std::string member = MemberOf(*entry);
+    const std::string member =
+        SplitArchivePath(*entry->Find("path")).value_or(ArchivedMap{}).member;
     const auto map = std::ranges::find_if(
         archived.maps, [&](const archive::ArchiveNeeds::Map& map) { return map.member == member; });
     entry->Set("needs",
-               map == archived.maps.end() ? "null" : checker.Check(map->needs, StemOf(member)));
+               map == archived.maps.end() ? "null" : checker.Check(map->needs, FileStem(member)));
   }
 }
 
@@ -89,9 +78,9 @@ void ReadArchive(ArchiveJob& job, const ArchiveContext& context, const ArchiveSt
           const std::lock_guard lock(*context.ids_lock);
           id = context.ids->Make(job.file->folder_index, relative);
         }
-        JsonObject entry = WriteEntry(
-            {id, job.folder_json, JsonPathString(relative), path + "//" + member, NameOf(member)},
-            package::ReadPackageSummary(source), context.out);
+        JsonObject entry = WriteEntry({id, job.folder_json, JsonPathString(relative),
+                                       path + "//" + member, SplitPath(member).name},
+                                      package::ReadPackageSummary(source), context.out);
         entry.Set("size", state.size);
         entry.Set("mtime", state.mtime);
         entry.Set("hash", state.hash);
@@ -104,18 +93,18 @@ void ReadArchive(ArchiveJob& job, const ArchiveContext& context, const ArchiveSt
   for (std::size_t i = 0; i < archived.maps.size(); ++i) {
     ++job.checked;
     const archive::ArchiveNeeds::Map& map = archived.maps[i];
-    job.entries[i].Set("needs", checker.Check(map.needs, StemOf(map.member)));
+    job.entries[i].Set("needs", checker.Check(map.needs, FileStem(map.member)));
   }
   job.problems = archive::ReportLines(archived.report);
 }
 
 }  // namespace
 
-std::optional<std::string> ArchiveOfPath(const std::string& path_json) {
+std::optional<ArchivedMap> SplitArchivePath(const std::string& path_json) {
   const std::optional<std::string> path = JsonStringText(path_json);
   const std::size_t at = path ? path->find("//") : std::string::npos;
   if (at == std::string::npos) return std::nullopt;
-  return path->substr(0, at);
+  return ArchivedMap{path->substr(0, at), path->substr(at + 2)};
 }
 
 void CatalogueArchive(ArchiveJob& job, const ArchiveContext& context) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,11 @@ struct ArchiveContext {
 // Leaves `entries` empty when the file is no archive.
 void CatalogueArchive(ArchiveJob& job, const ArchiveContext& context);
 
-// The archive an entry's path names ("<archive>//<member>"), or nothing for a plain map.
-std::optional<std::string> ArchiveOfPath(const std::string& path_json);
+// An entry's path ("<archive>//<member>") cut in two; nothing for a plain map.
+struct ArchivedMap {
+  std::string archive;
+  std::string member;
+};
+std::optional<ArchivedMap> SplitArchivePath(const std::string& path_json);
 
 }  // namespace korvane::catalog

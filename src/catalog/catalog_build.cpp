@@ -275,9 +275,8 @@ void Builder::CheckNeeds(Job& job, package::ByteSource* source) {
     opened = package::FileByteSource::Open(job.package->path, error);
     source = opened.get();
   }
-  const std::string file_name = SplitPath(job.package->path).name;
-  const std::string map_name = file_name.substr(0, file_name.size() - 4);  // without ".ut2"
-  job.entry.Set("needs", source != nullptr ? needs_->Check(*source, map_name) : "null");
+  job.entry.Set("needs",
+                source != nullptr ? needs_->Check(*source, FileStem(job.package->path)) : "null");
 }
 
 void Builder::ReadAndWrite(Job& job, package::ByteSource* source, const std::string& failure) {
@@ -308,8 +307,8 @@ std::vector<ArchiveJob> Builder::ArchiveJobs(const std::vector<FoundPackage>& ot
   std::map<std::pair<std::string, std::string>, std::vector<const JsonObject*>> previous;
   for (const JsonObject& entry : previous_) {
     if (!IsValidEntry(entry)) continue;
-    if (std::optional<std::string> archive = ArchiveOfPath(*entry.Find("path"))) {
-      previous[{*entry.Find("folder"), std::move(*archive)}].push_back(&entry);
+    if (std::optional<ArchivedMap> archived = SplitArchivePath(*entry.Find("path"))) {
+      previous[{*entry.Find("folder"), std::move(archived->archive)}].push_back(&entry);
     }
   }
   std::vector<ArchiveJob> jobs(others.size());

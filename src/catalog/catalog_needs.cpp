@@ -168,7 +168,10 @@ std::string CatalogNeeds::Value(const collection::ResolvedMap& resolved,
 
 CatalogNeeds::InArchive::InArchive(CatalogNeeds& owner, const std::string& path,
                                    const archive::ArchiveNeeds& archived)
-    : owner_(owner), path_(path), index_(owner.index_), resolver_(index_, owner.stock_applies_) {
+    : owner_(owner),
+      path_(path),
+      index_(collection::ProviderIndex::Over(owner.index_)),
+      resolver_(index_, owner.stock_applies_) {
   archive::AddArchiveProviders(path, archived, index_);
 }
 

@@ -6,6 +6,7 @@
 #include "package/byte_cursor.h"
 #include "package/package_tables.h"
 #include "platform/ascii_case.h"
+#include "platform/folder_path.h"
 
 namespace korvane::collection {
 
@@ -84,12 +85,6 @@ std::uint64_t ExportKey(const package::PackageTables& tables, std::int32_t refer
   return key.value();
 }
 
-std::string StemOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return name.substr(0, name.rfind('.'));
-}
-
 }  // namespace
 
 std::string GuidText(const PackageGuid& guid) {
@@ -138,10 +133,10 @@ PackageFacts ReadPackageFactsOfFile(const std::string& path) {
     bytes.resize(source->size());
     if (source->ReadAt(0, bytes)) {
       package::MemoryByteSource memory(bytes);
-      return ReadPackageFacts(memory, StemOf(path));
+      return ReadPackageFacts(memory, FileStem(path));
     }
   }
-  return ReadPackageFacts(*source, StemOf(path));
+  return ReadPackageFacts(*source, FileStem(path));
 }
 
 std::vector<NeededObject> LackingObjects(const NeededPackage& needed, const PackageFacts& facts) {

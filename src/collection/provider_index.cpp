@@ -6,6 +6,7 @@
 
 #include "collection/cache_ini.h"
 #include "platform/ascii_case.h"
+#include "platform/folder_path.h"
 #include "platform/wildcard.h"
 
 namespace korvane::collection {
@@ -16,11 +17,6 @@ namespace fs = std::filesystem;
 
 constexpr std::array<std::string_view, 8> kPackageExtensions = {".u",   ".ut2", ".utx", ".usx",
                                                                 ".uax", ".ukx", ".umx", ".uvx"};
-
-std::string BaseName(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
-}
 
 void AddFirst(std::unordered_map<std::string, Provider>& table, std::string_view base,
               Provider provider) {
@@ -76,14 +72,14 @@ void ProviderIndex::AddGame(const GameLayout& game) {
     const WildcardPattern pattern(path.pattern);
     for (const std::string& name : FolderFiles(path.folder)) {
       if (pattern.Matches(name)) {
-        AddCopy(packages_, BaseName(name), {path.folder + name, ProviderKind::kGame, nullptr});
+        AddCopy(packages_, FileStem(name), {path.folder + name, ProviderKind::kGame, nullptr});
       }
     }
   }
   AddCache(game);
   for (const std::string& name : FolderFiles(game.music_folder)) {
     if (EndsWithIgnoringCase(name, ".ogg")) {
-      AddFirst(songs_, BaseName(name), {game.music_folder + name, ProviderKind::kGame, nullptr});
+      AddFirst(songs_, FileStem(name), {game.music_folder + name, ProviderKind::kGame, nullptr});
     }
   }
 }
@@ -107,9 +103,9 @@ void ProviderIndex::AddCollectionFile(const std::string& path) {
   const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
   const Provider provider{path, ProviderKind::kCollection, nullptr};
   if (HasPackageFileExtension(name)) {
-    AddCopy(packages_, BaseName(name), provider);
+    AddCopy(packages_, FileStem(name), provider);
   } else if (IsSongFileName(name)) {
-    AddFirst(songs_, BaseName(name), provider);
+    AddFirst(songs_, FileStem(name), provider);
   }
 }
 
@@ -126,18 +122,31 @@ void ProviderIndex::AddCache(const GameLayout& game) {
     if (!HasPackageFileExtension(entry.package_file)) continue;
     const auto file = present.find(AsciiUpperCopy(entry.stem + game.cache_extension));
     if (file == present.end()) continue;
-    AddCopy(packages_, BaseName(entry.package_file),
+    AddCopy(packages_, FileStem(entry.package_file),
             {game.cache_folder + *file->second, ProviderKind::kCache, nullptr});
   }
+}
+
+ProviderIndex ProviderIndex::Over(const ProviderIndex& base) {
+  ProviderIndex index;
+  index.base_ = &base;
+  return index;
 }
 
 void ProviderIndex::AddArchiveMember(std::string_view member_name, const std::string& path,
                                      std::shared_ptr<const HeldPackage> held) {
   const std::string_view name = member_name.substr(member_name.rfind('/') + 1);
   if (held != nullptr && HasPackageFileExtension(name)) {
-    AddCopy(packages_, BaseName(name), {path, ProviderKind::kArchive, std::move(held)});
+    const std::string stem = FileStem(name);
+    // The base's copies of the name come first, as they would in one index.
+    const auto [copies, added] = packages_.try_emplace(AsciiUpperCopy(stem));
+    if (added && base_ != nullptr) {
+      const std::span<const Provider> earlier = base_->Copies(stem);
+      copies->second.assign(earlier.begin(), earlier.end());
+    }
+    AddCopy(packages_, stem, {path, ProviderKind::kArchive, std::move(held)});
   } else if (held == nullptr && IsSongFileName(name)) {
-    AddFirst(songs_, BaseName(name), {path, ProviderKind::kArchive, nullptr});
+    AddFirst(songs_, FileStem(name), {path, ProviderKind::kArchive, nullptr});
   }
 }
 
@@ -148,10 +157,15 @@ const Provider* ProviderIndex::FindPackage(std::string_view name) const {
 
 std::span<const Provider> ProviderIndex::Copies(std::string_view name) const {
   const auto found = packages_.find(AsciiUpperCopy(name));
-  return found == packages_.end() ? std::span<const Provider>() : found->second;
+  if (found != packages_.end()) return found->second;
+  return base_ != nullptr ? base_->Copies(name) : std::span<const Provider>();
 }
 
 const Provider* ProviderIndex::FindSong(std::string_view song) const {
+  // The first file of a song is the one played, and the base's came first.
+  if (base_ != nullptr) {
+    if (const Provider* earlier = base_->FindSong(song)) return earlier;
+  }
   const auto found = songs_.find(AsciiUpperCopy(song));
   return found == songs_.end() ? nullptr : &found->second;
 }

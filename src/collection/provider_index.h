@@ -35,6 +35,12 @@ struct Provider {
 // versions can be told apart. Names are compared without letter case.
 class ProviderIndex {
  public:
+  ProviderIndex() = default;
+  // An index that finds what `base` finds and what is added to it afterwards, `base` left as it
+  // is (it must outlive this one): an archive's own packages beside a run's games and
+  // collections, without a copy of them for every archive.
+  static ProviderIndex Over(const ProviderIndex& base);
+
   // The files along the game's search paths, in order, then the downloads its cache.ini names
   // whose files are there, and the .ogg files of its music folder.
   void AddGame(const GameLayout& game);
@@ -53,7 +59,7 @@ class ProviderIndex {
   std::span<const Provider> Copies(std::string_view name) const;
   const Provider* FindSong(std::string_view song) const;
 
-  bool has_game() const { return has_game_; }
+  bool has_game() const { return has_game_ || (base_ != nullptr && base_->has_game()); }
   // Folders that could not be read, as "<folder>: <why>".
   const std::vector<std::string>& problems() const { return problems_; }
 
@@ -67,6 +73,7 @@ class ProviderIndex {
   std::map<std::string, std::vector<std::string>> listings_;  // regular file names by folder
   std::vector<std::string> problems_;
   bool has_game_ = false;
+  const ProviderIndex* base_ = nullptr;
 };
 
 // Whether a file name ends in an extension that packages have (.u, .ut2, .utx, .usx, .uax,

@@ -25,4 +25,12 @@ inline FolderAndName SplitPath(std::string_view path) {
   return {std::string(path.substr(0, slash + 1)), std::string(path.substr(slash + 1))};
 }
 
+// The file name of `path` without its last extension: "maps/DM-A.ut2" -> "DM-A",
+// "Maps.zip//Tex/Rock.utx" -> "Rock"; a leading dot starts no extension (".ut2" stays).
+inline std::string FileStem(std::string_view path) {
+  const std::string_view name = path.substr(path.rfind('/') + 1);
+  const std::size_t dot = name.rfind('.');
+  return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
+}
+
 }  // namespace korvane
