@@ -48,8 +48,6 @@ int EnumerationError(int system_error) {
   }
 }
 
-std::string SystemErrorText(int error) { return std::strerror(error); }
-
 FolderEnumeration EnumerateFolder(const std::string& folder, const WildcardPattern& pattern,
                                   std::uint32_t attribute_mask, EntryKinds kinds) {
   FolderEnumeration result;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/wildcard.h"
 
 namespace korvane {
@@ -41,8 +42,5 @@ FolderEnumeration EnumerateFolder(const std::string& folder, const WildcardPatte
 // The enumeration error for a system error number: the no-medium family becomes
 // kErrorDriveNotReady, everything else keeps its number.
 int EnumerationError(int system_error);
-
-// The system's description of an error number.
-std::string SystemErrorText(int error);
 
 }  // namespace korvane
