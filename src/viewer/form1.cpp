@@ -34,12 +34,13 @@ constexpr int kListWidthTwips = 10410;
 Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
-      Picture4P(new PlacesView(this)),
-      Frame1(new QWidget(this)),
-      menu(new ViewMenu(this)),
-      splash(new frmSplash(this)),
-      logo(MakeLogoSprite()) {
+                          Qt::WindowCloseButtonHint) {
+  Picture4P = new PlacesView(this);
+  Frame1 = new QWidget(this);
+  menu = new ViewMenu(this);
+  splash = new frmSplash(this);
+  Timer1 = new QTimer(this);
+  logo = MakeLogoSprite();
   setObjectName(QStringLiteral("Form1"));
   setFont(QFont(QStringLiteral("Arial"), 9));
   setFixedSize(kOuterSize);
@@ -47,20 +48,20 @@ Form1::Form1(QWidget* parent)
   BuildMainArea();
   BuildInfoArea();
   ShowPlaces(InitialPlacesPanel());
-  row_sink = std::make_unique<ListRowSink>(*this);
-  browser = std::make_unique<FolderBrowser>(*row_sink, *this);
-  show_message = [](QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                    const QString& text, QMessageBox::StandardButtons buttons) {
+  row_sink_ = std::make_unique<ListRowSink>(*this);
+  browser_ = std::make_unique<FolderBrowser>(*row_sink_, *this);
+  show_message_ = [](QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                     const QString& text, QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);  // a message may name any file
     return static_cast<QMessageBox::StandardButton>(box.exec());
   };
-  canvas = MakeCanvas();
+  canvas_ = MakeCanvas();
 
-  Timer1.setTimerType(Qt::PreciseTimer);
-  Timer1.setInterval(1500);
-  connect(&Timer1, &QTimer::timeout, this, [this] {
-    Timer1.stop();
+  Timer1->setTimerType(Qt::PreciseTimer);
+  Timer1->setInterval(1500);
+  connect(Timer1, &QTimer::timeout, this, [this] {
+    Timer1->stop();
     splash->Unload();
   });
   connect(Command3, &QPushButton::clicked, this, &Form1::ShowAbout);
@@ -86,7 +87,7 @@ Form1::Form1(QWidget* parent)
 QMessageBox::StandardButton Form1::MessageBox(QMessageBox::Icon icon, const QString& title,
                                               const QString& text,
                                               QMessageBox::StandardButtons buttons) {
-  return show_message(this, icon, title, text, buttons);
+  return show_message_(this, icon, title, text, buttons);
 }
 
 Form1::~Form1() = default;
@@ -194,7 +195,7 @@ void Form1::closeEvent(QCloseEvent* event) {
   slideshow_.Reset();
   // A cross-fade between two steps sees the cleared flag here and returns.
   QCoreApplication::processEvents();
-  Timer1.stop();
+  Timer1->stop();
   splash->Unload();
   event->accept();
 }

@@ -23,6 +23,7 @@
 #include "convert/texture_converter.h"
 #include "viewer/artwork.h"
 #include "viewer/crossfade.h"
+#include "viewer/form1_controls.h"
 #include "viewer/input_gate.h"
 #include "viewer/list_row_sink.h"
 #include "viewer/map_list_view.h"
@@ -35,11 +36,12 @@
 
 namespace korvane {
 
+struct StartupOptions;
+
 // The main window: a fixed 800 x 580 window with the places panel on the left and, in Frame1,
-// the folder list above the picture area and the map's information. The controls keep the
-// names of the window's layout so the code reads against it; the window also shows the status
+// the folder list above the picture area and the map's information. It also shows the status
 // texts, progress line and canvas of the map export.
-class Form1 : public QWidget, public ExportObserver {
+class Form1 : public QWidget, public ExportObserver, protected Form1Controls {
   Q_OBJECT
 
  public:
@@ -49,40 +51,24 @@ class Form1 : public QWidget, public ExportObserver {
   explicit Form1(QWidget* parent = nullptr);
   ~Form1() override;
 
-  PlacesView* Picture4P;
-  QWidget* Frame1;
-  MapListView* ListView1;
-  QWidget* Line1;
-  PictureBox* Picture3;
-  PictureBox* Picture1;
-  QLabel* LabelNoPicture;
-  std::array<QLabel*, 4> Label3;
-  std::array<QLabel*, 4> Label4;
-  QLabel* Label5;
-  QLabel* Label6;
-  QWidget* Frame2;
-  QPushButton* Command1;
-  QPushButton* Command2;
-  QPushButton* Command3;
-  ViewMenu* menu;
-  frmSplash* splash;
+  // The controls, for the start-up and for tests to act on as a user would.
+  const Form1Controls& controls() const { return *this; }
 
-  QTimer Timer1;               // closes the start-up splash
-  Image canvas;                // what the export draws raw screenshots on
-  LogoSprite logo;             // picSource and picMask
-  CrossfadeLibrary crossfade;  // loaded at start-up when it lies beside the program
-  // The pause after each fade step and in the export; tests pass one that returns at once.
-  std::function<void(int)> wait = Wait;
-
-  ViewerState state;
   // The open map's pictures ("ImageListDDS"), the one faded in ("Picture4") and the step
   // ("TimerSlideShow"); the start-up and tests drive it from outside.
   Slideshow& slideshow() { return slideshow_; }
-  TextureConverter converter;              // DDS <-> bitmap, started at start-up
-  std::unique_ptr<ListRowSink> row_sink;   // the list as the listings see it
-  std::unique_ptr<FolderBrowser> browser;  // the folder listed and the game filter
-  QString cache_folder;                    // MapsDDS beside the program, ending with "/"
-  QStringList File2;                       // the cached screenshots (*.dds) found at start-up
+  // What the map view, the places panel and the list share.
+  ViewerState& state() { return state_; }
+  // DDS <-> bitmap, started at start-up.
+  TextureConverter& converter() { return converter_; }
+  // The cache folder: MapsDDS beside the program, ending with "/".
+  const QString& cache_folder() const { return cache_folder_; }
+  void SetCacheFolder(const QString& folder) { cache_folder_ = folder; }
+  // The cached screenshots (*.dds) found at start-up ("File2").
+  const QStringList& File2() const { return File2_; }
+
+  // The pause after each fade step and in the export; tests pass one that returns at once.
+  void SetWait(std::function<void(int)> wait) { wait_ = std::move(wait); }
 
   // View procedures shared by the map view, the slideshow and the places panel.
   void ClearInfoLabels() override;
@@ -99,7 +85,7 @@ class Form1 : public QWidget, public ExportObserver {
   using MessageBoxFunction = std::function<QMessageBox::StandardButton(
       QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
       QMessageBox::StandardButtons buttons)>;
-  MessageBoxFunction show_message;
+  void SetMessageBox(MessageBoxFunction show_message) { show_message_ = std::move(show_message); }
   QMessageBox::StandardButton MessageBox(QMessageBox::Icon icon, const QString& title,
                                          const QString& text,
                                          QMessageBox::StandardButtons buttons = QMessageBox::Ok);
@@ -218,6 +204,20 @@ class Form1 : public QWidget, public ExportObserver {
   // Opens the map on show again: the selected row's, or the archive's.
   void ReopenMap();
 
+  // The start-up fills in what it finds: the cache, the cross-fade, the places and the picture.
+  friend void StartUp(Form1& form, const StartupOptions& options);
+  friend void ShowStartupPicture(Form1& form, const std::function<double()>& random);
+
+  Image canvas_;                // what the export draws raw screenshots on
+  CrossfadeLibrary crossfade_;  // loaded at start-up when it lies beside the program
+  std::function<void(int)> wait_ = Wait;
+  MessageBoxFunction show_message_;
+  ViewerState state_;
+  TextureConverter converter_;
+  std::unique_ptr<ListRowSink> row_sink_;   // the list as the listings see it
+  std::unique_ptr<FolderBrowser> browser_;  // the folder listed and the game filter
+  QString cache_folder_;
+  QStringList File2_;
   bool busy_ = false;
   InputGate input_gate_{this};
   Slideshow slideshow_;

@@ -52,8 +52,8 @@ void Form1::ShowArchiveMap(const std::string& path) {
     }
     PackageBuffer package = PackageBuffer::FromBytes(read.bytes);
     read.bytes = {};
-    return ExportMap(name, std::move(package), shown, canvas,
-                     ConvertContext{CachePath(), converter, *this, wait}, earlier);
+    return ExportMap(name, std::move(package), shown, canvas_,
+                     ConvertContext{CachePath(), converter_, *this, wait_}, earlier);
   });
 }
 

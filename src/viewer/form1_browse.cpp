@@ -9,16 +9,16 @@
 
 namespace korvane {
 
-QString Form1::CurrentFolder() const { return FromFileName(browser->CurrentFolder()); }
+QString Form1::CurrentFolder() const { return FromFileName(browser_->CurrentFolder()); }
 
-QString Form1::GameFilter() const { return QString::fromStdString(browser->GameFilter()); }
+QString Form1::GameFilter() const { return QString::fromStdString(browser_->GameFilter()); }
 
 void Form1::ClickTile(int index) {
   const std::string path = Picture4P->Path(index);
   ResetMapView();
-  Picture4P->MarkTile(index, state.DriveCount + kFirstDriveTile);
+  Picture4P->MarkTile(index, state_.DriveCount + kFirstDriveTile);
   Picture4P->Picture2[index]->setFocus();
-  browser->ListPlace(path);
+  browser_->ListPlace(path);
   ShowListedFolder();
 }
 
@@ -31,7 +31,7 @@ void Form1::ShowListedFolder() {
 
 void Form1::ListFolder(const std::string& folder) {
   ListView1->SetBusy(true);
-  browser->ListFolder(folder);
+  browser_->ListFolder(folder);
   ShowListedFolder();
   if (ListView1->RowCount() > 0) {
     ListView1->SelectRow(1);
@@ -52,7 +52,7 @@ void Form1::OpenRow(const std::string& name) {
 
 void Form1::OpenTarget(const StartTarget& target) {
   ResetMapView();
-  Picture4P->MarkTile(-1, state.DriveCount + kFirstDriveTile);
+  Picture4P->MarkTile(-1, state_.DriveCount + kFirstDriveTile);
   setWindowTitle(BaseCaption());
   ListFolder(target.folder);
   if (!target.map.empty()) OpenFile(target.folder, target.map);
@@ -90,7 +90,7 @@ void Form1::ListView1DblClick() {
     return;
   }
   ListView1->SetBusy(true);
-  browser->Navigate(name, icon);
+  browser_->Navigate(name, icon);
   ShowListedFolder();
   if (ListView1->RowCount() > 0) {
     ListView1->SelectRow(1);
@@ -116,7 +116,7 @@ void Form1::ListView1GoUp() {
 
 void Form1::ChooseFilter(int index) {
   if (index < 0 || index >= static_cast<int>(kGameFilters.size())) return;
-  browser->ChooseFilter(std::string(kGameFilters[index].prefix));
+  browser_->ChooseFilter(std::string(kGameFilters[index].prefix));
 }
 
 void Form1::DodajWpis(int nr, const std::string& nazwa, const std::string& rozmiar,

@@ -20,7 +20,7 @@ bool IsMapIcon(int icon) { return icon == kIconPackage2004 || icon == kIconPacka
 
 }  // namespace
 
-std::string Form1::CachePath() const { return QFile::encodeName(cache_folder).toStdString(); }
+std::string Form1::CachePath() const { return QFile::encodeName(cache_folder_).toStdString(); }
 
 int Form1::SelectedMapRow() const {
   const int row = ListView1->SelectedRow();
@@ -57,8 +57,8 @@ void Form1::EndBusy() {
 
 void Form1::ShowSelectedMap(const std::string& name) {
   ShowMap(name, [this, &name](EarlierFiles earlier) {
-    return ExportMap(name, browser->CurrentFolder(), canvas,
-                     ConvertContext{CachePath(), converter, *this, wait}, earlier);
+    return ExportMap(name, browser_->CurrentFolder(), canvas_,
+                     ConvertContext{CachePath(), converter_, *this, wait_}, earlier);
   });
 }
 
@@ -98,7 +98,7 @@ void Form1::ShowMap(const std::string& name,
   };
 
   const InfoLines lines = ReadInfoFile(info_path).value_or(InfoLines{});
-  for (size_t k = 0; k < lines.size(); ++k) state.InfoLines[k] = FromCodePage(lines[k]);
+  for (size_t k = 0; k < lines.size(); ++k) state_.InfoLines[k] = FromCodePage(lines[k]);
   ShowInfoLabels();
 
   if (!LoadPictureList(base)) {
@@ -127,7 +127,7 @@ bool Form1::LoadPictureList(const std::string& base) {
   const std::string cache = CachePath();
   std::vector<ListImage> pictures;
   for (const std::string& screenshot : ListMapScreenshots(cache, base)) {
-    std::optional<CachedPicture> loaded = LoadCachedPicture(converter, cache, screenshot);
+    std::optional<CachedPicture> loaded = LoadCachedPicture(converter_, cache, screenshot);
     if (!loaded) continue;
     pictures.push_back({QStringLiteral("DDS%1").arg(pictures.size() + 1), ToQImage(loaded->picture),
                         std::move(loaded->path)});

@@ -22,10 +22,10 @@ void Form1::UseCrossfade() {
 bool Form1::FadeIn(const QImage& next, const std::function<bool()>& still_wanted) {
   for (int alpha = kFirstAlpha; alpha <= kLastAlpha; alpha += kAlphaStep) {
     if (!still_wanted()) return false;
-    crossfade.Blend(Picture1->Canvas(), next, alpha);
+    crossfade_.Blend(Picture1->Canvas(), next, alpha);
     Picture1->repaint();
     ProcessEvents();
-    wait(kFadePauseMs);
+    wait_(kFadePauseMs);
   }
   return still_wanted();
 }

@@ -14,7 +14,7 @@ void Form1::ClearInfoLabels() {
 }
 
 void Form1::ShowInfoLabels() {
-  for (size_t k = 0; k < Label4.size(); ++k) Label4[k]->setText(state.InfoLines[k]);
+  for (size_t k = 0; k < Label4.size(); ++k) Label4[k]->setText(state_.InfoLines[k]);
 }
 
 void Form1::ClearPictureList() { slideshow_.Clear(); }
@@ -71,7 +71,7 @@ void Form1::ProcessEvents() { QCoreApplication::processEvents(); }
 
 // Picture1 keeps the canvas even while it is hidden, so the rendering is there when shown.
 void Form1::RepaintCanvas() {
-  Picture1->SetPicture(ToQImage(canvas));
+  Picture1->SetPicture(ToQImage(canvas_));
   Picture1->repaint();
 }
 

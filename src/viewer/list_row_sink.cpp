@@ -4,15 +4,15 @@
 
 namespace korvane {
 
-int ListRowSink::RowCount() const { return form_.ListView1->RowCount(); }
+int ListRowSink::RowCount() const { return form_.controls().ListView1->RowCount(); }
 
 void ListRowSink::AppendRow(const ListingRow& row) {
   form_.DodajWpis(RowCount() + 1, row.Name, row.Size, row.Type, row.Date, row.Icon);
 }
 
-void ListRowSink::RemoveRow(int position) { form_.ListView1->RemoveRow(position); }
+void ListRowSink::RemoveRow(int position) { form_.controls().ListView1->RemoveRow(position); }
 
-void ListRowSink::ClearRows() { form_.ListView1->Clear(); }
+void ListRowSink::ClearRows() { form_.controls().ListView1->Clear(); }
 
 void ListRowSink::ShowDriveError(int error_number) { form_.ShowDriveError(error_number); }
 

@@ -104,7 +104,7 @@ int RunViewer(int& argc, char** argv, const ViewerOptions& options) {
   StartupOptions startup;
   startup.program_folder = options.program_folder.isEmpty() ? QApplication::applicationDirPath()
                                                             : options.program_folder;
-  startup.start_conversion = [&form] { return form.converter.Start(); };
+  startup.start_conversion = [&form] { return form.converter().Start(); };
   startup.start_path = start_path;
   StartUp(form, startup);
   return app.exec();

@@ -36,17 +36,17 @@ void StartUp(Form1& form, const StartupOptions& options) {
   const std::string program_folder =
       FolderPath(QFile::encodeName(options.program_folder).toStdString());
   // Decided once by the file's presence; a file that does not load leaves plain switching.
-  form.state.CrossfadeAvailable = !FindCrossfadeLibrary(program_folder).empty();
-  if (form.state.CrossfadeAvailable &&
-      form.crossfade.Load(QFile::decodeName(program_folder.c_str()))) {
+  form.state_.CrossfadeAvailable = !FindCrossfadeLibrary(program_folder).empty();
+  if (form.state_.CrossfadeAvailable &&
+      form.crossfade_.Load(QFile::decodeName(program_folder.c_str()))) {
     form.UseCrossfade();
   }
   form.slideshow().End();
   form.setWindowTitle(BaseCaption());
   form.Label6->clear();
-  form.browser->SetGameFilter(std::string(kAllGames));
+  form.browser_->SetGameFilter(std::string(kAllGames));
   const PlacesSource places = options.places ? *options.places : SystemPlaces();
-  form.state.DriveCount = static_cast<int>(places.drives.size());
+  form.state_.DriveCount = static_cast<int>(places.drives.size());
   form.ClearInfoLabels();
   PlacesPanel panel = InitialPlacesPanel();
   LoadShellPlaces(panel, places.shell);
@@ -60,7 +60,7 @@ void StartUp(Form1& form, const StartupOptions& options) {
     form.ListFolder(target->folder);
   } else {
     // The browser starts at the root with every game listed.
-    form.browser->ListCurrentFolder();
+    form.browser_->ListCurrentFolder();
   }
   form.ShowListedFolder();
 
@@ -70,17 +70,17 @@ void StartUp(Form1& form, const StartupOptions& options) {
     // Maps still open, each saying why nothing could be kept.
     std::fprintf(stderr, "korvane: %s\n", error.c_str());
   }
-  form.cache_folder = QFile::decodeName(cache_folder.c_str());
+  form.cache_folder_ = QFile::decodeName(cache_folder.c_str());
   if (!cache_folder.empty()) {
-    form.File2 =
-        QDir(form.cache_folder)
+    form.File2_ =
+        QDir(form.cache_folder_)
             .entryList({QStringLiteral("*.dds")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
   }
-  if (!form.File2.isEmpty())
+  if (!form.File2_.isEmpty())
     ShowStartupPicture(form, options.random ? options.random : ClockRandom());
   CentreOnScreen(form);
   form.show();
-  form.Timer1.start();
+  form.Timer1->start();
   form.splash->Load(form.logo.sprite);
   if (target && !target->map.empty()) form.OpenFile(target->folder, target->map);
 }

@@ -42,12 +42,12 @@ std::string StartupInfoPath(const std::string& screenshot_path) {
 }
 
 void ShowStartupPicture(Form1& form, const RandomSource& random) {
-  const int count = static_cast<int>(form.File2.size());
+  const int count = static_cast<int>(form.File2_.size());
   if (count == 0 || !random) return;
   const std::string cache = form.CachePath();
   const std::string name =
-      QFile::encodeName(form.File2[StartupEntry(count, random())]).toStdString();
-  std::optional<CachedPicture> loaded = LoadCachedPicture(form.converter, cache, name);
+      QFile::encodeName(form.File2_[StartupEntry(count, random())]).toStdString();
+  std::optional<CachedPicture> loaded = LoadCachedPicture(form.converter_, cache, name);
   if (!loaded) return;
   QImage pic_docelowy = ToQImage(loaded->picture);
   const std::string info_path = StartupInfoPath(loaded->path);
@@ -57,7 +57,7 @@ void ShowStartupPicture(Form1& form, const RandomSource& random) {
   if (!pic_docelowy.isNull() && FileExistsIgnoringCase(info_path)) {
     if (const std::optional<InfoLines> lines = ReadInfoFile(info_path)) {
       for (std::size_t k = 0; k < lines->size(); ++k) {
-        form.state.InfoLines[k] = FromCodePage((*lines)[k]);
+        form.state_.InfoLines[k] = FromCodePage((*lines)[k]);
       }
       form.ShowInfoLabels();
     }

@@ -36,7 +36,7 @@ TEST_F(ArchiveMapTest, AnArchiveGivenAtStartShowsItsFirstMap) {
   WatchedForm& form = StartWith("maps/pack.zip");
   EXPECT_EQ(RowNames(), (std::vector<std::string>{"maps", "Sub", "DM-A.ut2"}));
   EXPECT_EQ(form.windowTitle().section("  -  ", 1), "DM-Zipped.ut2");
-  EXPECT_EQ(form.Label4[0]->text(), "Zipped");
+  EXPECT_EQ(form.controls().Label4[0]->text(), "Zipped");
   EXPECT_EQ(form.slideshow().Count(), 2);
   EXPECT_EQ(form.exports, 1);
   EXPECT_TRUE(MapIsCached(form.CachePath(), "DM-Zipped"));
@@ -44,7 +44,7 @@ TEST_F(ArchiveMapTest, AnArchiveGivenAtStartShowsItsFirstMap) {
 
   form.Command1Click();
   EXPECT_EQ(form.exports, 2);
-  EXPECT_EQ(form.Label4[0]->text(), "Zipped");
+  EXPECT_EQ(form.controls().Label4[0]->text(), "Zipped");
   EXPECT_EQ(form.slideshow().Count(), 2);
   EXPECT_EQ(RowNames(), (std::vector<std::string>{"maps", "Sub", "DM-A.ut2"}));
 }

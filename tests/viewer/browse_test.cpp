@@ -41,16 +41,18 @@ TEST_F(BrowseTest, TileClickListsItsFolderAndMovesTheBorder) {
   EXPECT_EQ(form_->CurrentFolder(), games_);
   EXPECT_EQ(RowNames(),
             Rows({"Music", "ut2004", "CTF-Face.ut2", "DM-Rankin.ut2", "ONS-Torlan.ut2"}));
-  EXPECT_EQ(form_->ListView1->SelectedRow(), 0);
+  EXPECT_EQ(form_->controls().ListView1->SelectedRow(), 0);
   EXPECT_TRUE(form_->slideshow().Pictures().empty());
   EXPECT_EQ(form_->slideshow().Count(), 0);
 
-  const auto border = [this](int tile) { return form_->Picture4P->Picture2[tile]->frameShape(); };
+  const auto border = [this](int tile) {
+    return form_->controls().Picture4P->Picture2[tile]->frameShape();
+  };
   EXPECT_EQ(border(kGamesTile), QFrame::Box);
   EXPECT_EQ(border(kOtherTile), QFrame::NoFrame);
 
   // A click on the tile's picture counts like a click on its caption.
-  QTest::mouseClick(form_->Picture4P->Image1[kOtherTile], Qt::LeftButton);
+  QTest::mouseClick(form_->controls().Picture4P->Image1[kOtherTile], Qt::LeftButton);
   EXPECT_EQ(form_->CurrentFolder(), other_);
   EXPECT_EQ(border(kGamesTile), QFrame::NoFrame);
   EXPECT_EQ(border(kOtherTile), QFrame::Box);
@@ -85,18 +87,18 @@ TEST_F(BrowseTest, WalkDownAndUpWithParentRows) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.action);
     int row = step.row;
-    for (int r = 1; row == 0 && r <= form_->ListView1->RowCount(); ++r) {
-      if (form_->ListView1->RowText(r) == step.row_text) row = r;
+    for (int r = 1; row == 0 && r <= form_->controls().ListView1->RowCount(); ++r) {
+      if (form_->controls().ListView1->RowText(r) == step.row_text) row = r;
     }
     ASSERT_GT(row, 0);
-    form_->ListView1->SelectRow(row);
+    form_->controls().ListView1->SelectRow(row);
     DoubleClickRow(row);
     EXPECT_EQ(form_->CurrentFolder(), step.folder);
-    EXPECT_EQ(form_->ListView1->RowIcon(1), kIconParent);
-    EXPECT_EQ(form_->ListView1->RowText(1), step.parent_text);
-    EXPECT_EQ(form_->ListView1->SubItem(1, 1), step.parent_size);
-    EXPECT_EQ(form_->ListView1->SelectedRow(), 1);
-    EXPECT_FALSE(form_->ListView1->Busy());
+    EXPECT_EQ(form_->controls().ListView1->RowIcon(1), kIconParent);
+    EXPECT_EQ(form_->controls().ListView1->RowText(1), step.parent_text);
+    EXPECT_EQ(form_->controls().ListView1->SubItem(1, 1), step.parent_size);
+    EXPECT_EQ(form_->controls().ListView1->SelectedRow(), 1);
+    EXPECT_FALSE(form_->controls().ListView1->Busy());
   }
 }
 
@@ -104,15 +106,16 @@ TEST_F(BrowseTest, NavigationShowsTheHourglassAndStopsTheSlideshow) {
   ClickTile(kGamesTile);
   form_->slideshow().Start();
   form_->setWindowTitle("Korvane v0.1 by Tamberlin  -  DM-Rankin.ut2");
-  form_->ListView1->SelectRow(1);
+  form_->controls().ListView1->SelectRow(1);
   ClickRow(1);
   // Runs while the navigation lets pending events through, between clearing and listing.
   bool busy_meanwhile = false;
-  QTimer::singleShot(0, form_.get(), [&] { busy_meanwhile = form_->ListView1->Busy(); });
+  QTimer::singleShot(0, form_.get(), [&] { busy_meanwhile = form_->controls().ListView1->Busy(); });
   SecondClickRow(1);
   EXPECT_TRUE(busy_meanwhile);
-  EXPECT_FALSE(form_->ListView1->Busy());
-  EXPECT_EQ(form_->ListView1->ReportView()->viewport()->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_FALSE(form_->controls().ListView1->Busy());
+  EXPECT_EQ(form_->controls().ListView1->ReportView()->viewport()->cursor().shape(),
+            Qt::ArrowCursor);
   EXPECT_FALSE(form_->slideshow().IsActive());
   EXPECT_FALSE(form_->slideshow().IsRunning());
   EXPECT_EQ(form_->windowTitle(), "Korvane v0.1 by Tamberlin");
@@ -122,7 +125,7 @@ TEST_F(BrowseTest, MapRowIsHandedToTheMapView) {
   ClickTile(kGamesTile);
   std::vector<int> opened;
   QObject::connect(form_.get(), &Form1::MapRowActivated, [&](int row) { opened.push_back(row); });
-  form_->ListView1->SelectRow(4);
+  form_->controls().ListView1->SelectRow(4);
   DoubleClickRow(4);
   // The click opens it, then the double-click once more.
   EXPECT_EQ(opened, std::vector<int>({4, 4}));
@@ -132,7 +135,7 @@ TEST_F(BrowseTest, MapRowIsHandedToTheMapView) {
 
 TEST_F(BrowseTest, FilterKeepsFolderRowsAndPersistsAcrossTiles) {
   ClickTile(kGamesTile);
-  ViewMenu& menu = *form_->menu;
+  ViewMenu& menu = *form_->controls().menu;
   struct Step {
     int entry;
     int tile;  // clicked after choosing, or -1
@@ -156,14 +159,14 @@ TEST_F(BrowseTest, FilterKeepsFolderRowsAndPersistsAcrossTiles) {
 
 TEST_F(BrowseTest, FilterKeepsTheParentRow) {
   ClickTile(kGamesTile);
-  form_->ListView1->SelectRow(2);  // ut2004
+  form_->controls().ListView1->SelectRow(2);  // ut2004
   DoubleClickRow(2);
-  form_->ListView1->SelectRow(1);
+  form_->controls().ListView1->SelectRow(1);
   DoubleClickRow(1);  // back up: games with its parent row
-  form_->menu->mpop2[4]->trigger();
+  form_->controls().menu->mpop2[4]->trigger();
   const Rows rows = RowNames();
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(form_->ListView1->RowIcon(1), kIconParent);
+  EXPECT_EQ(form_->controls().ListView1->RowIcon(1), kIconParent);
   EXPECT_EQ(rows[3], "DM-Rankin.ut2");
 }
 
@@ -175,18 +178,18 @@ TEST_F(BrowseTest, UnreadableFolderShowsOneBox) {
   EXPECT_EQ(messages_[0].icon, QMessageBox::Warning);
   EXPECT_EQ(messages_[0].title, "Error");
   EXPECT_FALSE(messages_[0].text.isEmpty());
-  EXPECT_EQ(form_->ListView1->RowCount(), 0);
+  EXPECT_EQ(form_->controls().ListView1->RowCount(), 0);
 }
 
 TEST_F(BrowseTest, PopupMenuOnRightButtonWithViewChecks) {
-  ViewMenu& menu = *form_->menu;
+  ViewMenu& menu = *form_->controls().menu;
   EXPECT_EQ(menu.CheckedView(), MapListView::kReport);
   EXPECT_EQ(menu.mpop2[0]->text(), "All ");
   EXPECT_EQ(menu.CheckedFilter(), 0);
   EXPECT_EQ(menu.mpop1->title(), "View");
   EXPECT_TRUE(menu.puste0->isSeparator());
 
-  QWidget* viewport = form_->ListView1->ReportView()->viewport();
+  QWidget* viewport = form_->controls().ListView1->ReportView()->viewport();
   QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(20, 20));
   EXPECT_FALSE(menu.menuView->isVisible());
   QTest::mouseClick(viewport, Qt::RightButton, {}, QPoint(20, 20));
@@ -205,26 +208,28 @@ TEST_F(BrowseTest, PopupMenuOnRightButtonWithViewChecks) {
     SCOPED_TRACE(step.entry);
     menu.mpop11[step.entry]->trigger();
     EXPECT_EQ(menu.CheckedView(), step.entry);
-    EXPECT_EQ(form_->ListView1->CurrentViewIndex(), step.entry);
-    QAbstractItemView* shown = form_->ListView1->CurrentView();
+    EXPECT_EQ(form_->controls().ListView1->CurrentViewIndex(), step.entry);
+    QAbstractItemView* shown = form_->controls().ListView1->CurrentView();
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->iconSize(), step.icon_size);
-    EXPECT_EQ(shown == form_->ListView1->ReportView(), step.entry == MapListView::kReport);
+    EXPECT_EQ(shown == form_->controls().ListView1->ReportView(),
+              step.entry == MapListView::kReport);
   }
   // The right button works in every view.
   menu.mpop11[MapListView::kLargeIcon]->trigger();
-  QTest::mouseClick(form_->ListView1->IconView()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+  QTest::mouseClick(form_->controls().ListView1->IconView()->viewport(), Qt::RightButton, {},
+                    QPoint(5, 5));
   EXPECT_TRUE(menu.menuView->isVisible());
   menu.menuView->hide();
-  EXPECT_EQ(form_->ListView1->IconView()->viewMode(), QListView::IconMode);
+  EXPECT_EQ(form_->controls().ListView1->IconView()->viewMode(), QListView::IconMode);
 }
 
 TEST_F(BrowseTest, ViewPersistsAcrossListings) {
-  form_->menu->mpop11[MapListView::kList]->trigger();
+  form_->controls().menu->mpop11[MapListView::kList]->trigger();
   ClickTile(kGamesTile);
-  EXPECT_EQ(form_->ListView1->CurrentViewIndex(), MapListView::kList);
-  EXPECT_EQ(form_->ListView1->IconView()->flow(), QListView::TopToBottom);
-  EXPECT_EQ(form_->ListView1->IconView()->model()->rowCount(), 5);
+  EXPECT_EQ(form_->controls().ListView1->CurrentViewIndex(), MapListView::kList);
+  EXPECT_EQ(form_->controls().ListView1->IconView()->flow(), QListView::TopToBottom);
+  EXPECT_EQ(form_->controls().ListView1->IconView()->model()->rowCount(), 5);
 }
 
 }  // namespace

@@ -20,11 +20,11 @@ class ListKeysTest : public ViewerFixture {
     ClickTile(kFirstDriveTile);
   }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::keyClick(form_->ListView1->ReportView(), key, modifiers);
+    QTest::keyClick(form_->controls().ListView1->ReportView(), key, modifiers);
   }
   int RowCalled(const QString& text) const {
-    for (int row = 1; row <= form_->ListView1->RowCount(); ++row)
-      if (form_->ListView1->RowText(row) == text) return row;
+    for (int row = 1; row <= form_->controls().ListView1->RowCount(); ++row)
+      if (form_->controls().ListView1->RowText(row) == text) return row;
     return 0;
   }
 
@@ -49,11 +49,11 @@ TEST_F(ListKeysTest, ReturnEntersBackspaceAndAltUpGoUp) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.action);
-    if (step.select) form_->ListView1->SelectRow(RowCalled(step.select));
+    if (step.select) form_->controls().ListView1->SelectRow(RowCalled(step.select));
     Key(step.key, step.modifiers);
     EXPECT_EQ(QDir::cleanPath(form_->CurrentFolder()), QDir::cleanPath(games_ + step.folder));
     // Landed on the first row as a double-click does; letting the key go opened nothing.
-    EXPECT_EQ(form_->ListView1->SelectedRow(), 1);
+    EXPECT_EQ(form_->controls().ListView1->SelectedRow(), 1);
     EXPECT_EQ(form_->windowTitle(), "Korvane v0.1 by Tamberlin");
   }
 }
@@ -61,20 +61,20 @@ TEST_F(ListKeysTest, ReturnEntersBackspaceAndAltUpGoUp) {
 // A folder listed from its tile has no parent row: Backspace stays. Type-ahead still selects,
 // and Return then opens the map it reached.
 TEST_F(ListKeysTest, BackspaceWithoutAParentRowStaysAndReturnOpensAMap) {
-  ASSERT_NE(form_->ListView1->RowIcon(1), kIconParent);
+  ASSERT_NE(form_->controls().ListView1->RowIcon(1), kIconParent);
   Key(Qt::Key_Backspace);
   EXPECT_EQ(form_->CurrentFolder(), games_);
 
-  QTest::keyClicks(form_->ListView1->ReportView(), "mu");
-  EXPECT_EQ(form_->ListView1->SelectedRow(), RowCalled("Music"));
+  QTest::keyClicks(form_->controls().ListView1->ReportView(), "mu");
+  EXPECT_EQ(form_->controls().ListView1->SelectedRow(), RowCalled("Music"));
   QTest::qWait(QApplication::keyboardInputInterval() + 100);  // a new search
-  QTest::keyClick(form_->ListView1->ReportView(), 'd');
+  QTest::keyClick(form_->controls().ListView1->ReportView(), 'd');
   const int map = RowCalled("DM-Rankin.ut2");
-  EXPECT_EQ(form_->ListView1->SelectedRow(), map);
+  EXPECT_EQ(form_->controls().ListView1->SelectedRow(), map);
   form_->setWindowTitle("Korvane v0.1 by Tamberlin");
   Key(Qt::Key_Return);
   EXPECT_EQ(form_->CurrentFolder(), games_);
-  EXPECT_EQ(form_->ListView1->SelectedRow(), map);
+  EXPECT_EQ(form_->controls().ListView1->SelectedRow(), map);
   EXPECT_EQ(form_->windowTitle(), "Korvane v0.1 by Tamberlin  -  DM-Rankin.ut2");
 }
 
@@ -83,20 +83,20 @@ TEST_F(ListKeysTest, BackspaceWithoutAParentRowStaysAndReturnOpensAMap) {
 TEST_F(ListKeysTest, TooltipsNameTheFolderListed) {
   const QString marked = MakeFolder("games/<b>x &amp; <i>y");
   ClickTile(kFirstDriveTile);
-  EXPECT_EQ(ToolTipReads(form_->ListView1->toolTip()), games_);
+  EXPECT_EQ(ToolTipReads(form_->controls().ListView1->toolTip()), games_);
   ASSERT_GT(RowCalled("<b>x &amp; <i>y"), 0) << ::testing::PrintToString(RowNames());
-  form_->ListView1->SelectRow(RowCalled("<b>x &amp; <i>y"));
+  form_->controls().ListView1->SelectRow(RowCalled("<b>x &amp; <i>y"));
   Key(Qt::Key_Return);
   ASSERT_EQ(form_->CurrentFolder(), marked);
-  EXPECT_EQ(ToolTipReads(form_->ListView1->toolTip()), marked);
-  const QAbstractItemModel* rows = form_->ListView1->ReportView()->model();
+  EXPECT_EQ(ToolTipReads(form_->controls().ListView1->toolTip()), marked);
+  const QAbstractItemModel* rows = form_->controls().ListView1->ReportView()->model();
   for (int column = 0; column < MapListView::kColumnCount; ++column)
     EXPECT_EQ(ToolTipReads(rows->index(0, column).data(Qt::ToolTipRole).toString()), marked);
 
   // Where no row is, the list's own tooltip shows.
-  QWidget* viewport = form_->ListView1->ReportView()->viewport();
+  QWidget* viewport = form_->controls().ListView1->ReportView()->viewport();
   const QPoint below(5, viewport->height() - 5);
-  ASSERT_FALSE(form_->ListView1->ReportView()->indexAt(below).isValid());
+  ASSERT_FALSE(form_->controls().ListView1->ReportView()->indexAt(below).isValid());
   QHelpEvent help(QEvent::ToolTip, below, viewport->mapToGlobal(below));
   QApplication::sendEvent(viewport, &help);
   EXPECT_EQ(ToolTipReads(QToolTip::text()), marked);

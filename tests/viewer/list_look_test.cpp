@@ -34,7 +34,7 @@ class ListLookTest : public ViewerFixture {
     const auto maps = std::find(names.begin(), names.end(), "maps");
     ASSERT_NE(maps, names.end());
     DoubleClickRow(static_cast<int>(maps - names.begin()) + 1);
-    ASSERT_EQ(form_->ListView1->RowIcon(1), kIconParent);
+    ASSERT_EQ(form_->controls().ListView1->RowIcon(1), kIconParent);
   }
 };
 
@@ -68,17 +68,17 @@ TEST_F(ListLookTest, SmallIconAndListViewsShowEveryNameWhole) {
     SCOPED_TRACE("views " + trace);
     StartListing();
     for (const V view : sequence) {
-      form_->ListView1->SetView(view);
+      form_->controls().ListView1->SetView(view);
       // Drawn as the user sees each view, which lays its items out.
       QTest::qWait(1);
     }
-    ExpectEveryNameWhole(*form_->ListView1->IconView());
+    ExpectEveryNameWhole(*form_->controls().ListView1->IconView());
     // A longer name listed while the view is shown widens every item.
     ListingRow row;
     row.Name = "ONS-AVeryLongNameOfAnOnslaughtMap-v2.ut2";
-    form_->ListView1->InsertRow(2, row);
+    form_->controls().ListView1->InsertRow(2, row);
     QTest::qWait(1);
-    ExpectEveryNameWhole(*form_->ListView1->IconView());
+    ExpectEveryNameWhole(*form_->controls().ListView1->IconView());
   }
 }
 
@@ -102,16 +102,16 @@ int HighlightedPixels(const QListView& list, const QImage& image, const QRect& a
 TEST_F(ListLookTest, LargeIconViewHighlightsTheSelectedItem) {
   ListingRow row;
   row.Name = "ONS-AVeryLongNameOfAnOnslaughtMap-v2.ut2";
-  form_->ListView1->InsertRow(2, row);
-  form_->ListView1->SetView(MapListView::kLargeIcon);
-  QListView* list = form_->ListView1->IconView();
+  form_->controls().ListView1->InsertRow(2, row);
+  form_->controls().ListView1->SetView(MapListView::kLargeIcon);
+  QListView* list = form_->controls().ListView1->IconView();
   for (const char* name : {"AS-A.ut2", "DM-KorvaneSunrise.ut2", row.Name.c_str()}) {
     SCOPED_TRACE(name);
     const std::vector<std::string> names = RowNames();
     const auto found = std::find(names.begin(), names.end(), name);
     ASSERT_NE(found, names.end());
     const int position = static_cast<int>(found - names.begin()) + 1;
-    form_->ListView1->SelectRow(position);
+    form_->controls().ListView1->SelectRow(position);
     QTest::qWait(1);
     const QImage image = list->viewport()->grab().toImage();
     const QRect item = list->visualRect(list->model()->index(position - 1, 0));
@@ -123,7 +123,7 @@ TEST_F(ListLookTest, LargeIconViewHighlightsTheSelectedItem) {
 }
 
 TEST_F(ListLookTest, TheDateFitsItsReportColumn) {
-  QTreeView* report = form_->ListView1->ReportView();
+  QTreeView* report = form_->controls().ListView1->ReportView();
   const int padding = 2 * (report->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
   EXPECT_LE(report->fontMetrics().horizontalAdvance(QStringLiteral("26-12-13 13:58:12")) + padding,
             report->columnWidth(3));
@@ -133,7 +133,7 @@ TEST_F(ListLookTest, TheDateFitsItsReportColumn) {
 }
 
 TEST_F(ListLookTest, LargeIconNamesWrapBetweenWordsAndInsideLongOnes) {
-  const QFont font = form_->ListView1->IconView()->font();
+  const QFont font = form_->controls().ListView1->IconView()->font();
   const int width = QFontMetrics(font).horizontalAdvance(QStringLiteral("DM-Korvane"));
   const struct {
     QString name;
@@ -160,7 +160,7 @@ TEST_F(ListLookTest, LargeIconNamesWrapBetweenWordsAndInsideLongOnes) {
 TEST_F(ListLookTest, SlideshowAndSplashTimersArePrecise) {
   EXPECT_EQ(form_->slideshow().Timer().timerType(), Qt::PreciseTimer);
   EXPECT_EQ(form_->slideshow().Timer().interval(), 2000);
-  EXPECT_EQ(form_->Timer1.timerType(), Qt::PreciseTimer);
+  EXPECT_EQ(form_->controls().Timer1->timerType(), Qt::PreciseTimer);
 }
 
 }  // namespace

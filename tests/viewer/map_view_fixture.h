@@ -100,8 +100,8 @@ class MapViewFixture : public ViewerFixture {
   WatchedForm& Form() { return static_cast<WatchedForm&>(*form_); }
 
   int RowOf(const QString& text) const {
-    for (int row = 1; row <= form_->ListView1->RowCount(); ++row) {
-      if (form_->ListView1->RowText(row) == text) return row;
+    for (int row = 1; row <= form_->controls().ListView1->RowCount(); ++row) {
+      if (form_->controls().ListView1->RowText(row) == text) return row;
     }
     ADD_FAILURE() << "no row " << text.toStdString();
     return 1;
@@ -123,7 +123,7 @@ class MapViewFixture : public ViewerFixture {
     const std::optional<DdsImage> dds = ParseDds(*bytes);
     return dds ? ToQImage(DecodeDxt(*dds)) : QImage();
   }
-  QString Counter() const { return form_->Label6->text(); }
+  QString Counter() const { return form_->controls().Label6->text(); }
 
   // One critical box saying the cache could not be written, naming `cause`.
   void ExpectOneCacheError(const QString& cause) const {

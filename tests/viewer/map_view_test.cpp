@@ -32,21 +32,21 @@ TEST_F(MapViewTest, ClickExportsAnUncachedMapThenDoubleClickShowsItFromTheCache)
   const auto shows_the_map = [&] {
     EXPECT_EQ(form.windowTitle(), "Korvane v0.1 by Tamberlin  -  DM-One.ut2");
     const char* labels[] = {"Title DM-One.ut2", "Ilse Marrow", "DeathMatch", "KR-Track"};
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(form.Label4[k]->text(), labels[k]) << k;
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(form.controls().Label4[k]->text(), labels[k]) << k;
     EXPECT_EQ(Counter(), "1 of 1");
     ASSERT_EQ(form.slideshow().Pictures().size(), 1u);
     EXPECT_EQ(form.slideshow().Pictures()[0].key, "DDS1");
     EXPECT_EQ(form.slideshow().Pictures()[0].tag, Cache() + "DM-One_0.dds");
     EXPECT_EQ(form.slideshow().Pictures()[0].picture, CachedPicture("DM-One_0.dds"));
-    EXPECT_EQ(form.Picture1->Drawn(), form.slideshow().Pictures()[0].picture);
-    EXPECT_TRUE(form.Picture1->isVisible());
-    EXPECT_TRUE(form.LabelNoPicture->isHidden());
+    EXPECT_EQ(form.controls().Picture1->Drawn(), form.slideshow().Pictures()[0].picture);
+    EXPECT_TRUE(form.controls().Picture1->isVisible());
+    EXPECT_TRUE(form.controls().LabelNoPicture->isHidden());
     // One picture: no slideshow.
     EXPECT_FALSE(form.slideshow().IsRunning());
     EXPECT_FALSE(form.slideshow().IsActive());
     EXPECT_TRUE(form.AcceptsInput());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(form.ListView1->ReportView()->hasFocus());
+    EXPECT_TRUE(form.controls().ListView1->ReportView()->hasFocus());
     // Only the screenshot and the info file stay; the view's bitmap is gone.
     EXPECT_EQ(QDir(QString::fromStdString(Cache())).entryList(QDir::Files),
               QStringList({"DM-One.inf", "DM-One_0.dds"}));
@@ -68,23 +68,23 @@ TEST_F(MapViewTest, InputWhileAMapOpensIsRefused) {
   bool tried = false;
   form.on_status = [&] {
     if (std::exchange(tried, true)) return;
-    QWidget* view = form.ListView1->ReportView();
+    QWidget* view = form.controls().ListView1->ReportView();
     QTest::keyClick(view, Qt::Key_Down);
     ClickRow(two);
-    QTest::mouseClick(form.Command1, Qt::LeftButton);
+    QTest::mouseClick(form.controls().Command1, Qt::LeftButton);
     ClickTile(kMapsTile);
   };
   ClickRow(one);
 
   ASSERT_TRUE(tried);
   EXPECT_EQ(form.exports, 1);
-  EXPECT_EQ(form.ListView1->SelectedRow(), one);
+  EXPECT_EQ(form.controls().ListView1->SelectedRow(), one);
   EXPECT_EQ(form.windowTitle(), "Korvane v0.1 by Tamberlin  -  DM-One.ut2");
   EXPECT_EQ(Counter(), "1 of 1");
   // Afterwards the window takes input again.
   EXPECT_TRUE(form.AcceptsInput());
-  QTest::keyClick(form.ListView1->ReportView(), Qt::Key_Down);
-  EXPECT_EQ(form.ListView1->SelectedRow(), two);
+  QTest::keyClick(form.controls().ListView1->ReportView(), Qt::Key_Down);
+  EXPECT_EQ(form.controls().ListView1->SelectedRow(), two);
   EXPECT_EQ(form.exports, 2);
 }
 
@@ -108,7 +108,8 @@ TEST_F(MapViewTest, ThreePicturesCycleWithTheCounter) {
     SCOPED_TRACE(shown);
     Tick();
     EXPECT_EQ(Counter(), QStringLiteral("%1 of 3").arg(shown));
-    EXPECT_EQ(form_->Picture1->Drawn(), form_->slideshow().Pictures()[shown - 1].picture);
+    EXPECT_EQ(form_->controls().Picture1->Drawn(),
+              form_->slideshow().Pictures()[shown - 1].picture);
     EXPECT_TRUE(form_->slideshow().IsRunning());
   }
 }
@@ -118,10 +119,10 @@ TEST_F(MapViewTest, MapWithoutScreenshotsShowsNoPicture) {
   StartWithMaps();
   Open("DM-Bare.ut2");
   EXPECT_EQ(Counter(), "No Picture");
-  EXPECT_EQ(form_->LabelNoPicture->text(), "No Picture");
-  EXPECT_TRUE(form_->LabelNoPicture->isVisible());
-  EXPECT_FALSE(form_->Picture1->isVisible());  // it would cover the label
-  EXPECT_EQ(form_->Label4[0]->text(), "Title DM-Bare.ut2");
+  EXPECT_EQ(form_->controls().LabelNoPicture->text(), "No Picture");
+  EXPECT_TRUE(form_->controls().LabelNoPicture->isVisible());
+  EXPECT_FALSE(form_->controls().Picture1->isVisible());  // it would cover the label
+  EXPECT_EQ(form_->controls().Label4[0]->text(), "Title DM-Bare.ut2");
   EXPECT_FALSE(form_->slideshow().IsActive());
   EXPECT_TRUE(form_->AcceptsInput());
 }
@@ -143,10 +144,10 @@ TEST_F(MapViewTest, ShowsTheCacheAsItLies) {
   Open("DM-Many.ut2");
 
   EXPECT_EQ(form.exports, 0);
-  EXPECT_EQ(form.Label4[0]->text(), "Many");
-  EXPECT_EQ(form.Label4[1]->text(), "Me");
-  EXPECT_TRUE(form.Label4[2]->text().isEmpty());
-  EXPECT_TRUE(form.Label4[3]->text().isEmpty());
+  EXPECT_EQ(form.controls().Label4[0]->text(), "Many");
+  EXPECT_EQ(form.controls().Label4[1]->text(), "Me");
+  EXPECT_TRUE(form.controls().Label4[2]->text().isEmpty());
+  EXPECT_TRUE(form.controls().Label4[3]->text().isEmpty());
   ASSERT_EQ(form.slideshow().Count(), 59);
   ASSERT_EQ(form.slideshow().Pictures().size(), 59u);
   EXPECT_EQ(Counter(), "1 of 59");
@@ -174,7 +175,7 @@ TEST_F(MapViewTest, DeletePictureAsksAndFollowsTheAnswer) {
     Tick();  // the second picture is on screen
     answer_ = c.answer;
     messages_.clear();
-    QTest::mouseClick(form_->Command2, Qt::LeftButton);
+    QTest::mouseClick(form_->controls().Command2, Qt::LeftButton);
 
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].icon, QMessageBox::Question);
@@ -200,7 +201,7 @@ TEST_F(MapViewTest, DeletePictureWithoutItsFileOnlyStopsTheSlideshow) {
   StartWithMaps();
   Open("DM-Del.ut2");
   QFile::remove(QString::fromStdString(Cache() + "DM-Del_0.dds"));
-  QTest::mouseClick(form_->Command2, Qt::LeftButton);
+  QTest::mouseClick(form_->controls().Command2, Qt::LeftButton);
   EXPECT_TRUE(messages_.empty());
   EXPECT_FALSE(form_->slideshow().IsRunning());
   EXPECT_FALSE(form_->slideshow().IsActive());
@@ -216,8 +217,8 @@ TEST_F(MapViewTest, ReloadDeletesTheCachedFilesAndExportsAgain) {
   WriteFile("program/MapsDDS/DM-Re2.inf", "x");
   WriteFile("program/MapsDDS/DM-Re_10.dds", "x");
   WriteFile("program/MapsDDS/DM-Re_1.dds", "stale, replaced by the export");
-  form.ListView1->setFocus();
-  QTest::mouseClick(form.Command1, Qt::LeftButton);
+  form.controls().ListView1->setFocus();
+  QTest::mouseClick(form.controls().Command1, Qt::LeftButton);
 
   EXPECT_EQ(form.exports, 2);
   EXPECT_FALSE(InCache("DM-Re2.inf"));
@@ -225,7 +226,7 @@ TEST_F(MapViewTest, ReloadDeletesTheCachedFilesAndExportsAgain) {
   EXPECT_EQ(Counter(), "1 of 2");  // the broken _10 does not convert
   EXPECT_EQ(form.slideshow().Pictures()[1].picture, CachedPicture("DM-Re_1.dds"));
   EXPECT_TRUE(form.slideshow().IsRunning());
-  EXPECT_TRUE(form.ListView1->ReportView()->hasFocus());
+  EXPECT_TRUE(form.controls().ListView1->ReportView()->hasFocus());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -235,30 +236,30 @@ TEST_F(MapViewTest, FolderRowEmptiesTheViewAndKeysOpenEachMapReached) {
   WatchedForm& form = StartWithMaps();
   QImage blank(512, 256, QImage::Format_RGB32);
   blank.fill(Qt::darkBlue);
-  form.Picture3->SetPicture(blank);
+  form.controls().Picture3->SetPicture(blank);
   Open("DM-A.ut2");
   ASSERT_TRUE(form.slideshow().IsRunning());
-  QWidget* view = form.ListView1->ReportView();
+  QWidget* view = form.controls().ListView1->ReportView();
   ASSERT_TRUE(view->hasFocus());
 
   QTest::keyClick(view, Qt::Key_Down);
   EXPECT_EQ(form.windowTitle(), "Korvane v0.1 by Tamberlin  -  DM-B.ut2");
-  EXPECT_EQ(form.Label4[0]->text(), "Title DM-B.ut2");
+  EXPECT_EQ(form.controls().Label4[0]->text(), "Title DM-B.ut2");
   EXPECT_EQ(Counter(), "1 of 1");
   EXPECT_FALSE(form.slideshow().IsRunning());
 
   // A typed letter moves to the row it starts and opens it.
   QTest::keyClick(view, Qt::Key_Up);
-  EXPECT_EQ(form.Label4[0]->text(), "Title DM-A.ut2");
+  EXPECT_EQ(form.controls().Label4[0]->text(), "Title DM-A.ut2");
   EXPECT_TRUE(form.slideshow().IsRunning());
   QTest::keyClick(view, Qt::Key_S);
-  EXPECT_EQ(form.ListView1->SelectedRow(), RowOf("Sub"));
+  EXPECT_EQ(form.controls().ListView1->SelectedRow(), RowOf("Sub"));
   EXPECT_TRUE(form.slideshow().Pictures().empty());
   EXPECT_EQ(form.slideshow().Count(), 0);
-  for (QLabel* label : form.Label4) EXPECT_TRUE(label->text().isEmpty());
+  for (QLabel* label : form.controls().Label4) EXPECT_TRUE(label->text().isEmpty());
   EXPECT_TRUE(Counter().isEmpty());
   EXPECT_FALSE(form.slideshow().IsRunning());
-  EXPECT_EQ(form.Picture1->Drawn(), blank);
+  EXPECT_EQ(form.controls().Picture1->Drawn(), blank);
   EXPECT_EQ(form.exports, 2);
 }
 
@@ -267,7 +268,7 @@ TEST_F(MapViewTest, CacheThatCannotBeWrittenShowsOneErrorAndExportsOnce) {
   WatchedForm& form = StartWithMaps();
   // Not even root can make a folder under a file.
   WriteFile("blocker", "a file");
-  form.cache_folder = Root() + "blocker/MapsDDS/";
+  form.SetCacheFolder(Root() + "blocker/MapsDDS/");
   Open("DM-Ro.ut2");
 
   EXPECT_EQ(form.exports, 1);
@@ -298,7 +299,7 @@ TEST_F(MapViewTest, TitleBytesShowTheSameTextDuringAndAfterTheExport) {
     Open(c.map);
     ASSERT_FALSE(form.labels_during_export.isEmpty());
     EXPECT_EQ(form.labels_during_export[0], c.shown);
-    EXPECT_EQ(form.Label4[0]->text(), c.shown);
+    EXPECT_EQ(form.controls().Label4[0]->text(), c.shown);
   }
 }
 
@@ -322,7 +323,7 @@ TEST_F(MapViewTest, AScreenshotThatCannotBeWrittenLeavesTheMapToBeExportedAgain)
   Open("DM-Part.ut2");
   EXPECT_EQ(form.exports, 2);
   EXPECT_EQ(Counter(), "1 of 2");
-  EXPECT_EQ(form.Label4[0]->text(), "Title DM-Part.ut2");
+  EXPECT_EQ(form.controls().Label4[0]->text(), "Title DM-Part.ut2");
 }
 
 // A cache entry cut short by something else (an empty info file, an empty screenshot) is not
@@ -339,7 +340,7 @@ TEST_F(MapViewTest, AnEmptyCacheFileMakesTheMapExportAgain) {
     Open("DM-Cut.ut2");
     EXPECT_EQ(form.exports, before + 1);
     EXPECT_EQ(Counter(), "1 of 2");
-    EXPECT_EQ(form.Label4[0]->text(), "Title DM-Cut.ut2");
+    EXPECT_EQ(form.controls().Label4[0]->text(), "Title DM-Cut.ut2");
   }
 }
 
@@ -361,18 +362,18 @@ TEST_F(MapViewTest, RowsThatAreNotMapsAndNoSelection) {
   WriteMap("DM-X.ut2", 1);
   WatchedForm& form = StartWithMaps();
   // A folder with unusual attributes keeps icon code 0.
-  form.ListView1->InsertRow(1, ListingRow{"Odd.ut2", "", "", "", 0});
+  form.controls().ListView1->InsertRow(1, ListingRow{"Odd.ut2", "", "", "", 0});
   const int odd = RowOf("Odd.ut2");
   const auto untouched = [&] {
     EXPECT_EQ(form.exports, 0);
     EXPECT_EQ(form.windowTitle(), "Korvane v0.1 by Tamberlin");
   };
 
-  form.ListView1->SelectRow(odd);
+  form.controls().ListView1->SelectRow(odd);
   form.ListView1Click();
   form.Command1Click();
   untouched();
-  form.ListView1->ReportView()->clearSelection();
+  form.controls().ListView1->ReportView()->clearSelection();
   for (const auto handler :
        {&Form1::ListView1Click, &Form1::ListView1DblClick, &Form1::Command1Click}) {
     (form.*handler)();
@@ -381,7 +382,7 @@ TEST_F(MapViewTest, RowsThatAreNotMapsAndNoSelection) {
 
   // A double-click takes it for a map; there is no such package, so only the info file is
   // written and the view says so.
-  form.ListView1->SelectRow(odd);
+  form.controls().ListView1->SelectRow(odd);
   form.ListView1DblClick();
   EXPECT_EQ(form.exports, 1);
   EXPECT_EQ(form.windowTitle(), "Korvane v0.1 by Tamberlin  -  Odd.ut2");

@@ -59,7 +59,7 @@ TEST_F(OutsideTextTest, MapTextsShowAsWrittenAndOpenNothing) {
   const QStringList shown = {"<b>x</b>", QString::fromStdString(author), "<u>g</u>", "<i>m</i>"};
   EXPECT_EQ(form.labels_during_export, shown);
   for (int k = 0; k < 4; ++k) {
-    QLabel* label = form.Label4[k];
+    QLabel* label = form.controls().Label4[k];
     EXPECT_EQ(label->text(), shown[k]) << k;
     label->grab();  // laid out and drawn now, as a rich text label would load its images
   }
@@ -95,11 +95,11 @@ TEST_F(OutsideTextTest, FileNamesShowAsWritten) {
   const QString map = "DM-<i>Italic.ut2";
   MakePackage("<b>drive/" + map);
   Start(Options({folder}));
-  const QFrame* tile = form_->Picture4P->Picture2[kFirstDriveTile];
+  const QFrame* tile = form_->controls().Picture4P->Picture2[kFirstDriveTile];
   EXPECT_EQ(ToolTipReads(tile->toolTip()), folder);
   ClickTile(kFirstDriveTile);
-  const QAbstractItemModel* rows = form_->ListView1->ReportView()->model();
-  const QModelIndex name = rows->index(form_->ListView1->RowCount() - 1, 0);
+  const QAbstractItemModel* rows = form_->controls().ListView1->ReportView()->model();
+  const QModelIndex name = rows->index(form_->controls().ListView1->RowCount() - 1, 0);
   EXPECT_EQ(name.data().toString(), map);
   EXPECT_EQ(ToolTipReads(name.data(Qt::ToolTipRole).toString()), map);
 
@@ -113,10 +113,10 @@ TEST_F(OutsideTextTest, FileNamesShowAsWritten) {
 // However a label is filled later, none of the window's or the splash's guesses markup.
 TEST_F(OutsideTextTest, NoLabelGuessesMarkup) {
   Start(Options({}));
-  form_->Command3->click();
+  form_->controls().Command3->click();
   const QList<QLabel*> labels = form_->findChildren<QLabel*>();
-  EXPECT_TRUE(labels.contains(form_->Label4[1]));
-  EXPECT_TRUE(labels.contains(form_->splash->lblVersion));
+  EXPECT_TRUE(labels.contains(form_->controls().Label4[1]));
+  EXPECT_TRUE(labels.contains(form_->controls().splash->lblVersion));
   for (const QLabel* label : labels) {
     EXPECT_EQ(label->textFormat(), Qt::PlainText)
         << label->objectName().toStdString() << " " << label->text().toStdString();

@@ -21,7 +21,7 @@ TEST_F(PlacesLookTest, TheChosenTilesBorderLiesWhollyInThePanel) {
     }
     Start(Options(folders));
     form_->show();
-    PlacesView& places = *form_->Picture4P;
+    PlacesView& places = *form_->controls().Picture4P;
     EXPECT_EQ(places.VScroll1->isVisible(), drives == 8);
     for (const int chosen : {kFirstDriveTile, kFirstDriveTile + 1}) {
       SCOPED_TRACE(chosen);
@@ -45,14 +45,14 @@ TEST_F(PlacesLookTest, ALongCaptionKeepsItsEndAndTheWholePathIsTheTooltip) {
   const QString deep = MakeFolder(
       QStringLiteral("a-rather-long-mount-point-name/with-another-level/and-the-end-that-counts"));
   Start(Options({deep}));
-  const QLabel* caption = form_->Picture4P->Label2[kFirstDriveTile];
+  const QLabel* caption = form_->controls().Picture4P->Label2[kFirstDriveTile];
   const QString shown = caption->text();
   EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
   EXPECT_TRUE(QString(shown).remove('\n').endsWith(QStringLiteral("counts/")))
       << shown.toStdString();
   const int lines = caption->height() / caption->fontMetrics().lineSpacing();
   EXPECT_LE(shown.count('\n') + 1, lines);
-  EXPECT_EQ(ToolTipReads(form_->Picture4P->Picture2[kFirstDriveTile]->toolTip()), deep);
+  EXPECT_EQ(ToolTipReads(form_->controls().Picture4P->Picture2[kFirstDriveTile]->toolTip()), deep);
 }
 
 TEST(FitToLines, ShortTextsWrapWholeLongOnesLoseTheirMiddle) {

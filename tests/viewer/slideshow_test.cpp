@@ -15,17 +15,17 @@ class CrossfadeTest : public MapViewFixture {
     WriteMap("DM-Fade.ut2", 2);
     WriteMap("DM-Other.ut2", 3, 7);
     StartWithMaps(true);
-    ASSERT_TRUE(form_->state.CrossfadeAvailable);
+    ASSERT_TRUE(form_->state().CrossfadeAvailable);
     blank_ = QImage(512, 256, QImage::Format_RGB32);
     blank_.fill(Qt::darkCyan);
-    form_->Picture3->SetPicture(blank_);
+    form_->controls().Picture3->SetPicture(blank_);
     Open("DM-Fade.ut2");
     ASSERT_TRUE(form_->slideshow().IsRunning());
-    form_->wait = [this](int milliseconds) {
-      pauses_.push_back(
-          {milliseconds, form_->slideshow().IsRunning(), Counter(), form_->Picture1->Drawn()});
+    form_->SetWait([this](int milliseconds) {
+      pauses_.push_back({milliseconds, form_->slideshow().IsRunning(), Counter(),
+                         form_->controls().Picture1->Drawn()});
       if (on_pause_) on_pause_(static_cast<int>(pauses_.size()));
-    };
+    });
   }
 
   struct Pause {
@@ -54,9 +54,11 @@ TEST_F(CrossfadeTest, FadesInThirteenStepsWithTheTimerStopped) {
   EXPECT_EQ(pauses_[0].drawn, first);
   EXPECT_GT(ComparePictures(FromQImage(pauses_[6].drawn), FromQImage(first)).largest, 10);
   EXPECT_GT(ComparePictures(FromQImage(pauses_[6].drawn), FromQImage(second)).largest, 10);
-  EXPECT_LE(ComparePictures(FromQImage(form_->Picture1->Drawn()), FromQImage(second)).largest, 3);
+  EXPECT_LE(
+      ComparePictures(FromQImage(form_->controls().Picture1->Drawn()), FromQImage(second)).largest,
+      3);
   // The fade draws; the picture itself stays the one loaded.
-  EXPECT_EQ(form_->Picture1->Picture(), first);
+  EXPECT_EQ(form_->controls().Picture1->Picture(), first);
   EXPECT_EQ(form_->slideshow().FadedIn(), second);
   EXPECT_EQ(Counter(), "2 of 2");
   EXPECT_TRUE(form_->slideshow().IsRunning());
@@ -68,7 +70,7 @@ TEST_F(CrossfadeTest, FolderClickDuringTheFadeEndsItWithoutDrawingMore) {
   };
   Tick();
   EXPECT_EQ(pauses_.size(), 5u);
-  EXPECT_EQ(form_->Picture1->Drawn(), blank_);
+  EXPECT_EQ(form_->controls().Picture1->Drawn(), blank_);
   EXPECT_TRUE(Counter().isEmpty());
   EXPECT_FALSE(form_->slideshow().IsRunning());
   EXPECT_FALSE(form_->slideshow().IsActive());
@@ -82,7 +84,7 @@ TEST_F(CrossfadeTest, MapOpenedDuringTheFadeEndsIt) {
   };
   Tick();
   EXPECT_EQ(pauses_.size(), 3u);
-  EXPECT_EQ(form_->Picture1->Drawn(), form_->slideshow().Pictures()[0].picture);
+  EXPECT_EQ(form_->controls().Picture1->Drawn(), form_->slideshow().Pictures()[0].picture);
   EXPECT_EQ(Counter(), "1 of 3");
   EXPECT_TRUE(form_->slideshow().IsRunning());
 }
@@ -93,7 +95,7 @@ TEST_F(CrossfadeTest, OnePictureStartedAnywayShowsItAgainAndStops) {
   Open("DM-Single.ut2");
   ASSERT_FALSE(form_->slideshow().IsRunning());
   answer_ = QMessageBox::No;
-  QTest::mouseClick(form_->Command2, Qt::LeftButton);
+  QTest::mouseClick(form_->controls().Command2, Qt::LeftButton);
   ASSERT_TRUE(form_->slideshow().IsRunning());
   Tick();
   EXPECT_EQ(Counter(), "1 of 1");

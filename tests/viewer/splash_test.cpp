@@ -11,15 +11,15 @@ class SplashTest : public ViewerFixture {
 
   // Closes the start-up splash and opens the About one.
   frmSplash& About() {
-    form_->splash->Unload();
-    form_->Timer1.stop();
-    QTest::mouseClick(form_->Command3, Qt::LeftButton);
-    return *form_->splash;
+    form_->controls().splash->Unload();
+    form_->controls().Timer1->stop();
+    QTest::mouseClick(form_->controls().Command3, Qt::LeftButton);
+    return *form_->controls().splash;
   }
 };
 
 TEST_F(SplashTest, StartupSplashIsOnTopWithoutFocusAndClosesOnItsTimer) {
-  frmSplash& splash = *form_->splash;
+  frmSplash& splash = *form_->controls().splash;
   ASSERT_TRUE(splash.isVisible());
   EXPECT_EQ(splash.size(), QSize(393, 242));
   const Qt::WindowFlags flags = splash.windowFlags();
@@ -31,21 +31,21 @@ TEST_F(SplashTest, StartupSplashIsOnTopWithoutFocusAndClosesOnItsTimer) {
   EXPECT_EQ(splash.lblCompanyProduct->text(), "Tamberlin");
   EXPECT_EQ(splash.lblVersion->text(), "Version 0.1");
   EXPECT_EQ(splash.imgLogo->pixmap().toImage().convertToFormat(QImage::Format_RGB888),
-            form_->logo.sprite);
+            form_->controls().logo.sprite);
 
-  ASSERT_TRUE(form_->Timer1.isActive());
-  EXPECT_EQ(form_->Timer1.interval(), 1500);
+  ASSERT_TRUE(form_->controls().Timer1->isActive());
+  EXPECT_EQ(form_->controls().Timer1->interval(), 1500);
   QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 2000);
-  EXPECT_FALSE(form_->Timer1.isActive());
+  EXPECT_FALSE(form_->controls().Timer1->isActive());
   EXPECT_FALSE(splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_F(SplashTest, AboutSplashStaysUntilClickedAndAboutAgainDoesNothing) {
   frmSplash& splash = About();
   ASSERT_TRUE(splash.isVisible());
-  EXPECT_FALSE(form_->Timer1.isActive());
+  EXPECT_FALSE(form_->controls().Timer1->isActive());
   const QPoint shown_at = splash.pos();
-  QTest::mouseClick(form_->Command3, Qt::LeftButton);
+  QTest::mouseClick(form_->controls().Command3, Qt::LeftButton);
   EXPECT_TRUE(splash.isVisible());
   EXPECT_EQ(splash.pos(), shown_at);
   QTest::qWait(1700);
@@ -53,7 +53,7 @@ TEST_F(SplashTest, AboutSplashStaysUntilClickedAndAboutAgainDoesNothing) {
 }
 
 TEST_F(SplashTest, ClicksCloseOnTheListedItemsOnly) {
-  const frmSplash& s = *form_->splash;
+  const frmSplash& s = *form_->controls().splash;
   struct Case {
     const char* item;
     QWidget* widget;

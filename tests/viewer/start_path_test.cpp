@@ -32,8 +32,8 @@ class StartPathTest : public MapViewFixture {
     QString title;
   };
   Shown Showing() const {
-    return {form_->CurrentFolder(), RowNames(), form_->ListView1->SelectedRow(),
-            form_->windowTitle(), form_->Label4[0]->text()};
+    return {form_->CurrentFolder(), RowNames(), form_->controls().ListView1->SelectedRow(),
+            form_->windowTitle(), form_->controls().Label4[0]->text()};
   }
   void ExpectShowing(const Shown& want) const {
     const Shown shown = Showing();
@@ -70,8 +70,8 @@ TEST_F(StartPathTest, ListsTheFolderGivenAndOpensTheMapGiven) {
     Shown want = c.shown;
     want.folder = Root() + want.folder;
     ExpectShowing(want);
-    EXPECT_EQ(form_->ListView1->RowIcon(1), kIconParent);
-    EXPECT_EQ(form_->ListView1->SubItem(1, 1), want.folder.section('/', 0, -3) + "/");
+    EXPECT_EQ(form_->controls().ListView1->RowIcon(1), kIconParent);
+    EXPECT_EQ(form_->controls().ListView1->SubItem(1, 1), want.folder.section('/', 0, -3) + "/");
     EXPECT_TRUE(messages_.empty());
   }
 }
@@ -103,7 +103,7 @@ TEST_F(StartPathTest, AHandedPathWaitsForTheMapThatOpens) {
   for (const QString& folder : folders_during_export) EXPECT_EQ(folder, maps_);
   EXPECT_TRUE(RunEventsUntil([&] { return form.CurrentFolder() == maps_ + "Sub/"; }));
   EXPECT_EQ(form.windowTitle(), kCaption);
-  EXPECT_EQ(form.Label4[0]->text(), "");
+  EXPECT_EQ(form.controls().Label4[0]->text(), "");
 }
 
 TEST(StartPathArgument, TakesTheFirstPathAfterTheOptionsFromTheCurrentFolder) {
@@ -171,7 +171,7 @@ TEST_F(HandOffTest, ASecondStartHandsItsPathToTheWindow) {
     EXPECT_FALSE(form_->isMinimized());
     EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   }
-  EXPECT_EQ(form_->Label4[0]->text(), "Title DM-A.ut2");
+  EXPECT_EQ(form_->controls().Label4[0]->text(), "Title DM-A.ut2");
 }
 
 TEST_F(HandOffTest, ASecondStartWithoutAPathHandsNothing) {

@@ -31,9 +31,9 @@ class StartupPictureTest : public ViewerFixture {
     Start(options);
   }
   QStringList Bitmaps() const {
-    return QDir(form_->cache_folder).entryList({"*.bmp"}, QDir::Files);
+    return QDir(form_->cache_folder()).entryList({"*.bmp"}, QDir::Files);
   }
-  const QImage& Shown() const { return form_->Picture1->Picture(); }
+  const QImage& Shown() const { return form_->controls().Picture1->Picture(); }
 };
 
 TEST_F(StartupPictureTest, PicksTheEntryShowsItsMapAndMakesItTheBlankPicture) {
@@ -51,20 +51,20 @@ TEST_F(StartupPictureTest, PicksTheEntryShowsItsMapAndMakesItTheBlankPicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.r);
     StartWith({c.r, 0.9});
-    ASSERT_EQ(form_->File2.size(), 3);
+    ASSERT_EQ(form_->File2().size(), 3);
     EXPECT_EQ(Shown().pixel(0, 0), c.colour);
-    EXPECT_EQ(form_->Label4[0]->text(), c.title);
-    EXPECT_EQ(form_->Label4[3]->text(), "Track");
-    EXPECT_EQ(form_->Picture3->Picture(), Shown());
+    EXPECT_EQ(form_->controls().Label4[0]->text(), c.title);
+    EXPECT_EQ(form_->controls().Label4[3]->text(), "Track");
+    EXPECT_EQ(form_->controls().Picture3->Picture(), Shown());
     EXPECT_TRUE(Bitmaps().isEmpty());
     EXPECT_EQ(form_->slideshow().Count(), 0);
-    EXPECT_TRUE(form_->Label6->text().isEmpty());
+    EXPECT_TRUE(form_->controls().Label6->text().isEmpty());
     EXPECT_FALSE(form_->slideshow().IsRunning());
   }
   // Emptying the view shows the composition again.
   const QImage composition = Shown();
   ClickTile(3);
-  EXPECT_EQ(form_->Picture1->Drawn(), composition);
+  EXPECT_EQ(form_->controls().Picture1->Drawn(), composition);
 }
 
 TEST_F(StartupPictureTest, LogoLandsAtEachPlace) {
@@ -106,7 +106,7 @@ TEST_F(StartupPictureTest, TwoDigitScreenshotIsShownWithoutLabels) {
   CacheInfo("DM-Foo", "Foo");
   StartWith({0.0, 0.9});
   EXPECT_EQ(Shown().pixel(0, 0), kGreen);
-  for (QLabel* label : form_->Label4) EXPECT_TRUE(label->text().isEmpty());
+  for (QLabel* label : form_->controls().Label4) EXPECT_TRUE(label->text().isEmpty());
   EXPECT_TRUE(Bitmaps().isEmpty());
 }
 
@@ -115,10 +115,10 @@ TEST_F(StartupPictureTest, UnconvertibleScreenshotShowsNothingAndStartUpGoesOn) 
   CacheInfo("DM-Bad", "Bad");
   StartWith({0.0, 0.9});
   EXPECT_TRUE(Shown().isNull());
-  EXPECT_TRUE(form_->Picture3->Picture().isNull());
-  for (QLabel* label : form_->Label4) EXPECT_TRUE(label->text().isEmpty());
+  EXPECT_TRUE(form_->controls().Picture3->Picture().isNull());
+  for (QLabel* label : form_->controls().Label4) EXPECT_TRUE(label->text().isEmpty());
   EXPECT_TRUE(form_->isVisible());
-  EXPECT_TRUE(form_->splash->isVisible());
+  EXPECT_TRUE(form_->controls().splash->isVisible());
 }
 
 TEST(StartupPictureRules, ClockRandomStaysInItsRange) {

@@ -18,11 +18,11 @@ TEST_F(StartupTest, BringsUpCaptionColumnsRootListingAndCacheFolder) {
   EXPECT_EQ(form_->windowTitle(), "Korvane v0.1 by Tamberlin");
   EXPECT_TRUE(form_->isVisible());
   EXPECT_TRUE(QDir(options.program_folder + "MapsDDS").exists());
-  EXPECT_EQ(form_->cache_folder, options.program_folder + "MapsDDS/");
+  EXPECT_EQ(form_->cache_folder(), options.program_folder + "MapsDDS/");
   EXPECT_TRUE(messages_.empty());
 
   // Widths of 4730, 2365, 1419 and 1513.6 twips.
-  QTreeView* report = form_->ListView1->ReportView();
+  QTreeView* report = form_->controls().ListView1->ReportView();
   const int widths[] = {315, 158, 95, 101};
   const char* headings[] = {"Name", "Size", "Game Version", "Date"};
   for (int column = 0; column < 4; ++column) {
@@ -30,7 +30,7 @@ TEST_F(StartupTest, BringsUpCaptionColumnsRootListingAndCacheFolder) {
     EXPECT_EQ(report->columnWidth(column), widths[column]);
     EXPECT_EQ(report->model()->headerData(column, Qt::Horizontal).toString(), headings[column]);
   }
-  EXPECT_EQ(form_->ListView1->CurrentViewIndex(), MapListView::kReport);
+  EXPECT_EQ(form_->controls().ListView1->CurrentViewIndex(), MapListView::kReport);
 
   // The list holds what the lister finds in the root folder, and no parent row.
   EXPECT_EQ(form_->CurrentFolder(), "/");
@@ -42,7 +42,7 @@ TEST_F(StartupTest, BringsUpCaptionColumnsRootListingAndCacheFolder) {
   std::vector<std::string> expected;
   for (const ListingRow& row : root.rows) expected.push_back(row.Name);
   EXPECT_EQ(RowNames(), expected);
-  EXPECT_NE(form_->ListView1->RowIcon(1), kIconParent);
+  EXPECT_NE(form_->controls().ListView1->RowIcon(1), kIconParent);
 }
 
 TEST_F(StartupTest, CountsCachedScreenshotsWhateverTheirLetterCase) {
@@ -51,7 +51,7 @@ TEST_F(StartupTest, CountsCachedScreenshotsWhateverTheirLetterCase) {
   WriteFile("program/MapsDDS/DM-B_0.DDS", "x");
   WriteFile("program/MapsDDS/DM-A.inf", "x");
   Start(options);
-  EXPECT_EQ(form_->File2, QStringList({"DM-A_0.dds", "DM-B_0.DDS"}));
+  EXPECT_EQ(form_->File2(), QStringList({"DM-A_0.dds", "DM-B_0.DDS"}));
 }
 
 TEST_F(StartupTest, CrossfadeFollowsTheLibraryBesideTheProgramOrInstalled) {
@@ -69,7 +69,7 @@ TEST_F(StartupTest, CrossfadeFollowsTheLibraryBesideTheProgramOrInstalled) {
     options.program_folder = MakeFolder(c.program);
     if (*c.library != '\0') WriteFile(c.library, "stand-in");
     Start(options);
-    EXPECT_EQ(form_->state.CrossfadeAvailable, *c.library != '\0');
+    EXPECT_EQ(form_->state().CrossfadeAvailable, *c.library != '\0');
   }
 }
 
@@ -91,16 +91,16 @@ TEST_F(StartupTest, CacheFolderThatCannotBeMadeDoesNotStopStartUp) {
   WriteFile("program/MapsDDS", "in the way");
   Start(options);
   EXPECT_TRUE(form_->isVisible());
-  EXPECT_TRUE(form_->File2.isEmpty());
-  EXPECT_TRUE(form_->splash->isVisible());
+  EXPECT_TRUE(form_->File2().isEmpty());
+  EXPECT_TRUE(form_->controls().splash->isVisible());
 }
 
 TEST_F(StartupTest, PlacesFillTilesAndMoveTheMainArea) {
   std::vector<QString> drives;
   for (int n = 0; n < 8; ++n) drives.push_back(MakeFolder(QStringLiteral("d%1").arg(n)));
   Start(Options(drives));
-  PlacesView& places = *form_->Picture4P;
-  EXPECT_EQ(form_->state.DriveCount, 8);
+  PlacesView& places = *form_->controls().Picture4P;
+  EXPECT_EQ(form_->state().DriveCount, 8);
   EXPECT_EQ(places.Label2[0]->text(), "Pulpit");
   EXPECT_EQ(places.Label2[2]->text(), "UT 2004");
   EXPECT_TRUE(places.Path(2).empty());
@@ -113,7 +113,7 @@ TEST_F(StartupTest, PlacesFillTilesAndMoveTheMainArea) {
   EXPECT_FALSE(places.VScroll1->isHidden());
   EXPECT_EQ(places.VScroll1->maximum(), 32);
   EXPECT_EQ(places.width(), 97);  // 1455 twips
-  EXPECT_EQ(form_->Frame1->x(), 98);
+  EXPECT_EQ(form_->controls().Frame1->x(), 98);
   places.VScroll1->setValue(32);
   EXPECT_EQ(places.Picture1P->y(), -228);  // -3424 twips
 }
@@ -125,7 +125,7 @@ TEST_F(StartupTest, PerUserGameFolderHasATileThatListsItsMaps) {
   MakePackage(QStringLiteral("home/.ut2004/Maps/DM-Own.ut2"));
   options.places->native_games.home = home.toStdString();
   Start(options);
-  EXPECT_EQ(form_->Picture4P->Label2[2]->text(), "My UT 2004");
+  EXPECT_EQ(form_->controls().Picture4P->Label2[2]->text(), "My UT 2004");
   ClickTile(2);
   EXPECT_EQ(form_->CurrentFolder(), home + ".ut2004/");
   EXPECT_EQ(RowNames(), std::vector<std::string>{"Maps"});
@@ -133,10 +133,10 @@ TEST_F(StartupTest, PerUserGameFolderHasATileThatListsItsMaps) {
 
 TEST_F(StartupTest, FewPlacesKeepThePanelNarrow) {
   Start(Options({MakeFolder("only")}));
-  const PlacesView& places = *form_->Picture4P;
+  const PlacesView& places = *form_->controls().Picture4P;
   EXPECT_TRUE(places.VScroll1->isHidden());
   EXPECT_EQ(places.width(), 83);  // 1245 twips
-  EXPECT_EQ(form_->Frame1->x(), 84);
+  EXPECT_EQ(form_->controls().Frame1->x(), 84);
   EXPECT_FALSE(places.Picture2[3]->isHidden());
   EXPECT_TRUE(places.Picture2[4]->isHidden());
 }
@@ -165,24 +165,24 @@ TEST_F(StartupTest, ControlsStandAtTheirPlaces) {
   };
   // In pixels, 15 twips each.
   const Place places[] = {
-      {form_->ListView1, QRect(0, 5, 694, 281)},   // 0, 75, 10410 x 4215 twips
-      {form_->Picture1, QRect(0, 290, 512, 256)},  // 0, 4350, 7680 x 3840
-      {form_->Picture3, QRect(0, 290, 512, 256)},
-      {form_->LabelNoPicture, QRect(14, 98, 486, 49)},  // 210, 1470, 7290 x 735
-      {form_->Label4[3], QRect(518, 458, 176, 15)},     // 7770, 6870, 2640 x 225
-      {form_->Label6, QRect(567, 483, 120, 15)},        // 8505, 7245, 1800 x 225
-      {form_->Command3, QRect(119, 7, 57, 36)},         // 1785, 105, 855 x 540
+      {form_->controls().ListView1, QRect(0, 5, 694, 281)},   // 0, 75, 10410 x 4215 twips
+      {form_->controls().Picture1, QRect(0, 290, 512, 256)},  // 0, 4350, 7680 x 3840
+      {form_->controls().Picture3, QRect(0, 290, 512, 256)},
+      {form_->controls().LabelNoPicture, QRect(14, 98, 486, 49)},  // 210, 1470, 7290 x 735
+      {form_->controls().Label4[3], QRect(518, 458, 176, 15)},     // 7770, 6870, 2640 x 225
+      {form_->controls().Label6, QRect(567, 483, 120, 15)},        // 8505, 7245, 1800 x 225
+      {form_->controls().Command3, QRect(119, 7, 57, 36)},         // 1785, 105, 855 x 540
   };
   for (const Place& place : places) {
     SCOPED_TRACE(place.widget->objectName().isEmpty() ? place.widget->metaObject()->className()
                                                       : place.widget->objectName().toStdString());
     EXPECT_EQ(place.widget->geometry(), place.expected);
   }
-  EXPECT_EQ(form_->Label3[0]->text(), "Map Name :");
-  EXPECT_EQ(form_->Label3[3]->text(), "Music :");
-  EXPECT_EQ(form_->Command2->text(), "Del picture");
-  EXPECT_TRUE(form_->LabelNoPicture->isHidden());
-  EXPECT_TRUE(form_->Line1->isHidden());
+  EXPECT_EQ(form_->controls().Label3[0]->text(), "Map Name :");
+  EXPECT_EQ(form_->controls().Label3[3]->text(), "Music :");
+  EXPECT_EQ(form_->controls().Command2->text(), "Del picture");
+  EXPECT_TRUE(form_->controls().LabelNoPicture->isHidden());
+  EXPECT_TRUE(form_->controls().Line1->isHidden());
 }
 
 TEST_F(StartupTest, ShutdownStopsTheSlideshowAndClosesTheSplash) {
@@ -190,12 +190,12 @@ TEST_F(StartupTest, ShutdownStopsTheSlideshowAndClosesTheSplash) {
   form_->slideshow().Load(
       std::vector<ListImage>(3, {"DDS", QImage(4, 4, QImage::Format_RGB32), "x.dds"}));
   form_->slideshow().Start();
-  ASSERT_TRUE(form_->splash->isVisible());
+  ASSERT_TRUE(form_->controls().splash->isVisible());
   form_->close();
   EXPECT_FALSE(form_->slideshow().IsActive());
   EXPECT_EQ(form_->slideshow().Count(), 0);
   EXPECT_FALSE(form_->slideshow().IsRunning());
-  EXPECT_FALSE(form_->splash->isVisible());
+  EXPECT_FALSE(form_->controls().splash->isVisible());
 }
 
 }  // namespace

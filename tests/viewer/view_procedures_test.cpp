@@ -12,7 +12,7 @@ class ViewProceduresTest : public ViewerFixture {
     Start(Options({}));
     blank_ = QImage(512, 256, QImage::Format_RGB32);
     blank_.fill(Qt::darkCyan);
-    form_->Picture3->SetPicture(blank_);
+    form_->controls().Picture3->SetPicture(blank_);
   }
   QImage blank_;
 };
@@ -24,10 +24,10 @@ TEST_F(ViewProceduresTest, ResetMapViewEmptiesEverything) {
   form_->slideshow().Start();
   form_->slideshow().Step();
   ASSERT_EQ(form_->slideshow().Current(), 2);
-  form_->Picture1->SetPicture(shot);
-  for (QLabel* label : form_->Label4) label->setText("x");
-  form_->Label6->setText("2 of 3");
-  form_->LabelNoPicture->show();
+  form_->controls().Picture1->SetPicture(shot);
+  for (QLabel* label : form_->controls().Label4) label->setText("x");
+  form_->controls().Label6->setText("2 of 3");
+  form_->controls().LabelNoPicture->show();
 
   form_->ResetMapView();
   EXPECT_TRUE(form_->slideshow().Pictures().empty());
@@ -35,35 +35,36 @@ TEST_F(ViewProceduresTest, ResetMapViewEmptiesEverything) {
   EXPECT_EQ(form_->slideshow().Current(), 0);
   EXPECT_FALSE(form_->slideshow().IsActive());
   EXPECT_FALSE(form_->slideshow().IsRunning());
-  EXPECT_EQ(form_->Picture1->Picture(), blank_);
+  EXPECT_EQ(form_->controls().Picture1->Picture(), blank_);
   EXPECT_TRUE(form_->slideshow().FadedIn().isNull());
-  for (QLabel* label : form_->Label4) EXPECT_TRUE(label->text().isEmpty());
-  EXPECT_TRUE(form_->Label6->text().isEmpty());
-  EXPECT_TRUE(form_->LabelNoPicture->isHidden());
+  for (QLabel* label : form_->controls().Label4) EXPECT_TRUE(label->text().isEmpty());
+  EXPECT_TRUE(form_->controls().Label6->text().isEmpty());
+  EXPECT_TRUE(form_->controls().LabelNoPicture->isHidden());
 }
 
 TEST_F(ViewProceduresTest, ShowNoPictureAndInfoLabels) {
   form_->ShowNoPicture();
-  EXPECT_EQ(form_->LabelNoPicture->text(), "No Picture");
-  EXPECT_FALSE(form_->LabelNoPicture->isHidden());
-  EXPECT_EQ(form_->Label6->text(), "No Picture");
-  EXPECT_EQ(form_->Picture1->Picture(), blank_);
+  EXPECT_EQ(form_->controls().LabelNoPicture->text(), "No Picture");
+  EXPECT_FALSE(form_->controls().LabelNoPicture->isHidden());
+  EXPECT_EQ(form_->controls().Label6->text(), "No Picture");
+  EXPECT_EQ(form_->controls().Picture1->Picture(), blank_);
 
-  form_->state.InfoLines = {"DM-Foo", "Me", "Deathmatch", "Track"};
+  form_->state().InfoLines = {"DM-Foo", "Me", "Deathmatch", "Track"};
   form_->ShowInfoLabels();
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(form_->Label4[k]->text(), form_->state.InfoLines[k]);
-  EXPECT_TRUE(form_->Label4[0]->font().bold());
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(form_->controls().Label4[k]->text(), form_->state().InfoLines[k]);
+  EXPECT_TRUE(form_->controls().Label4[0]->font().bold());
 }
 
 TEST_F(ViewProceduresTest, ShowsTheProgressOfLongSteps) {
   ExportObserver& observer = *form_;
   observer.ShowProgress(1, 1);
   observer.ScanStarted();
-  EXPECT_TRUE(form_->Line1->isHidden());
+  EXPECT_TRUE(form_->controls().Line1->isHidden());
   observer.SetStatus("Please Wait ...", "Search Map Info");
-  EXPECT_EQ(form_->LabelNoPicture->text(), "Please Wait ...\nSearch Map Info");
-  EXPECT_TRUE(form_->LabelNoPicture->isVisible());
-  EXPECT_TRUE(form_->Picture1->isHidden());
+  EXPECT_EQ(form_->controls().LabelNoPicture->text(), "Please Wait ...\nSearch Map Info");
+  EXPECT_TRUE(form_->controls().LabelNoPicture->isVisible());
+  EXPECT_TRUE(form_->controls().Picture1->isHidden());
 
   // The full line is 7000 twips long.
   const struct {
@@ -75,15 +76,15 @@ TEST_F(ViewProceduresTest, ShowsTheProgressOfLongSteps) {
   for (const auto& line : lines) {
     SCOPED_TRACE(line.done);
     observer.ShowProgress(line.done, line.total);
-    EXPECT_TRUE(form_->Line1->isVisible());
-    EXPECT_EQ(form_->Line1->width(), line.width);
+    EXPECT_TRUE(form_->controls().Line1->isVisible());
+    EXPECT_EQ(form_->controls().Line1->width(), line.width);
   }
   observer.ProgressEnded();
-  EXPECT_TRUE(form_->Line1->isHidden());
+  EXPECT_TRUE(form_->controls().Line1->isHidden());
 
-  form_->Picture1->show();
+  form_->controls().Picture1->show();
   observer.WideningStarted();
-  EXPECT_TRUE(form_->Picture1->isHidden());
+  EXPECT_TRUE(form_->controls().Picture1->isHidden());
 }
 
 }  // namespace

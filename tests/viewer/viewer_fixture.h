@@ -66,7 +66,7 @@ class ViewerFixture : public ::testing::Test {
   StartupOptions Options(const std::vector<QString>& drive_folders) {
     StartupOptions options;
     options.program_folder = MakeFolder(QStringLiteral("program"));
-    options.start_conversion = [this] { return form_->converter.Start(); };
+    options.start_conversion = [this] { return form_->converter().Start(); };
     PlacesSource places;
     places.shell.fallback_folder = Root().toStdString();
     places.wine_prefix = (Root() + QStringLiteral("no-wine")).toStdString();
@@ -83,12 +83,12 @@ class ViewerFixture : public ::testing::Test {
     auto window = std::make_unique<Window>();
     Window& started = *window;
     form_ = std::move(window);
-    form_->wait = [](int) {};
-    form_->show_message = [this](QWidget*, QMessageBox::Icon icon, const QString& title,
-                                 const QString& text, QMessageBox::StandardButtons buttons) {
+    form_->SetWait([](int) {});
+    form_->SetMessageBox([this](QWidget*, QMessageBox::Icon icon, const QString& title,
+                                const QString& text, QMessageBox::StandardButtons buttons) {
       messages_.push_back({icon, title, text, buttons});
       return answer_;
-    };
+    });
     StartUp(*form_, options);
     return started;
   }
@@ -96,8 +96,8 @@ class ViewerFixture : public ::testing::Test {
   // The texts of the list's rows, in order.
   std::vector<std::string> RowNames() const {
     std::vector<std::string> names;
-    for (int row = 1; row <= form_->ListView1->RowCount(); ++row) {
-      names.push_back(form_->ListView1->RowText(row).toStdString());
+    for (int row = 1; row <= form_->controls().ListView1->RowCount(); ++row) {
+      names.push_back(form_->controls().ListView1->RowText(row).toStdString());
     }
     return names;
   }
@@ -116,13 +116,15 @@ class ViewerFixture : public ::testing::Test {
     ClickRow(position);
     SecondClickRow(position);
   }
-  QWidget* ReportViewport() const { return form_->ListView1->ReportView()->viewport(); }
+  QWidget* ReportViewport() const { return form_->controls().ListView1->ReportView()->viewport(); }
   QPoint RowCentre(int position) const {
-    const QTreeView* view = form_->ListView1->ReportView();
+    const QTreeView* view = form_->controls().ListView1->ReportView();
     return view->visualRect(view->model()->index(position - 1, 0)).center();
   }
 
-  void ClickTile(int tile) { QTest::mouseClick(form_->Picture4P->Label2[tile], Qt::LeftButton); }
+  void ClickTile(int tile) {
+    QTest::mouseClick(form_->controls().Picture4P->Label2[tile], Qt::LeftButton);
+  }
 
   QTemporaryDir root_;
   std::unique_ptr<Form1> form_;
