@@ -38,10 +38,10 @@ struct Setting {
     std::filesystem::create_directories(maps);
     WritePackage();
     form = std::make_unique<korvane::Form1>();
-    form->cache_folder = QString::fromStdString(cache);
-    form->converter.Start();
+    form->SetCacheFolder(QString::fromStdString(cache));
+    form->converter().Start();
     form->SetupColumns();
-    form->browser->ListPlace(maps);
+    form->ListFolder(maps);
     form->show();
     QApplication::processEvents();
   }
@@ -78,10 +78,10 @@ Setting& Bench() {
 
 // The click on the map's row; false unless its four pictures are there.
 bool ClickTheMap(korvane::Form1& form) {
-  form.ListView1->SelectRow(form.ListView1->RowCount());
+  form.controls().ListView1->SelectRow(form.controls().ListView1->RowCount());
   form.ListView1Click();
   form.slideshow().Pause();
-  return form.slideshow().Count() == kScreenshots && !form.Picture1->Drawn().isNull();
+  return form.slideshow().Count() == kScreenshots && !form.controls().Picture1->Drawn().isNull();
 }
 
 void BM_OpenUncached(benchmark::State& state) {
@@ -98,7 +98,7 @@ BENCHMARK(BM_OpenUncached)->Unit(benchmark::kMillisecond);
 void BM_ExportAlone(benchmark::State& state) {
   Setting& bench = Bench();
   korvane::ExportObserver quiet;
-  const korvane::ConvertContext context{bench.cache, bench.form->converter, quiet, [](int) {}};
+  const korvane::ConvertContext context{bench.cache, bench.form->converter(), quiet, [](int) {}};
   korvane::Image canvas = korvane::MakeCanvas();
   for (auto _ : state) {
     state.PauseTiming();
