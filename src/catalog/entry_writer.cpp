@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/game_label.h"
-#include "catalog/catalog_entry.h"
+#include "catalog/catalog_json.h"
 #include "catalog/png_file.h"
 #include "platform/json_text.h"
 
@@ -20,8 +20,8 @@ constexpr int kThumbHeight = 128;
 
 }  // namespace
 
-JsonObject WriteEntry(const EntryPlace& place, const package::PackageSummary& summary,
-                      const std::string& out) {
+CatalogEntry WriteEntry(const EntryPlace& place, const package::PackageSummary& summary,
+                        const std::string& out) {
   std::vector<std::string> errors = summary.errors;
   std::vector<std::string> shots;
   for (std::size_t i = 0; i < summary.screenshots.size(); ++i) {
@@ -46,26 +46,26 @@ JsonObject WriteEntry(const EntryPlace& place, const package::PackageSummary& su
       errors.push_back("cannot write " + name + ": " + std::strerror(errno));
     }
   }
-  JsonObject entry;
-  entry.Set("id", JsonString(place.id));
-  entry.Set("folder", place.folder_json);
-  entry.Set("path", place.path_json);
-  entry.Set("file", JsonPathString(place.file));
-  entry.Set("size", "0");
-  entry.Set("mtime", "null");
-  entry.Set("hash", "null");
-  // The summary's members in its own order, each one as a member of the entry.
-  const std::optional<JsonObject> members =
-      ParseJsonObject("{" + SummaryJsonMembers(summary) + "}");
-  for (const auto& [key, value] : members.value().members) {
-    entry.Set(key, value);
-    // The window's label beside the class text, so that the page groups as the window does.
-    if (key != "game_type") continue;
-    entry.Set("game", JsonString(GameLabelOfClass(summary.game_type, place.file_name)));
-  }
-  entry.Set("shots", JsonStringArray(shots));
-  entry.Set("thumb", thumb);
-  entry.Set("errors", JsonStringArray(errors));
+  CatalogEntry entry;
+  entry.id = JsonString(place.id);
+  entry.folder = place.folder_json;
+  entry.path = place.path_json;
+  entry.file = JsonPathString(place.file);
+  entry.package_version = std::to_string(summary.package_version);
+  entry.licensee_version = std::to_string(summary.licensee_version);
+  entry.title = JsonString(summary.title);
+  entry.author = JsonString(summary.author);
+  entry.description = JsonString(summary.description);
+  entry.players_min = std::to_string(summary.players_min);
+  entry.players_max = std::to_string(summary.players_max);
+  entry.game_type = JsonString(summary.game_type);
+  // The window's label beside the class text, so that the page groups as the window does.
+  entry.game = JsonString(GameLabelOfClass(summary.game_type, place.file_name));
+  entry.music = JsonString(summary.music);
+  entry.screenshots = SummaryScreenshotsJson(summary);
+  entry.shots = JsonStringArray(shots);
+  entry.thumb = thumb;
+  entry.errors = JsonStringArray(errors);
   return entry;
 }
 
