@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include "archive/archive_maps.h"
@@ -13,6 +11,7 @@
 #include "catalog/content_hash.h"
 #include "catalog/entry_writer.h"
 #include "package/package_summary.h"
+#include "platform/failure.h"
 #include "platform/folder_path.h"
 #include "platform/json_text.h"
 #include "platform/unique_fd.h"
@@ -109,7 +108,7 @@ void CatalogueArchive(ArchiveJob& job, const ArchiveContext& context) {
   struct stat info {};
   if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     if (!job.previous.empty()) {
-      job.problems.push_back(std::string("cannot read the archive: ") + std::strerror(errno));
+      job.problems.push_back(FailureFromErrno("cannot read the archive", "").Text());
     }
     return;
   }
@@ -127,7 +126,7 @@ void CatalogueArchive(ArchiveJob& job, const ArchiveContext& context) {
   if (job.previous.empty() && !archive::IsArchiveFile(path)) return;
   const std::optional<std::uint64_t> content = HashOfDescriptor(fd.get());
   if (!content) {
-    job.problems.push_back(std::string("cannot read the archive: ") + std::strerror(errno));
+    job.problems.push_back(FailureFromErrno("cannot read the archive", "").Text());
     return;
   }
   state.hash = JsonString(HashText(*content));

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -51,8 +50,6 @@ namespace {
 // a later run tells them from a user's files of the same name.
 constexpr char kWriterMark[] = "korvane-cli catalog";
 
-std::string SystemError(int error) { return std::strerror(error); }
-
 // A file of the catalogue as text; nothing when it is not a regular file that can be read.
 std::optional<std::string> ReadText(const std::string& path) {
   const std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(path);
@@ -60,9 +57,12 @@ std::optional<std::string> ReadText(const std::string& path) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-// Whole or not at all, as every file of the catalogue; errno says why not.
-bool WriteText(const std::string& path, std::string_view text) {
-  return ReplaceFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+// Whole or not at all, as every file of the catalogue.
+Status WriteText(const std::string& path, std::string_view text) {
+  if (!ReplaceFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
+    return FailureFromErrno("cannot write", path);
+  }
+  return {};
 }
 
 bool Exists(const std::string& path) {
@@ -102,7 +102,7 @@ class Builder {
   bool Reusable(const Job& job) const;
   // Reads the package from `source` (unless `failure` says why there is none) and writes its
   // pictures and its entry.
-  void ReadAndWrite(Job& job, package::ByteSource* source, const std::string& failure);
+  void ReadAndWrite(Job& job, package::ByteSource* source, const std::optional<Failure>& failure);
   std::string CatalogText(const std::vector<const CatalogEntry*>& entries,
                           const std::string& generated) const;
   // The archives among the files that are neither maps nor packages, each with the last run's
@@ -136,7 +136,7 @@ bool Builder::Prepare() {
   std::error_code error;
   std::filesystem::create_directories(out_, error);
   if (error) {
-    report_.fatal = "cannot create " + out_ + ": " + error.message();
+    report_.fatal = FailureWithCause("cannot create", out_, error.value());
     return false;
   }
   // Another run here would clear this one's temporaries and pictures as leftovers.
@@ -153,7 +153,7 @@ bool Builder::Prepare() {
     if (!Exists(path)) continue;
     const std::optional<std::string> text = ReadText(path);
     if (!text) {
-      report_.fatal = "cannot read " + path + ": " + SystemError(errno);
+      report_.fatal = FailureFromErrno("cannot read", path);
       return false;
     }
     if (text->substr(0, 512).find(kWriterMark) == std::string::npos) {
@@ -166,7 +166,8 @@ bool Builder::Prepare() {
     // Earlier versions wrote catalog.json without the mark; their page beside it says whose
     // it is, and each entry is checked before it is taken over anyway.
     if (name == "catalog.json" && marked_page) continue;
-    report_.fatal = out_ + name + " was not written by a catalogue; choose another output folder";
+    report_.fatal = FailureBecause(
+        "", "", out_ + name + " was not written by a catalogue; choose another output folder");
     return false;
   }
   if (!ReadPrevious()) return false;
@@ -175,13 +176,13 @@ bool Builder::Prepare() {
     std::filesystem::create_directory(path, error);
     struct stat info {};
     if (error || ::lstat(path.c_str(), &info) != 0) {
-      report_.fatal =
-          "cannot create " + path + ": " + (error ? error.message() : SystemError(errno));
+      report_.fatal = FailureWithCause("cannot create", path, error ? error.value() : errno);
       return false;
     }
     // Through a link the pictures would be written and removed outside the output folder.
     if (!S_ISDIR(info.st_mode)) {
-      report_.fatal = path + " is not a folder of its own (a link?); choose another output folder";
+      report_.fatal = FailureBecause(
+          "", "", path + " is not a folder of its own (a link?); choose another output folder");
       return false;
     }
     RemoveLeftoverTemporaries(path + "/", "");
@@ -224,7 +225,7 @@ void Builder::RemoveUnnamedPictures(const std::set<std::string>& kept) {
     }
     for (const std::string& name : unnamed) {
       if (::unlink((path + name).c_str()) != 0 && errno != ENOENT) {
-        observer_.Problem(path + name + ": cannot remove: " + SystemError(errno));
+        observer_.Problem(path + name + ": " + FailureFromErrno("cannot remove", "").Text());
       }
     }
   }
@@ -243,7 +244,7 @@ void Builder::Catalogue(Job& job) {
   struct stat info {};
   const UniqueFd fd = OpenForReading(path);
   if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    ReadAndWrite(job, nullptr, "cannot read the package: " + SystemError(errno));
+    ReadAndWrite(job, nullptr, FailureFromErrno("cannot read the package", ""));
     return;
   }
   const std::string size = std::to_string(info.st_size);
@@ -256,7 +257,7 @@ void Builder::Catalogue(Job& job) {
   }
   const std::optional<std::uint64_t> content = HashOfDescriptor(fd.get());
   if (!content) {
-    ReadAndWrite(job, nullptr, "cannot read the package: " + SystemError(errno));
+    ReadAndWrite(job, nullptr, FailureFromErrno("cannot read the package", ""));
     return;
   }
   const std::string hash = JsonString(HashText(*content));
@@ -268,7 +269,9 @@ void Builder::Catalogue(Job& job) {
     std::string error;
     const std::unique_ptr<package::FileByteSource> source =
         package::FileByteSource::Open(path, error);
-    ReadAndWrite(job, source.get(), source ? "" : "cannot read the package: " + error);
+    ReadAndWrite(job, source.get(),
+                 source ? std::nullopt
+                        : std::optional(FailureBecause("cannot read the package", "", error)));
     CheckNeeds(job, source.get());
   }
   job.entry.size = size;
@@ -289,13 +292,14 @@ void Builder::CheckNeeds(Job& job, package::ByteSource* source) {
       source != nullptr ? needs_->Check(*source, FileStem(job.package->path)) : "null";
 }
 
-void Builder::ReadAndWrite(Job& job, package::ByteSource* source, const std::string& failure) {
+void Builder::ReadAndWrite(Job& job, package::ByteSource* source,
+                           const std::optional<Failure>& failure) {
   job.read = true;
   package::PackageSummary summary;
-  if (failure.empty() && source != nullptr) {
+  if (!failure && source != nullptr) {
     summary = package::ReadPackageSummary(*source);
   } else {
-    summary.errors.push_back(failure);
+    summary.errors.push_back(failure ? failure->Text() : "");
   }
   job.entry = WriteEntry({job.id, job.folder_json, job.path_json, job.package->path,
                           SplitPath(job.package->path).name},
@@ -414,17 +418,16 @@ bool Builder::WriteCatalogue(const std::vector<const CatalogEntry*>& entries) {
                              PageScript(generated, entries);
   for (const WebFile& file : WebPageFiles()) {
     if (ReadText(out_ + file.name) == file.text) continue;
-    if (!WriteText(out_ + file.name, file.text)) {
-      const int cause = errno;
-      report_.fatal = "cannot write " + out_ + file.name + ": " + SystemError(cause);
+    if (const Status written = WriteText(out_ + file.name, file.text); !written) {
+      report_.fatal = written.error();
       return false;
     }
   }
   // catalog.json last: it is what the next run trusts.
-  if (!WriteText(out_ + "catalog.js", script) ||
-      !WriteText(out_ + "catalog.json", CatalogText(entries, generated))) {
-    const int cause = errno;
-    report_.fatal = "cannot write the catalogue in " + out_ + ": " + SystemError(cause);
+  Status written = WriteText(out_ + "catalog.js", script);
+  if (written) written = WriteText(out_ + "catalog.json", CatalogText(entries, generated));
+  if (!written) {
+    report_.fatal = FailureWithCause("cannot write the catalogue in", out_, written.error().cause);
     return false;
   }
   return true;

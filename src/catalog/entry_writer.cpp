@@ -1,8 +1,6 @@
 #include "catalog/entry_writer.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -18,6 +16,12 @@ namespace {
 constexpr int kThumbWidth = 256;
 constexpr int kThumbHeight = 128;
 
+// The failure as the entry tells it: the picture by its name in the catalogue.
+Failure Below(Failure failure, const std::string& name) {
+  failure.path = name;
+  return failure;
+}
+
 }  // namespace
 
 CatalogEntry WriteEntry(const EntryPlace& place, const package::PackageSummary& summary,
@@ -28,10 +32,11 @@ CatalogEntry WriteEntry(const EntryPlace& place, const package::PackageSummary& 
     const std::optional<package::Picture>& picture = summary.screenshots[i].picture;
     if (!picture) continue;
     const std::string name = ShotName(place.id, i);
-    if (WritePng(out + name, RowsOf(*picture), PictureKind::kDecodedScreenshot)) {
+    if (const Status written =
+            WritePng(out + name, RowsOf(*picture), PictureKind::kDecodedScreenshot)) {
       shots.push_back(name);
     } else {
-      errors.push_back("cannot write " + name + ": " + std::strerror(errno));
+      errors.push_back(Below(written.error(), name).Text());
     }
   }
   std::string thumb = "null";
@@ -40,10 +45,10 @@ CatalogEntry WriteEntry(const EntryPlace& place, const package::PackageSummary& 
   if (first != summary.screenshots.end()) {
     const package::Picture small = FitInside(*first->picture, kThumbWidth, kThumbHeight);
     const std::string name = ThumbName(place.id);
-    if (WritePng(out + name, RowsOf(small), PictureKind::kSmooth)) {
+    if (const Status written = WritePng(out + name, RowsOf(small), PictureKind::kSmooth)) {
       thumb = JsonString(name);
     } else {
-      errors.push_back("cannot write " + name + ": " + std::strerror(errno));
+      errors.push_back(Below(written.error(), name).Text());
     }
   }
   CatalogEntry entry;

@@ -286,11 +286,18 @@ TEST(WritePngTest, ReadsBackAsTheSamePixelsInEveryLayout) {
 }
 
 TEST(WritePngTest, RefusesPicturesWithoutPixels) {
+  testing::TempFolder temp;
+  const std::string path = temp.path() + "none.png";
   const std::uint8_t pixel[4] = {1, 2, 3, 4};
   for (const PixelRows& rows : {PixelRows{nullptr, 1, 1, 4, 4}, PixelRows{pixel, 0, 1, 4, 4},
                                 PixelRows{pixel, 1, 0, 4, 4}, PixelRows{pixel, 1, 1, 4, 2}}) {
     EXPECT_TRUE(EncodePng(rows, PictureKind::kSmooth).empty());
+    // The catalogue names such a picture "cannot write <name>: Invalid argument".
+    const Status written = WritePng(path, rows, PictureKind::kSmooth);
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error().Text(), "cannot write " + path + ": " + std::strerror(EINVAL));
   }
+  EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
 }
 
 // A disk that fills part-way is the caller's to report, once per file with its cause (not the
@@ -305,7 +312,12 @@ TEST(WritePngTest, AFullDiskFailsQuietlyWithItsCauseAndLeavesNothing) {
   const bool written =
       WritePng(path, {pixels.data(), 256, 256, 1024, 4}, PictureKind::kDecodedScreenshot, &error);
   const int error_number = errno;
+  const Status status =
+      WritePng(path, {pixels.data(), 256, 256, 1024, 4}, PictureKind::kDecodedScreenshot);
   InterruptWritesForTesting(nullptr);
+  ASSERT_FALSE(status.has_value());
+  EXPECT_EQ(status.error().cause, ENOSPC);
+  EXPECT_EQ(status.error().Text(), "cannot write " + path + ": " + std::strerror(ENOSPC));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(written);
   EXPECT_EQ(error_number, ENOSPC);
