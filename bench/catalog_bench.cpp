@@ -140,15 +140,19 @@ void BM_PartEncodePngs(benchmark::State& state) {
     for (const std::size_t sample : collection.sample_of) {
       const std::vector<Picture>& shots = collection.sample_shots[sample];
       for (const Picture& shot : shots) {
-        korvane::catalog::WritePng(folder + std::to_string(pictures++) + ".png",
-                                   korvane::catalog::RowsOf(shot),
-                                   korvane::catalog::PictureKind::kDecodedScreenshot);
+        if (!korvane::catalog::WritePng(folder + std::to_string(pictures++) + ".png",
+                                        korvane::catalog::RowsOf(shot),
+                                        korvane::catalog::PictureKind::kDecodedScreenshot)) {
+          state.SkipWithError("a PNG could not be written");
+        }
       }
       if (!shots.empty()) {
-        korvane::catalog::WritePng(
-            folder + std::to_string(pictures++) + ".png",
-            korvane::catalog::RowsOf(korvane::catalog::FitInside(shots.front(), 256, 128)),
-            korvane::catalog::PictureKind::kSmooth);
+        if (!korvane::catalog::WritePng(
+                folder + std::to_string(pictures++) + ".png",
+                korvane::catalog::RowsOf(korvane::catalog::FitInside(shots.front(), 256, 128)),
+                korvane::catalog::PictureKind::kSmooth)) {
+          state.SkipWithError("a PNG could not be written");
+        }
       }
     }
     state.PauseTiming();
@@ -220,7 +224,9 @@ void BM_PngOurs(benchmark::State& state) {
   for (auto _ : state) {
     bytes = 0;
     for (const Picture& picture : pictures) {
-      korvane::catalog::WritePng(file, korvane::catalog::RowsOf(picture), kind);
+      if (!korvane::catalog::WritePng(file, korvane::catalog::RowsOf(picture), kind)) {
+        state.SkipWithError("a PNG could not be written");
+      }
       bytes += fs::file_size(file);
     }
   }

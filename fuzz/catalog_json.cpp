@@ -13,9 +13,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korvane::catalog;
+  using korvane::Result;
   const auto maps = ParseCatalogMaps(korvane::fuzz::Text(korvane::fuzz::Bytes(data, size)));
   if (!maps) return 0;
-  std::vector<const JsonObject*> valid;
+  std::vector<CatalogEntry> valid;
   for (const JsonObject& map : *maps) {
     for (const auto& member : map.members) {
       JsonStringText(member.second);
@@ -24,19 +25,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An entry taken over is written again from its members; it must read back as them.
     const auto again = ParseJsonObject(map.Text());
     if (!again || again->members != map.members) __builtin_trap();
-    if (!IsValidEntry(map)) continue;
-    valid.push_back(&map);
-    // What a rerun copies must be JSON, and it may only touch pictures of its own naming.
-    if (!IsStrictJson(map.Text())) __builtin_trap();
-    for (const std::string& picture : EntryPictures(map)) {
+    Result<CatalogEntry> entry = CatalogEntry::FromJson(map);
+    if (!entry) continue;
+    // What a rerun copies must be JSON, written as it was read, and it may only touch pictures
+    // of its own naming.
+    const std::string json = entry->ToJson();
+    if (json != map.Text() || !IsStrictJson(json)) __builtin_trap();
+    for (const std::string& picture : entry->Pictures()) {
       const std::string_view name(picture);
       const bool own = (name.starts_with("shots/") && IsShotFileName(name.substr(6))) ||
                        (name.starts_with("thumbs/") && IsThumbFileName(name.substr(7)));
       if (!own) __builtin_trap();
     }
-    if (const std::string* needs = map.Find("needs")) LacksSomething(*needs);
+    if (entry->needs) LacksSomething(*entry->needs);
+    valid.push_back(std::move(*entry));
   }
+  std::vector<const CatalogEntry*> pointers;
+  for (const CatalogEntry& entry : valid) pointers.push_back(&entry);
   // The page's data is made of the entries taken over; the page must be able to read it.
-  if (!IsStrictJson(PageData("2026-12-14T00:00:00Z", valid))) __builtin_trap();
+  if (!IsStrictJson(PageData("2026-12-14T00:00:00Z", pointers))) __builtin_trap();
   return 0;
 }

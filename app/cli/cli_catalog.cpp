@@ -95,8 +95,8 @@ int RunCatalog(const ParsedCommand& command, const CommandContext& context) {
     TerminalProgress progress;
     report = catalog::BuildCatalog(options, progress);
   }
-  if (!report.fatal.empty()) {
-    std::fprintf(stderr, "korvane-cli: %s\n", TerminalPath(report.fatal).c_str());
+  if (report.fatal) {
+    std::fprintf(stderr, "korvane-cli: %s\n", TerminalPath(report.fatal->Text()).c_str());
     return kExitFailed;
   }
   for (const catalog::FailedPackage& failed : report.failed) {

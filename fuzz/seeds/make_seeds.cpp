@@ -313,7 +313,8 @@ bool ReadsAsMeant(const Seed& seed) {
     const auto maps = korvane::catalog::ParseCatalogMaps(
         std::string_view(reinterpret_cast<const char*>(seed.bytes.data()), seed.bytes.size()));
     return maps && !maps->empty() &&
-           (seed.name != "catalog" || korvane::catalog::IsValidEntry(maps->front()));
+           (seed.name != "catalog" ||
+            korvane::catalog::CatalogEntry::FromJson(maps->front()).has_value());
   }
   if (seed.target == "import_resolution") {
     korvane::package::MemoryByteSource source(seed.bytes);

@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include "archive/archive_maps.h"
@@ -13,6 +11,7 @@
 #include "catalog/content_hash.h"
 #include "catalog/entry_writer.h"
 #include "package/package_summary.h"
+#include "platform/failure.h"
 #include "platform/folder_path.h"
 #include "platform/json_text.h"
 #include "platform/unique_fd.h"
@@ -28,43 +27,39 @@ struct ArchiveState {
   std::string hash;  // empty until it is worked out
 };
 
-bool AllHave(const std::vector<const JsonObject*>& entries, std::string_view key,
+bool AllHave(const std::vector<const CatalogEntry*>& entries, std::string CatalogEntry::*member,
              const std::string& value) {
-  return std::ranges::all_of(entries, [&](const JsonObject* entry) {
-    const std::string* member = entry->Find(key);
-    return member != nullptr && *member == value;
-  });
+  return std::ranges::all_of(entries,
+                             [&](const CatalogEntry* entry) { return entry->*member == value; });
 }
 
 // Takes over the last run's entries; a map whose dependencies' basis no longer holds is checked
 // again, which reads the archive once more for them.
 void KeepPrevious(ArchiveJob& job, const ArchiveContext& context, const ArchiveState& state) {
-  for (const JsonObject* previous : job.previous) {
-    JsonObject& entry = job.entries.emplace_back(*previous);
-    entry.Set("size", state.size);
-    entry.Set("mtime", state.mtime);
-    if (!state.hash.empty()) entry.Set("hash", state.hash);
+  for (const CatalogEntry* previous : job.previous) {
+    CatalogEntry& entry = job.entries.emplace_back(*previous);
+    entry.size = state.size;
+    entry.mtime = state.mtime;
+    if (!state.hash.empty()) entry.hash = state.hash;
     const std::lock_guard lock(*context.ids_lock);
-    context.ids->Take(JsonStringText(*entry.Find("id")).value_or(""));
+    context.ids->Take(entry.Id());
   }
-  std::vector<JsonObject*> stale;
-  for (JsonObject& entry : job.entries) {
-    const std::string* needs = entry.Find("needs");
-    if (needs == nullptr || !context.needs->StillHolds(*needs, job.file->path)) {
+  std::vector<CatalogEntry*> stale;
+  for (CatalogEntry& entry : job.entries) {
+    if (!entry.needs || !context.needs->StillHolds(*entry.needs, job.file->path)) {
       stale.push_back(&entry);
     }
   }
   if (stale.empty()) return;
   const archive::ArchiveNeeds archived = archive::ReadArchiveNeeds(job.file->path);
   CatalogNeeds::InArchive checker(*context.needs, job.file->path, archived);
-  for (JsonObject* entry : stale) {
+  for (CatalogEntry* entry : stale) {
     ++job.checked;
-    const std::string member =
-        SplitArchivePath(*entry->Find("path")).value_or(ArchivedMap{}).member;
+    const std::string member = SplitArchivePath(entry->path).value_or(ArchivedMap{}).member;
     const auto map = std::ranges::find_if(
         archived.maps, [&](const archive::ArchiveNeeds::Map& map) { return map.member == member; });
-    entry->Set("needs",
-               map == archived.maps.end() ? "null" : checker.Check(map->needs, FileStem(member)));
+    entry->needs =
+        map == archived.maps.end() ? "null" : checker.Check(map->needs, FileStem(member));
   }
 }
 
@@ -78,12 +73,12 @@ void ReadArchive(ArchiveJob& job, const ArchiveContext& context, const ArchiveSt
           const std::lock_guard lock(*context.ids_lock);
           id = context.ids->Make(job.file->folder_index, relative);
         }
-        JsonObject entry = WriteEntry({id, job.folder_json, JsonPathString(relative),
-                                       path + "//" + member, SplitPath(member).name},
-                                      package::ReadPackageSummary(source), context.out);
-        entry.Set("size", state.size);
-        entry.Set("mtime", state.mtime);
-        entry.Set("hash", state.hash);
+        CatalogEntry entry = WriteEntry({id, job.folder_json, JsonPathString(relative),
+                                         path + "//" + member, SplitPath(member).name},
+                                        package::ReadPackageSummary(source), context.out);
+        entry.size = state.size;
+        entry.mtime = state.mtime;
+        entry.hash = state.hash;
         job.entries.push_back(std::move(entry));
         ++job.read;
       });
@@ -93,7 +88,7 @@ void ReadArchive(ArchiveJob& job, const ArchiveContext& context, const ArchiveSt
   for (std::size_t i = 0; i < archived.maps.size(); ++i) {
     ++job.checked;
     const archive::ArchiveNeeds::Map& map = archived.maps[i];
-    job.entries[i].Set("needs", checker.Check(map.needs, FileStem(map.member)));
+    job.entries[i].needs = checker.Check(map.needs, FileStem(map.member));
   }
   job.problems = archive::ReportLines(archived.report);
 }
@@ -113,17 +108,17 @@ void CatalogueArchive(ArchiveJob& job, const ArchiveContext& context) {
   struct stat info {};
   if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     if (!job.previous.empty()) {
-      job.problems.push_back(std::string("cannot read the archive: ") + std::strerror(errno));
+      job.problems.push_back(FailureFromErrno("cannot read the archive", "").Text());
     }
     return;
   }
   ArchiveState state{std::to_string(info.st_size), JsonString(IsoUtcTime(info.st_mtim)), ""};
   const bool reusable = !context.force && !job.previous.empty() &&
-                        std::ranges::all_of(job.previous, [&](const JsonObject* entry) {
+                        std::ranges::all_of(job.previous, [&](const CatalogEntry* entry) {
                           return context.pictures_present(*entry);
                         });
-  if (reusable && AllHave(job.previous, "size", state.size) &&
-      AllHave(job.previous, "mtime", state.mtime)) {
+  if (reusable && AllHave(job.previous, &CatalogEntry::size, state.size) &&
+      AllHave(job.previous, &CatalogEntry::mtime, state.mtime)) {
     KeepPrevious(job, context, state);
     return;
   }
@@ -131,11 +126,11 @@ void CatalogueArchive(ArchiveJob& job, const ArchiveContext& context) {
   if (job.previous.empty() && !archive::IsArchiveFile(path)) return;
   const std::optional<std::uint64_t> content = HashOfDescriptor(fd.get());
   if (!content) {
-    job.problems.push_back(std::string("cannot read the archive: ") + std::strerror(errno));
+    job.problems.push_back(FailureFromErrno("cannot read the archive", "").Text());
     return;
   }
   state.hash = JsonString(HashText(*content));
-  if (reusable && AllHave(job.previous, "hash", state.hash)) {
+  if (reusable && AllHave(job.previous, &CatalogEntry::hash, state.hash)) {
     KeepPrevious(job, context, state);
     return;
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/catalog_json.h"
+#include "catalog/catalog_entry.h"
 #include "catalog/catalog_needs.h"
 #include "catalog/package_ids.h"
 #include "catalog/package_walk.h"
@@ -19,11 +19,11 @@ namespace korvane::catalog {
 struct ArchiveJob {
   const FoundPackage* file = nullptr;
   std::string folder_json;
-  std::vector<const JsonObject*> previous;  // the last run's entries of maps in it
-  std::vector<JsonObject> entries;          // one per map, in the archive's order
-  std::size_t read = 0;                     // maps read this run (the others were kept)
-  std::size_t checked = 0;                  // maps whose dependencies were checked again
-  std::vector<std::string> problems;        // "member: why" for each member passed over
+  std::vector<const CatalogEntry*> previous;  // the last run's entries of maps in it
+  std::vector<CatalogEntry> entries;          // one per map, in the archive's order
+  std::size_t read = 0;                       // maps read this run (the others were kept)
+  std::size_t checked = 0;                    // maps whose dependencies were checked again
+  std::vector<std::string> problems;          // "member: why" for each member passed over
 };
 
 // What archive jobs share; used from several threads.
@@ -33,7 +33,7 @@ struct ArchiveContext {
   CatalogNeeds* needs = nullptr;
   PackageIdMaker* ids = nullptr;
   std::mutex* ids_lock = nullptr;
-  std::function<bool(const JsonObject&)> pictures_present;
+  std::function<bool(const CatalogEntry&)> pictures_present;
 };
 
 // Catalogues the maps of the archive: the last run's entries as they are when the archive's

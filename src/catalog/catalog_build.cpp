@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -51,8 +50,6 @@ namespace {
 // a later run tells them from a user's files of the same name.
 constexpr char kWriterMark[] = "korvane-cli catalog";
 
-std::string SystemError(int error) { return std::strerror(error); }
-
 // A file of the catalogue as text; nothing when it is not a regular file that can be read.
 std::optional<std::string> ReadText(const std::string& path) {
   const std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(path);
@@ -60,9 +57,12 @@ std::optional<std::string> ReadText(const std::string& path) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-// Whole or not at all, as every file of the catalogue; errno says why not.
-bool WriteText(const std::string& path, std::string_view text) {
-  return ReplaceFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+// Whole or not at all, as every file of the catalogue.
+Status WriteText(const std::string& path, std::string_view text) {
+  if (!ReplaceFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
+    return FailureFromErrno("cannot write", path);
+  }
+  return {};
 }
 
 bool Exists(const std::string& path) {
@@ -75,8 +75,8 @@ struct Job {
   std::string id;
   std::string folder_json;  // the folder argument as JSON text
   std::string path_json;    // the relative path as JSON text
-  const JsonObject* previous = nullptr;
-  JsonObject entry;
+  const CatalogEntry* previous = nullptr;
+  CatalogEntry entry;
   bool read = false;
   bool checked = false;
 };
@@ -102,8 +102,8 @@ class Builder {
   bool Reusable(const Job& job) const;
   // Reads the package from `source` (unless `failure` says why there is none) and writes its
   // pictures and its entry.
-  void ReadAndWrite(Job& job, package::ByteSource* source, const std::string& failure);
-  std::string CatalogText(const std::vector<const JsonObject*>& entries,
+  void ReadAndWrite(Job& job, package::ByteSource* source, const std::optional<Failure>& failure);
+  std::string CatalogText(const std::vector<const CatalogEntry*>& entries,
                           const std::string& generated) const;
   // The archives among the files that are neither maps nor packages, each with the last run's
   // entries of its maps.
@@ -114,16 +114,19 @@ class Builder {
                                  const std::vector<std::string>& ids) const;
   void ReadAll(std::vector<Job>& jobs, std::vector<ArchiveJob>& archives,
                const std::vector<std::string>& ids);
-  std::vector<const JsonObject*> Tally(const std::vector<Job>& jobs,
-                                       const std::vector<ArchiveJob>& archives);
-  bool WriteCatalogue(const std::vector<const JsonObject*>& entries);
-  void Prune(const std::vector<const JsonObject*>& entries);
+  std::vector<const CatalogEntry*> Tally(const std::vector<Job>& jobs,
+                                         const std::vector<ArchiveJob>& archives);
+  bool WriteCatalogue(const std::vector<const CatalogEntry*>& entries);
+  void Prune(const std::vector<const CatalogEntry*>& entries);
 
   const CatalogOptions& options_;
   CatalogObserver& observer_;
   std::string out_;
   std::optional<FolderLock> out_lock_;  // one run at a time in `out`, for the whole run
-  std::vector<JsonObject> previous_;
+  // The last run's entries that may be taken over, and the "id" of each of its entries (none
+  // where it has no such member), valid or not.
+  std::vector<CatalogEntry> previous_;
+  std::vector<std::optional<std::string>> previous_ids_;
   std::optional<CatalogNeeds> needs_;
   CatalogReport report_;
   std::mutex lock_;
@@ -133,7 +136,7 @@ bool Builder::Prepare() {
   std::error_code error;
   std::filesystem::create_directories(out_, error);
   if (error) {
-    report_.fatal = "cannot create " + out_ + ": " + error.message();
+    report_.fatal = FailureWithCause("cannot create", out_, error.value());
     return false;
   }
   // Another run here would clear this one's temporaries and pictures as leftovers.
@@ -150,7 +153,7 @@ bool Builder::Prepare() {
     if (!Exists(path)) continue;
     const std::optional<std::string> text = ReadText(path);
     if (!text) {
-      report_.fatal = "cannot read " + path + ": " + SystemError(errno);
+      report_.fatal = FailureFromErrno("cannot read", path);
       return false;
     }
     if (text->substr(0, 512).find(kWriterMark) == std::string::npos) {
@@ -163,7 +166,8 @@ bool Builder::Prepare() {
     // Earlier versions wrote catalog.json without the mark; their page beside it says whose
     // it is, and each entry is checked before it is taken over anyway.
     if (name == "catalog.json" && marked_page) continue;
-    report_.fatal = out_ + name + " was not written by a catalogue; choose another output folder";
+    report_.fatal = FailureBecause(
+        "", "", out_ + name + " was not written by a catalogue; choose another output folder");
     return false;
   }
   if (!ReadPrevious()) return false;
@@ -172,13 +176,13 @@ bool Builder::Prepare() {
     std::filesystem::create_directory(path, error);
     struct stat info {};
     if (error || ::lstat(path.c_str(), &info) != 0) {
-      report_.fatal =
-          "cannot create " + path + ": " + (error ? error.message() : SystemError(errno));
+      report_.fatal = FailureWithCause("cannot create", path, error ? error.value() : errno);
       return false;
     }
     // Through a link the pictures would be written and removed outside the output folder.
     if (!S_ISDIR(info.st_mode)) {
-      report_.fatal = path + " is not a folder of its own (a link?); choose another output folder";
+      report_.fatal = FailureBecause(
+          "", "", path + " is not a folder of its own (a link?); choose another output folder");
       return false;
     }
     RemoveLeftoverTemporaries(path + "/", "");
@@ -196,7 +200,15 @@ bool Builder::ReadPrevious() {
     observer_.Problem(out_ + "catalog.json is damaged; every package is read again");
     return true;
   }
-  previous_ = std::move(*maps);
+  for (const JsonObject& map : *maps) {
+    const std::string* id = map.Find("id");
+    previous_ids_.push_back(id != nullptr ? std::optional(*id) : std::nullopt);
+    // Anything else is read again: an entry of a catalogue older than the game label, or one
+    // edited by hand, whose values would spoil the new files and whose names could be anyone's.
+    if (Result<CatalogEntry> entry = CatalogEntry::FromJson(map)) {
+      previous_.push_back(std::move(*entry));
+    }
+  }
   return true;
 }
 
@@ -213,7 +225,7 @@ void Builder::RemoveUnnamedPictures(const std::set<std::string>& kept) {
     }
     for (const std::string& name : unnamed) {
       if (::unlink((path + name).c_str()) != 0 && errno != ENOENT) {
-        observer_.Problem(path + name + ": cannot remove: " + SystemError(errno));
+        observer_.Problem(path + name + ": " + FailureFromErrno("cannot remove", "").Text());
       }
     }
   }
@@ -221,7 +233,7 @@ void Builder::RemoveUnnamedPictures(const std::set<std::string>& kept) {
 
 bool Builder::Reusable(const Job& job) const {
   if (options_.force || job.previous == nullptr) return false;
-  for (const std::string& picture : EntryPictures(*job.previous)) {
+  for (const std::string& picture : job.previous->Pictures()) {
     if (!Exists(out_ + picture)) return false;
   }
   return true;
@@ -232,24 +244,24 @@ void Builder::Catalogue(Job& job) {
   struct stat info {};
   const UniqueFd fd = OpenForReading(path);
   if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    ReadAndWrite(job, nullptr, "cannot read the package: " + SystemError(errno));
+    ReadAndWrite(job, nullptr, FailureFromErrno("cannot read the package", ""));
     return;
   }
   const std::string size = std::to_string(info.st_size);
   const std::string mtime = JsonString(IsoUtcTime(info.st_mtim));
   const bool reusable = Reusable(job);
-  if (reusable && *job.previous->Find("size") == size && *job.previous->Find("mtime") == mtime) {
+  if (reusable && job.previous->size == size && job.previous->mtime == mtime) {
     job.entry = *job.previous;
     CheckNeeds(job, nullptr);
     return;
   }
   const std::optional<std::uint64_t> content = HashOfDescriptor(fd.get());
   if (!content) {
-    ReadAndWrite(job, nullptr, "cannot read the package: " + SystemError(errno));
+    ReadAndWrite(job, nullptr, FailureFromErrno("cannot read the package", ""));
     return;
   }
   const std::string hash = JsonString(HashText(*content));
-  if (reusable && *job.previous->Find("hash") == hash) {
+  if (reusable && job.previous->hash == hash) {
     job.entry = *job.previous;
     CheckNeeds(job, nullptr);
   } else {
@@ -257,17 +269,18 @@ void Builder::Catalogue(Job& job) {
     std::string error;
     const std::unique_ptr<package::FileByteSource> source =
         package::FileByteSource::Open(path, error);
-    ReadAndWrite(job, source.get(), source ? "" : "cannot read the package: " + error);
+    ReadAndWrite(job, source.get(),
+                 source ? std::nullopt
+                        : std::optional(FailureBecause("cannot read the package", "", error)));
     CheckNeeds(job, source.get());
   }
-  job.entry.Set("size", size);
-  job.entry.Set("mtime", mtime);
-  job.entry.Set("hash", hash);
+  job.entry.size = size;
+  job.entry.mtime = mtime;
+  job.entry.hash = hash;
 }
 
 void Builder::CheckNeeds(Job& job, package::ByteSource* source) {
-  const std::string* stored = job.entry.Find("needs");
-  if (stored != nullptr && needs_->StillHolds(*stored)) return;
+  if (job.entry.needs && needs_->StillHolds(*job.entry.needs)) return;
   job.checked = true;
   std::unique_ptr<package::FileByteSource> opened;
   if (source == nullptr) {
@@ -275,40 +288,40 @@ void Builder::CheckNeeds(Job& job, package::ByteSource* source) {
     opened = package::FileByteSource::Open(job.package->path, error);
     source = opened.get();
   }
-  job.entry.Set("needs",
-                source != nullptr ? needs_->Check(*source, FileStem(job.package->path)) : "null");
+  job.entry.needs =
+      source != nullptr ? needs_->Check(*source, FileStem(job.package->path)) : "null";
 }
 
-void Builder::ReadAndWrite(Job& job, package::ByteSource* source, const std::string& failure) {
+void Builder::ReadAndWrite(Job& job, package::ByteSource* source,
+                           const std::optional<Failure>& failure) {
   job.read = true;
   package::PackageSummary summary;
-  if (failure.empty() && source != nullptr) {
+  if (!failure && source != nullptr) {
     summary = package::ReadPackageSummary(*source);
   } else {
-    summary.errors.push_back(failure);
+    summary.errors.push_back(failure ? failure->Text() : "");
   }
   job.entry = WriteEntry({job.id, job.folder_json, job.path_json, job.package->path,
                           SplitPath(job.package->path).name},
                          summary, out_);
 }
 
-std::string Builder::CatalogText(const std::vector<const JsonObject*>& entries,
+std::string Builder::CatalogText(const std::vector<const CatalogEntry*>& entries,
                                  const std::string& generated) const {
   std::string text = "{\"generator\":" + JsonString(kWriterMark) +
                      ",\"generated\":" + JsonString(generated) + ",\"maps\":[";
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    text += (i == 0 ? "\n" : ",\n") + entries[i]->Text();
+    text += (i == 0 ? "\n" : ",\n") + entries[i]->ToJson();
   }
   return text + "\n]}\n";
 }
 
 std::vector<ArchiveJob> Builder::ArchiveJobs(const std::vector<FoundPackage>& others) const {
   // The last run's entries of maps in archives, by folder and archive.
-  std::map<std::pair<std::string, std::string>, std::vector<const JsonObject*>> previous;
-  for (const JsonObject& entry : previous_) {
-    if (!IsValidEntry(entry)) continue;
-    if (std::optional<ArchivedMap> archived = SplitArchivePath(*entry.Find("path"))) {
-      previous[{*entry.Find("folder"), std::move(archived->archive)}].push_back(&entry);
+  std::map<std::pair<std::string, std::string>, std::vector<const CatalogEntry*>> previous;
+  for (const CatalogEntry& entry : previous_) {
+    if (std::optional<ArchivedMap> archived = SplitArchivePath(entry.path)) {
+      previous[{entry.folder, std::move(archived->archive)}].push_back(&entry);
     }
   }
   std::vector<ArchiveJob> jobs(others.size());
@@ -324,12 +337,8 @@ std::vector<ArchiveJob> Builder::ArchiveJobs(const std::vector<FoundPackage>& ot
 
 std::vector<Job> Builder::MatchPackages(const PackageWalk& walk,
                                         const std::vector<std::string>& ids) const {
-  std::map<std::string, const JsonObject*, std::less<>> previous_by_id;
-  for (const JsonObject& entry : previous_) {
-    // Anything else is read again: an entry of a catalogue older than the game label, or one
-    // edited by hand, whose values would spoil the new files and whose names could be anyone's.
-    if (IsValidEntry(entry)) previous_by_id.emplace(*entry.Find("id"), &entry);
-  }
+  std::map<std::string, const CatalogEntry*, std::less<>> previous_by_id;
+  for (const CatalogEntry& entry : previous_) previous_by_id.emplace(entry.id, &entry);
   std::vector<Job> jobs(walk.packages.size());
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     Job& job = jobs[i];
@@ -338,12 +347,9 @@ std::vector<Job> Builder::MatchPackages(const PackageWalk& walk,
     job.folder_json = JsonPathString(options_.folders[job.package->folder_index]);
     job.path_json = JsonPathString(job.package->relative);
     const auto found = previous_by_id.find(JsonString(job.id));
-    if (found != previous_by_id.end()) {
-      const std::string* folder = found->second->Find("folder");
-      const std::string* path = found->second->Find("path");
-      if (folder && path && *folder == job.folder_json && *path == job.path_json) {
-        job.previous = found->second;
-      }
+    if (found != previous_by_id.end() && found->second->folder == job.folder_json &&
+        found->second->path == job.path_json) {
+      job.previous = found->second;
     }
   }
   return jobs;
@@ -355,10 +361,9 @@ void Builder::ReadAll(std::vector<Job>& jobs, std::vector<ArchiveJob>& archives,
   for (const std::string& id : ids) archive_ids.Take(id);
   std::mutex ids_lock;
   const ArchiveContext archive_context{
-      out_, options_.force, &*needs_, &archive_ids, &ids_lock, [&](const JsonObject& entry) {
-        return std::ranges::all_of(EntryPictures(entry), [&](const std::string& picture) {
-          return Exists(out_ + picture);
-        });
+      out_, options_.force, &*needs_, &archive_ids, &ids_lock, [&](const CatalogEntry& entry) {
+        return std::ranges::all_of(
+            entry.Pictures(), [&](const std::string& picture) { return Exists(out_ + picture); });
       }};
   std::size_t done = 0;
   const std::size_t total = jobs.size() + archives.size();
@@ -374,9 +379,9 @@ void Builder::ReadAll(std::vector<Job>& jobs, std::vector<ArchiveJob>& archives,
   });
 }
 
-std::vector<const JsonObject*> Builder::Tally(const std::vector<Job>& jobs,
-                                              const std::vector<ArchiveJob>& archives) {
-  std::vector<const JsonObject*> entries;
+std::vector<const CatalogEntry*> Builder::Tally(const std::vector<Job>& jobs,
+                                                const std::vector<ArchiveJob>& archives) {
+  std::vector<const CatalogEntry*> entries;
   std::vector<std::string> files;  // of each entry, for its errors
   for (const Job& job : jobs) {
     entries.push_back(&job.entry);
@@ -385,9 +390,9 @@ std::vector<const JsonObject*> Builder::Tally(const std::vector<Job>& jobs,
     if (job.checked) ++report_.checked;
   }
   for (const ArchiveJob& archive : archives) {
-    for (const JsonObject& entry : archive.entries) {
+    for (const CatalogEntry& entry : archive.entries) {
       entries.push_back(&entry);
-      files.push_back(JsonStringText(*entry.Find("file")).value_or(archive.file->path));
+      files.push_back(JsonStringText(entry.file).value_or(archive.file->path));
     }
     report_.read += archive.read;
     report_.reused += archive.entries.size() - archive.read;
@@ -395,15 +400,16 @@ std::vector<const JsonObject*> Builder::Tally(const std::vector<Job>& jobs,
     if (!archive.problems.empty()) report_.failed.push_back({archive.file->path, archive.problems});
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (LacksSomething(*entries[i]->Find("needs"))) ++report_.incomplete;
-    const std::vector<std::string> errors = JsonStringList(*entries[i]->Find("errors"));
+    // A package that could not be opened has no "needs": nothing is known to lack.
+    if (entries[i]->needs && LacksSomething(*entries[i]->needs)) ++report_.incomplete;
+    const std::vector<std::string> errors = entries[i]->Errors();
     if (!errors.empty()) report_.failed.push_back({files[i], errors});
   }
   report_.maps = entries.size();
   return entries;
 }
 
-bool Builder::WriteCatalogue(const std::vector<const JsonObject*>& entries) {
+bool Builder::WriteCatalogue(const std::vector<const CatalogEntry*>& entries) {
   const std::string generated = IsoUtcTime(std::time(nullptr));
   // The page's own compact form: catalog.json stays the full one other programs (and the next
   // run) read.
@@ -412,32 +418,30 @@ bool Builder::WriteCatalogue(const std::vector<const JsonObject*>& entries) {
                              PageScript(generated, entries);
   for (const WebFile& file : WebPageFiles()) {
     if (ReadText(out_ + file.name) == file.text) continue;
-    if (!WriteText(out_ + file.name, file.text)) {
-      const int cause = errno;
-      report_.fatal = "cannot write " + out_ + file.name + ": " + SystemError(cause);
+    if (const Status written = WriteText(out_ + file.name, file.text); !written) {
+      report_.fatal = written.error();
       return false;
     }
   }
   // catalog.json last: it is what the next run trusts.
-  if (!WriteText(out_ + "catalog.js", script) ||
-      !WriteText(out_ + "catalog.json", CatalogText(entries, generated))) {
-    const int cause = errno;
-    report_.fatal = "cannot write the catalogue in " + out_ + ": " + SystemError(cause);
+  Status written = WriteText(out_ + "catalog.js", script);
+  if (written) written = WriteText(out_ + "catalog.json", CatalogText(entries, generated));
+  if (!written) {
+    report_.fatal = FailureWithCause("cannot write the catalogue in", out_, written.error().cause);
     return false;
   }
   return true;
 }
 
-void Builder::Prune(const std::vector<const JsonObject*>& entries) {
+void Builder::Prune(const std::vector<const CatalogEntry*>& entries) {
   std::set<std::string> current_ids;
   std::set<std::string> kept_pictures;
-  for (const JsonObject* entry : entries) {
-    current_ids.insert(*entry->Find("id"));
-    for (std::string& picture : EntryPictures(*entry)) kept_pictures.insert(std::move(picture));
+  for (const CatalogEntry* entry : entries) {
+    current_ids.insert(entry->id);
+    for (std::string& picture : entry->Pictures()) kept_pictures.insert(std::move(picture));
   }
-  for (const JsonObject& entry : previous_) {
-    const std::string* id = entry.Find("id");
-    if (id == nullptr || !current_ids.contains(*id)) ++report_.removed;
+  for (const std::optional<std::string>& id : previous_ids_) {
+    if (!id || !current_ids.contains(*id)) ++report_.removed;
   }
   RemoveUnnamedPictures(kept_pictures);
 }
@@ -455,7 +459,7 @@ CatalogReport Builder::Run() {
   std::vector<Job> jobs = MatchPackages(walk, ids);
   std::vector<ArchiveJob> archives = ArchiveJobs(walk.others);
   ReadAll(jobs, archives, ids);
-  const std::vector<const JsonObject*> entries = Tally(jobs, archives);
+  const std::vector<const CatalogEntry*> entries = Tally(jobs, archives);
   // The last run's pictures go only once the new catalogue that no longer names them is whole.
   if (WriteCatalogue(entries)) Prune(entries);
   return report_;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/failure.h"
 
 namespace korvane::catalog {
 
@@ -30,7 +33,7 @@ struct FailedPackage {
 };
 
 struct CatalogReport {
-  std::string fatal;  // why no catalogue was written; empty when it was
+  std::optional<Failure> fatal;  // why no catalogue was written; none when it was
   std::size_t maps = 0;
   std::size_t read = 0;        // packages read this run
   std::size_t reused = 0;      // entries taken over from the last run without reading the package

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
-#include <span>
+#include <utility>
 
 #include "catalog/catalog_needs.h"
 #include "catalog/package_ids.h"
@@ -19,29 +19,35 @@ struct Member {
   Kind kind;
 };
 
+struct EntryMember {
+  const char* key;
+  Kind kind;
+  std::string CatalogEntry::*value;
+};
+
 // An entry's members in the order the build writes them.
-constexpr Member kEntryMembers[] = {
-    {"id", Kind::kId},
-    {"folder", Kind::kText},
-    {"path", Kind::kText},
-    {"file", Kind::kText},
-    {"size", Kind::kInteger},
-    {"mtime", Kind::kTextOrNull},
-    {"hash", Kind::kTextOrNull},
-    {"package_version", Kind::kInteger},
-    {"licensee_version", Kind::kInteger},
-    {"title", Kind::kText},
-    {"author", Kind::kText},
-    {"description", Kind::kText},
-    {"players_min", Kind::kInteger},
-    {"players_max", Kind::kInteger},
-    {"game_type", Kind::kText},
-    {"game", Kind::kText},
-    {"music", Kind::kText},
-    {"screenshots", Kind::kScreenshots},
-    {"shots", Kind::kShots},
-    {"thumb", Kind::kThumb},
-    {"errors", Kind::kTexts},
+constexpr EntryMember kEntryMembers[] = {
+    {"id", Kind::kId, &CatalogEntry::id},
+    {"folder", Kind::kText, &CatalogEntry::folder},
+    {"path", Kind::kText, &CatalogEntry::path},
+    {"file", Kind::kText, &CatalogEntry::file},
+    {"size", Kind::kInteger, &CatalogEntry::size},
+    {"mtime", Kind::kTextOrNull, &CatalogEntry::mtime},
+    {"hash", Kind::kTextOrNull, &CatalogEntry::hash},
+    {"package_version", Kind::kInteger, &CatalogEntry::package_version},
+    {"licensee_version", Kind::kInteger, &CatalogEntry::licensee_version},
+    {"title", Kind::kText, &CatalogEntry::title},
+    {"author", Kind::kText, &CatalogEntry::author},
+    {"description", Kind::kText, &CatalogEntry::description},
+    {"players_min", Kind::kInteger, &CatalogEntry::players_min},
+    {"players_max", Kind::kInteger, &CatalogEntry::players_max},
+    {"game_type", Kind::kText, &CatalogEntry::game_type},
+    {"game", Kind::kText, &CatalogEntry::game},
+    {"music", Kind::kText, &CatalogEntry::music},
+    {"screenshots", Kind::kScreenshots, &CatalogEntry::screenshots},
+    {"shots", Kind::kShots, &CatalogEntry::shots},
+    {"thumb", Kind::kThumb, &CatalogEntry::thumb},
+    {"errors", Kind::kTexts, &CatalogEntry::errors},
 };
 
 constexpr Member kScreenshotMembers[] = {{"name", Kind::kText},
@@ -70,9 +76,10 @@ bool IsInteger(std::string_view value) {
 }
 
 // The members exactly, and then `more` others.
-bool HasMembers(const JsonObject& object, std::span<const Member> members, std::size_t more = 0) {
-  if (object.members.size() != members.size() + more) return false;
-  for (std::size_t i = 0; i < members.size(); ++i) {
+template <class Table>
+bool HasMembers(const JsonObject& object, const Table& members, std::size_t more = 0) {
+  if (object.members.size() != std::size(members) + more) return false;
+  for (std::size_t i = 0; i < std::size(members); ++i) {
     if (object.members[i].first != members[i].key) return false;
   }
   return true;
@@ -118,6 +125,32 @@ bool AreShots(std::string_view value, std::string_view id, std::size_t screensho
   return true;
 }
 
+Failure NotAnEntry(std::string detail) {
+  return FailureBecause("not an entry a catalogue run writes", "", std::move(detail));
+}
+
+bool IsOfItsKind(Kind kind, const std::string& value, const std::string& id,
+                 std::size_t screenshots) {
+  switch (kind) {
+    case Kind::kId:
+    case Kind::kText:
+      return IsText(value);
+    case Kind::kTextOrNull:
+      return value == "null" || IsText(value);
+    case Kind::kInteger:
+      return IsInteger(value);
+    case Kind::kTexts:
+      return AllTexts(value);
+    case Kind::kScreenshots:
+      return AreScreenshots(value);
+    case Kind::kShots:
+      return AreShots(value, id, screenshots);
+    case Kind::kThumb:
+      return value == "null" || JsonStringText(value) == ThumbName(id);
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string ShotName(std::string_view id, std::size_t index) {
@@ -138,57 +171,64 @@ bool IsThumbFileName(std::string_view name) {
   return name.ends_with(".png") && IsPackageId(name.substr(0, name.size() - 4));
 }
 
-bool IsValidEntry(const JsonObject& entry) {
+std::string CatalogEntry::ToJson() const {
+  std::string json = "{";
+  for (const EntryMember& member : kEntryMembers) {
+    if (json.size() > 1) json += ',';
+    json += '"';
+    json += member.key;
+    json += "\":";
+    json += this->*member.value;
+  }
+  if (needs) json += ",\"needs\":" + *needs;
+  return json + "}";
+}
+
+Result<CatalogEntry> CatalogEntry::FromJson(const JsonObject& entry) {
   // The dependency check comes last, and entries of catalogues older than it have none: they
   // are taken over and checked.
   const std::size_t count = entry.members.size();
   const std::size_t plain = std::size(kEntryMembers);
   const bool has_needs = count == plain + 1 && entry.members.back().first == "needs";
-  if (has_needs && !IsValidNeeds(entry.members.back().second)) return false;
-  if (!HasMembers(entry, kEntryMembers, has_needs ? 1 : 0)) return false;
+  if (has_needs && !IsValidNeeds(entry.members.back().second)) {
+    return NotAnEntry("\"needs\" is not of the form a run writes");
+  }
+  if (!HasMembers(entry, kEntryMembers, has_needs ? 1 : 0)) {
+    return NotAnEntry("not the members a run writes, in its order");
+  }
   const std::optional<std::string> id = JsonStringText(entry.members[0].second);
-  if (!IsText(entry.members[0].second) || !id || !IsPackageId(*id)) return false;
+  if (!IsText(entry.members[0].second) || !id || !IsPackageId(*id)) {
+    return NotAnEntry("\"id\" is not of the form a run gives");
+  }
   const std::size_t screenshots = JsonArrayElements(*entry.Find("screenshots"))
                                       .value_or(std::vector<std::string_view>{})
                                       .size();
-  for (std::size_t i = 1; i < std::size(kEntryMembers); ++i) {
+  CatalogEntry result;
+  for (std::size_t i = 0; i < std::size(kEntryMembers); ++i) {
     const std::string& value = entry.members[i].second;
-    bool valid = false;
-    switch (kEntryMembers[i].kind) {
-      case Kind::kId:
-      case Kind::kText:
-        valid = IsText(value);
-        break;
-      case Kind::kTextOrNull:
-        valid = value == "null" || IsText(value);
-        break;
-      case Kind::kInteger:
-        valid = IsInteger(value);
-        break;
-      case Kind::kTexts:
-        valid = AllTexts(value);
-        break;
-      case Kind::kScreenshots:
-        valid = AreScreenshots(value);
-        break;
-      case Kind::kShots:
-        valid = AreShots(value, *id, screenshots);
-        break;
-      case Kind::kThumb:
-        valid = value == "null" || JsonStringText(value) == ThumbName(*id);
-        break;
+    if (i > 0 && !IsOfItsKind(kEntryMembers[i].kind, value, *id, screenshots)) {
+      return NotAnEntry("\"" + std::string(kEntryMembers[i].key) + "\" is not of its kind");
     }
-    if (!valid) return false;
+    result.*kEntryMembers[i].value = value;
   }
-  return true;
+  if (has_needs) result.needs = entry.members.back().second;
+  return result;
 }
 
-std::vector<std::string> EntryPictures(const JsonObject& entry) {
-  std::vector<std::string> pictures = JsonStringList(*entry.Find("shots"));
-  if (std::optional<std::string> thumb = JsonStringText(*entry.Find("thumb"))) {
-    pictures.push_back(std::move(*thumb));
-  }
+Result<CatalogEntry> CatalogEntry::FromJson(std::string_view json) {
+  const std::optional<JsonObject> entry = ParseJsonObject(json);
+  if (!entry) return NotAnEntry("not a JSON object");
+  return FromJson(*entry);
+}
+
+std::string CatalogEntry::Id() const { return JsonStringText(id).value_or(""); }
+
+std::vector<std::string> CatalogEntry::Pictures() const {
+  std::vector<std::string> pictures = JsonStringList(shots);
+  if (std::optional<std::string> name = JsonStringText(thumb)) pictures.push_back(std::move(*name));
   return pictures;
 }
+
+std::vector<std::string> CatalogEntry::Errors() const { return JsonStringList(errors); }
 
 }  // namespace korvane::catalog

@@ -11,14 +11,18 @@ namespace korvane::catalog {
 using package::PackageSummary;
 using package::SummaryScreenshot;
 
-std::string SummaryJsonMembers(const PackageSummary& summary) {
-  std::string screenshots;
+std::string SummaryScreenshotsJson(const PackageSummary& summary) {
+  std::string screenshots = "[";
   for (const SummaryScreenshot& shot : summary.screenshots) {
-    if (!screenshots.empty()) screenshots += ',';
+    if (screenshots.size() > 1) screenshots += ',';
     screenshots += "{\"name\":" + JsonString(shot.name) + ",\"format\":" + JsonString(shot.format) +
                    ",\"width\":" + std::to_string(shot.width) +
                    ",\"height\":" + std::to_string(shot.height) + "}";
   }
+  return screenshots + "]";
+}
+
+std::string SummaryJsonMembers(const PackageSummary& summary) {
   return "\"package_version\":" + std::to_string(summary.package_version) +
          ",\"licensee_version\":" + std::to_string(summary.licensee_version) +
          ",\"title\":" + JsonString(summary.title) + ",\"author\":" + JsonString(summary.author) +
@@ -26,7 +30,8 @@ std::string SummaryJsonMembers(const PackageSummary& summary) {
          ",\"players_min\":" + std::to_string(summary.players_min) +
          ",\"players_max\":" + std::to_string(summary.players_max) +
          ",\"game_type\":" + JsonString(summary.game_type) +
-         ",\"music\":" + JsonString(summary.music) + ",\"screenshots\":[" + screenshots + "]";
+         ",\"music\":" + JsonString(summary.music) +
+         ",\"screenshots\":" + SummaryScreenshotsJson(summary);
 }
 
 std::string JsonStringArray(const std::vector<std::string>& texts) {

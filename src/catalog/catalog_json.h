@@ -14,6 +14,8 @@ namespace korvane::catalog {
 // The members `summary --json` writes after "file", up to the screenshots (the errors are
 // the caller's, who may have more): "package_version":127,...,"screenshots":[...]
 std::string SummaryJsonMembers(const package::PackageSummary& summary);
+// Its "screenshots" value: [{"name":...,"format":...,"width":...,"height":...},...]
+std::string SummaryScreenshotsJson(const package::PackageSummary& summary);
 
 // ["a","b"] of UTF-8 texts.
 std::string JsonStringArray(const std::vector<std::string>& texts);

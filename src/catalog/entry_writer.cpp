@@ -1,13 +1,11 @@
 #include "catalog/entry_writer.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "analysis/game_label.h"
-#include "catalog/catalog_entry.h"
+#include "catalog/catalog_json.h"
 #include "catalog/png_file.h"
 #include "platform/json_text.h"
 
@@ -18,20 +16,27 @@ namespace {
 constexpr int kThumbWidth = 256;
 constexpr int kThumbHeight = 128;
 
+// The failure as the entry tells it: the picture by its name in the catalogue.
+Failure Below(Failure failure, const std::string& name) {
+  failure.path = name;
+  return failure;
+}
+
 }  // namespace
 
-JsonObject WriteEntry(const EntryPlace& place, const package::PackageSummary& summary,
-                      const std::string& out) {
+CatalogEntry WriteEntry(const EntryPlace& place, const package::PackageSummary& summary,
+                        const std::string& out) {
   std::vector<std::string> errors = summary.errors;
   std::vector<std::string> shots;
   for (std::size_t i = 0; i < summary.screenshots.size(); ++i) {
     const std::optional<package::Picture>& picture = summary.screenshots[i].picture;
     if (!picture) continue;
     const std::string name = ShotName(place.id, i);
-    if (WritePng(out + name, RowsOf(*picture), PictureKind::kDecodedScreenshot)) {
+    if (const Status written =
+            WritePng(out + name, RowsOf(*picture), PictureKind::kDecodedScreenshot)) {
       shots.push_back(name);
     } else {
-      errors.push_back("cannot write " + name + ": " + std::strerror(errno));
+      errors.push_back(Below(written.error(), name).Text());
     }
   }
   std::string thumb = "null";
@@ -40,32 +45,32 @@ JsonObject WriteEntry(const EntryPlace& place, const package::PackageSummary& su
   if (first != summary.screenshots.end()) {
     const package::Picture small = FitInside(*first->picture, kThumbWidth, kThumbHeight);
     const std::string name = ThumbName(place.id);
-    if (WritePng(out + name, RowsOf(small), PictureKind::kSmooth)) {
+    if (const Status written = WritePng(out + name, RowsOf(small), PictureKind::kSmooth)) {
       thumb = JsonString(name);
     } else {
-      errors.push_back("cannot write " + name + ": " + std::strerror(errno));
+      errors.push_back(Below(written.error(), name).Text());
     }
   }
-  JsonObject entry;
-  entry.Set("id", JsonString(place.id));
-  entry.Set("folder", place.folder_json);
-  entry.Set("path", place.path_json);
-  entry.Set("file", JsonPathString(place.file));
-  entry.Set("size", "0");
-  entry.Set("mtime", "null");
-  entry.Set("hash", "null");
-  // The summary's members in its own order, each one as a member of the entry.
-  const std::optional<JsonObject> members =
-      ParseJsonObject("{" + SummaryJsonMembers(summary) + "}");
-  for (const auto& [key, value] : members.value().members) {
-    entry.Set(key, value);
-    // The window's label beside the class text, so that the page groups as the window does.
-    if (key != "game_type") continue;
-    entry.Set("game", JsonString(GameLabelOfClass(summary.game_type, place.file_name)));
-  }
-  entry.Set("shots", JsonStringArray(shots));
-  entry.Set("thumb", thumb);
-  entry.Set("errors", JsonStringArray(errors));
+  CatalogEntry entry;
+  entry.id = JsonString(place.id);
+  entry.folder = place.folder_json;
+  entry.path = place.path_json;
+  entry.file = JsonPathString(place.file);
+  entry.package_version = std::to_string(summary.package_version);
+  entry.licensee_version = std::to_string(summary.licensee_version);
+  entry.title = JsonString(summary.title);
+  entry.author = JsonString(summary.author);
+  entry.description = JsonString(summary.description);
+  entry.players_min = std::to_string(summary.players_min);
+  entry.players_max = std::to_string(summary.players_max);
+  entry.game_type = JsonString(summary.game_type);
+  // The window's label beside the class text, so that the page groups as the window does.
+  entry.game = JsonString(GameLabelOfClass(summary.game_type, place.file_name));
+  entry.music = JsonString(summary.music);
+  entry.screenshots = SummaryScreenshotsJson(summary);
+  entry.shots = JsonStringArray(shots);
+  entry.thumb = thumb;
+  entry.errors = JsonStringArray(errors);
   return entry;
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "catalog/catalog_json.h"
+#include "catalog/catalog_entry.h"
 #include "package/package_summary.h"
 
 namespace korvane::catalog {
@@ -18,7 +18,7 @@ struct EntryPlace {
 
 // Writes the map's pictures into `out` (ending in "/") and makes its entry: every member a
 // catalogue entry has, "size", "mtime" and "hash" left for the caller to set.
-JsonObject WriteEntry(const EntryPlace& place, const package::PackageSummary& summary,
-                      const std::string& out);
+CatalogEntry WriteEntry(const EntryPlace& place, const package::PackageSummary& summary,
+                        const std::string& out);
 
 }  // namespace korvane::catalog

@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 #include <utility>
 
 #include "collection/provider_index.h"
 #include "platform/ascii_case.h"
+#include "platform/failure.h"
 #include "platform/unique_fd.h"
 
 namespace korvane::catalog {
@@ -35,7 +35,7 @@ struct Walker {
     if (!visited.insert(key).second) return;  // already walked through another link
     const UniqueDir dir = OpenFolder(shown);
     if (!dir) {
-      walk.problems.push_back(shown + ": cannot read the folder: " + std::strerror(errno));
+      walk.problems.push_back(shown + ": " + FailureFromErrno("cannot read the folder", "").Text());
       return;
     }
     std::vector<std::string> names;

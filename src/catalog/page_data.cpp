@@ -54,11 +54,6 @@ class Table {
   Column column_;
 };
 
-const std::string& Member(const JsonObject& entry, std::string_view key, const std::string& none) {
-  const std::string* value = entry.Find(key);
-  return value != nullptr ? *value : none;
-}
-
 // "2026-12-13T17:09:44.123456789Z" as whole seconds since 1970, or null.
 std::string Seconds(const std::string& mtime) {
   const std::optional<std::string> text = JsonStringText(mtime);
@@ -153,7 +148,7 @@ struct PageNeeds {
 
 }  // namespace
 
-std::string PageData(std::string_view generated, std::span<const JsonObject* const> entries) {
+std::string PageData(std::string_view generated, std::span<const CatalogEntry* const> entries) {
   const std::string none = "null";
   Table folders, games, game_types;
   Column id, folder, path, size, mtime, title, author, players_min, players_max, game, game_type,
@@ -161,29 +156,24 @@ std::string PageData(std::string_view generated, std::span<const JsonObject* con
   Sparse file, description, errors;
   PageNeeds needs;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const JsonObject& entry = *entries[i];
-    const auto member = [&](std::string_view key) -> const std::string& {
-      return Member(entry, key, none);
-    };
-    id.Add(member("id"));
-    folder.Add(std::to_string(folders.IndexOf(member("folder"))));
-    path.Add(member("path"));
-    if (!IsJoined(member("folder"), member("path"), member("file"))) file.Add(i, member("file"));
-    size.Add(member("size"));
-    mtime.Add(Seconds(member("mtime")));
-    title.Add(member("title"));
-    author.Add(member("author"));
-    if (member("description") != "\"\"" && member("description") != none) {
-      description.Add(i, member("description"));
-    }
-    players_min.Add(member("players_min"));
-    players_max.Add(member("players_max"));
-    game.Add(std::to_string(games.IndexOf(member("game"))));
-    game_type.Add(std::to_string(game_types.IndexOf(member("game_type"))));
-    shots.Add(ShotIndices(member("id"), member("shots")));
-    thumb.Add(member("thumb") == none ? "0" : "1");
-    if (member("errors") != "[]" && member("errors") != none) errors.Add(i, member("errors"));
-    needs.Add(i, member("needs"));
+    const CatalogEntry& entry = *entries[i];
+    id.Add(entry.id);
+    folder.Add(std::to_string(folders.IndexOf(entry.folder)));
+    path.Add(entry.path);
+    if (!IsJoined(entry.folder, entry.path, entry.file)) file.Add(i, entry.file);
+    size.Add(entry.size);
+    mtime.Add(Seconds(entry.mtime));
+    title.Add(entry.title);
+    author.Add(entry.author);
+    if (entry.description != "\"\"") description.Add(i, entry.description);
+    players_min.Add(entry.players_min);
+    players_max.Add(entry.players_max);
+    game.Add(std::to_string(games.IndexOf(entry.game)));
+    game_type.Add(std::to_string(game_types.IndexOf(entry.game_type)));
+    shots.Add(ShotIndices(entry.id, entry.shots));
+    thumb.Add(entry.thumb == none ? "0" : "1");
+    if (entry.errors != "[]") errors.Add(i, entry.errors);
+    needs.Add(i, entry.needs.value_or(none));
   }
   return "{\"format\":2,\"generated\":" + JsonString(generated) +
          ",\n\"folders\":" + folders.Json() + ",\n\"games\":" + games.Json() +
@@ -201,7 +191,7 @@ std::string PageData(std::string_view generated, std::span<const JsonObject* con
          ",\n\"music_missing\":" + needs.music_missing.Json() + "}";
 }
 
-std::string PageScript(std::string_view generated, std::span<const JsonObject* const> entries) {
+std::string PageScript(std::string_view generated, std::span<const CatalogEntry* const> entries) {
   const std::string data = PageData(generated, entries);
   std::string script =
       "window.KORVANE_CATALOG = (function (source) {\n"

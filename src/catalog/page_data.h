@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/catalog_json.h"
+#include "catalog/catalog_entry.h"
 
 namespace korvane::catalog {
 
@@ -25,13 +25,13 @@ namespace korvane::catalog {
 //   7 found in the map's archive),
 //   or as [that, provider index] when a file provides it; "music_missing": the maps whose
 //   music is missing.
-// The entries are valid ones (IsValidEntry's members), whose JSON texts are copied as they are.
-std::string PageData(std::string_view generated, std::span<const JsonObject* const> entries);
+// The entries' JSON texts are copied as they are.
+std::string PageData(std::string_view generated, std::span<const CatalogEntry* const> entries);
 
 // The statement of catalog.js that hands the page that data: the JSON inside a comment in a
 // function's body, read back by the function's source text (every "*/" in it written as its
 // JSON equal "*\/") and handed to JSON.parse. A browser skips a comment many times faster than
 // it reads a string or object literal of that size, and keeps no copy of it.
-std::string PageScript(std::string_view generated, std::span<const JsonObject* const> entries);
+std::string PageScript(std::string_view generated, std::span<const CatalogEntry* const> entries);
 
 }  // namespace korvane::catalog

@@ -183,6 +183,13 @@ std::vector<std::uint8_t> EncodePng(const PixelRows& rows, PngSettings settings)
   return file;
 }
 
+Status WritePng(const std::string& path, const PixelRows& rows, PictureKind kind) {
+  const std::vector<std::uint8_t> file = EncodePng(rows, kind);
+  if (file.empty()) return FailureWithCause("cannot write", path, EINVAL);
+  if (!ReplaceFile(path, file)) return FailureFromErrno("cannot write", path);
+  return {};
+}
+
 bool WritePng(const std::string& path, const PixelRows& rows, PictureKind kind,
               std::string* error) {
   const std::vector<std::uint8_t> file = EncodePng(rows, kind);

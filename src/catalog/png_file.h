@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "package/texture_decode.h"
+#include "platform/failure.h"
 
 namespace korvane::catalog {
 
@@ -40,10 +41,12 @@ std::vector<std::uint8_t> EncodePng(const PixelRows& rows, PictureKind kind);
 std::vector<std::uint8_t> EncodePng(const PixelRows& rows, PngSettings settings);
 
 // Writes the PNG of the picture at `path`, whole or not at all (a temporary file renamed into
-// place). False when it could not: errno says why, and `error` (when given) gets the reason
-// with the path. Nothing is printed.
-bool WritePng(const std::string& path, const PixelRows& rows, PictureKind kind,
-              std::string* error = nullptr);
+// place), or says why it could not ("cannot write", the path and the system's cause; a picture
+// that cannot be encoded is refused as an invalid argument). Nothing is printed.
+Status WritePng(const std::string& path, const PixelRows& rows, PictureKind kind);
+// The same for callers that take the reason as text: false when it could not, errno says why
+// and `error` gets the reason with the path.
+bool WritePng(const std::string& path, const PixelRows& rows, PictureKind kind, std::string* error);
 
 // The picture scaled to fit inside width x height with its aspect kept (at least 1 x 1),
 // each output pixel the area average of the source pixels it covers (alpha-weighted), so a

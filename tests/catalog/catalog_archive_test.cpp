@@ -20,6 +20,11 @@
 namespace korvane::catalog {
 namespace {
 
+// Why the run wrote no catalogue, as the command line shows it; empty when it wrote one.
+std::string FatalText(const CatalogReport& report) {
+  return report.fatal ? report.fatal->Text() : "";
+}
+
 namespace fs = std::filesystem;
 using fixtures::ArchiveFormat;
 using fixtures::Bytes;
@@ -80,7 +85,7 @@ class CatalogArchiveTest : public ::testing::Test {
 
 TEST_F(CatalogArchiveTest, EveryMapInEveryArchiveWithItsPicturesAndDependencies) {
   const CatalogReport report = Build();
-  ASSERT_EQ(report.fatal, "");
+  ASSERT_EQ(FatalText(report), "");
   EXPECT_EQ(report.maps, 4U);
   EXPECT_EQ(report.read, 4U);
   EXPECT_TRUE(report.failed.empty());
@@ -103,7 +108,7 @@ TEST_F(CatalogArchiveTest, EveryMapInEveryArchiveWithItsPicturesAndDependencies)
 }
 
 TEST_F(CatalogArchiveTest, UnchangedArchivesAreNotReadAgainAndAChangedOneIs) {
-  ASSERT_EQ(Build().fatal, "");
+  ASSERT_EQ(FatalText(Build()), "");
   CatalogReport report = Build();
   EXPECT_EQ(report.read, 0U);
   EXPECT_EQ(report.reused, 4U);
@@ -124,7 +129,7 @@ TEST_F(CatalogArchiveTest, UnchangedArchivesAreNotReadAgainAndAChangedOneIs) {
 TEST_F(CatalogArchiveTest, HostileMemberNamesStayInsideTheCatalogue) {
   WriteZip({{"../../Escape.ut2", sunrise_}, {"C:\\Maps\\Drive.ut2", copper_}});
   const CatalogReport report = Build();
-  ASSERT_EQ(report.fatal, "");
+  ASSERT_EQ(FatalText(report), "");
   const std::map<std::string, JsonObject> entries = Entries();
   EXPECT_TRUE(entries.contains("Pack.zip//Escape.ut2"));
   EXPECT_TRUE(entries.contains("Pack.zip//Maps/Drive.ut2"));

@@ -28,6 +28,11 @@
 namespace korvane::catalog {
 namespace {
 
+// Why the run wrote no catalogue, as the command line shows it; empty when it wrote one.
+std::string FatalText(const CatalogReport& report) {
+  return report.fatal ? report.fatal->Text() : "";
+}
+
 namespace fs = std::filesystem;
 
 class RecordingObserver : public CatalogObserver {
@@ -124,7 +129,7 @@ class CatalogBuildTest : public ::testing::Test {
 
 TEST_F(CatalogBuildTest, EntriesHoldTheSummaryFileFactsAndTheReadersPictures) {
   const CatalogReport report = Build();
-  ASSERT_EQ(report.fatal, "");
+  ASSERT_EQ(FatalText(report), "");
   EXPECT_EQ(report.maps, 11u);
   EXPECT_EQ(report.read, 11u);
   EXPECT_EQ(observer_.last, std::make_pair(std::size_t{11}, std::size_t{11}));
@@ -182,7 +187,7 @@ TEST_F(CatalogBuildTest, EntriesHoldTheSummaryFileFactsAndTheReadersPictures) {
 }
 
 TEST_F(CatalogBuildTest, LaterRunsRedoOnlyWhatChanged) {
-  ASSERT_EQ(Build().fatal, "");
+  ASSERT_EQ(FatalText(Build()), "");
   const std::map<std::string, std::int64_t> pictures = Pictures();
   const std::string json = ReadAll(out_ + "catalog.json");
 
@@ -256,7 +261,7 @@ TEST_F(CatalogBuildTest, OthersFilesAreLeftAlone) {
     fs::remove_all(out_);
     temp_.WriteFile(std::string("out/") + c.file, c.content);
     const CatalogReport report = Build();
-    EXPECT_EQ(!report.fatal.empty(), c.refused) << report.fatal;
+    EXPECT_EQ(!FatalText(report).empty(), c.refused) << FatalText(report);
     EXPECT_EQ(ReadAll(out_ + c.file), c.content);
     EXPECT_EQ(fs::exists(out_ + "catalog.js"), !c.refused);
     if (c.refused) continue;
@@ -272,14 +277,14 @@ TEST_F(CatalogBuildTest, OthersFilesAreLeftAlone) {
 // A catalogue of an earlier version has no mark in its catalog.json, but its page has one: the
 // rerun takes it as its own.
 TEST_F(CatalogBuildTest, AnEarlierVersionsCatalogueIsTakenOver) {
-  ASSERT_EQ(Build().fatal, "");
+  ASSERT_EQ(FatalText(Build()), "");
   std::string json = ReadAll(out_ + "catalog.json");
   const std::size_t mark = json.find("\"generator\":");
   ASSERT_NE(mark, std::string::npos);
   json.erase(mark, json.find(',', mark) + 1 - mark);
   temp_.WriteFile("out/catalog.json", json);
   const CatalogReport report = Build();
-  EXPECT_EQ(report.fatal, "");
+  EXPECT_EQ(FatalText(report), "");
   EXPECT_EQ(report.read, 0u);
   EXPECT_EQ(report.reused, report.maps);
 }
@@ -287,7 +292,7 @@ TEST_F(CatalogBuildTest, AnEarlierVersionsCatalogueIsTakenOver) {
 // A catalog.json edited by hand, or put there by someone else, is only ever a hint: an entry
 // that is not exactly what a run writes is read again, and no name in it is opened or removed.
 TEST_F(CatalogBuildTest, ATamperedEntryIsReadAgainAndItsNamesAreNotUsed) {
-  ASSERT_EQ(Build().fatal, "");
+  ASSERT_EQ(FatalText(Build()), "");
   const std::string stormgate = maps_ + "/AS-Stormgate.ut2";
   const JsonObject original = Entries().at(stormgate);
   const std::string written = ReadAll(out_ + "catalog.json");
@@ -340,7 +345,7 @@ TEST_F(CatalogBuildTest, ATamperedEntryIsReadAgainAndItsNamesAreNotUsed) {
     temp_.WriteFile("out/catalog.json", text + "]}");
 
     const CatalogReport report = Build();
-    ASSERT_EQ(report.fatal, "");
+    ASSERT_EQ(FatalText(report), "");
     EXPECT_EQ(report.read, 1u);
     const std::string json = ReadAll(out_ + "catalog.json");
     EXPECT_TRUE(IsStrictJson(json));
@@ -365,8 +370,9 @@ TEST_F(CatalogBuildTest, APictureFolderThatIsALinkIsRefused) {
     fs::create_directories(out_);
     fs::create_directory_symlink(temp_.path() + "elsewhere", out_ + folder);
     const CatalogReport report = Build();
-    EXPECT_NE(report.fatal.find(out_ + folder + " is not a folder of its own"), std::string::npos)
-        << report.fatal;
+    EXPECT_NE(FatalText(report).find(out_ + folder + " is not a folder of its own"),
+              std::string::npos)
+        << FatalText(report);
     EXPECT_FALSE(fs::exists(out_ + "catalog.json"));
     std::set<std::string> names;
     for (const auto& file : fs::directory_iterator(temp_.path() + "elsewhere")) {
@@ -379,7 +385,7 @@ TEST_F(CatalogBuildTest, APictureFolderThatIsALinkIsRefused) {
 // A run killed before it wrote catalog.json leaves pictures no catalogue names; the next one
 // removes those of its own naming, and nothing else.
 TEST_F(CatalogBuildTest, PicturesNoCatalogueNamesGoIfTheyAreOfItsNaming) {
-  ASSERT_EQ(Build().fatal, "");
+  ASSERT_EQ(FatalText(Build()), "");
   struct Case {
     const char* file;
     bool removed;
@@ -399,7 +405,7 @@ TEST_F(CatalogBuildTest, PicturesNoCatalogueNamesGoIfTheyAreOfItsNaming) {
       {"shots/DM-Killed-0123abcd_0.png.txt", false},
   };
   for (const Case& c : cases) temp_.WriteFile(std::string("out/") + c.file, "png");
-  ASSERT_EQ(Build().fatal, "");
+  ASSERT_EQ(FatalText(Build()), "");
   for (const Case& c : cases) EXPECT_EQ(fs::exists(out_ + c.file), !c.removed) << c.file;
   EXPECT_EQ(Entries().size(), 11u);
   for (const auto& [file, entry] : Entries()) {
@@ -412,7 +418,7 @@ TEST_F(CatalogBuildTest, PicturesNoCatalogueNamesGoIfTheyAreOfItsNaming) {
 // A file of the catalogue that cannot be written stops the run with the cause of the failure,
 // not of the clean-up after it; the name keeps what it held and no temporary stays.
 TEST_F(CatalogBuildTest, AFileThatCannotBeWrittenGivesItsCauseAndKeepsWhatItHeld) {
-  ASSERT_EQ(Build().fatal, "");
+  ASSERT_EQ(FatalText(Build()), "");
   const std::string denied = std::strerror(EACCES);
   const struct {
     const char* name;
@@ -435,7 +441,7 @@ TEST_F(CatalogBuildTest, AFileThatCannotBeWrittenGivesItsCauseAndKeepsWhatItHeld
         [&](const std::string& written) { return written == path ? EACCES : 0; });
     const CatalogReport report = Build();
     InterruptWritesForTesting(nullptr);
-    EXPECT_EQ(report.fatal, c.fatal);
+    EXPECT_EQ(FatalText(report), c.fatal);
     EXPECT_EQ(held(path), before);
     for (const auto& file : fs::recursive_directory_iterator(out_)) {
       EXPECT_FALSE(IsTemporaryName(file.path().filename().string())) << file.path();
@@ -463,7 +469,7 @@ TEST_F(CatalogBuildTest, OnlyTemporariesOfEndedWritersAreCleared) {
     fs::create_directories(out_ + c.folder);
     std::ofstream(temporary(c)) << "part";
   }
-  ASSERT_EQ(Build().fatal, "");
+  ASSERT_EQ(FatalText(Build()), "");
   for (const auto& c : cases) EXPECT_EQ(fs::exists(temporary(c)), c.kept) << temporary(c);
 }
 
@@ -481,8 +487,8 @@ TEST_F(CatalogBuildTest, TwoRunsIntoOneFolderLeaveAWholeCatalogue) {
       CatalogObserver quiet;
       reports[1] = BuildCatalog({{more_}, out_, 2, true, {}}, quiet);
     }
-    EXPECT_EQ(reports[0].fatal, "");
-    EXPECT_EQ(reports[1].fatal, "");
+    EXPECT_EQ(FatalText(reports[0]), "");
+    EXPECT_EQ(FatalText(reports[1]), "");
     EXPECT_EQ(reports[0].failed.size(), 0u);
     EXPECT_EQ(reports[1].failed.size(), 2u) << "only the two broken packages";
     const std::map<std::string, JsonObject> entries = Entries();
@@ -545,7 +551,7 @@ TEST(CatalogGameLabelTest, EntriesCarryTheWindowsLabelOfTheirClass) {
   };
   CatalogObserver quiet;
   const CatalogOptions options{{temp.path() + "maps"}, temp.path() + "out", 1, false, {}};
-  ASSERT_EQ(BuildCatalog(options, quiet).fatal, "");
+  ASSERT_EQ(FatalText(BuildCatalog(options, quiet)), "");
   check();
 
   // The same catalogue as an older run wrote it, without the labels.
@@ -558,7 +564,7 @@ TEST(CatalogGameLabelTest, EntriesCarryTheWindowsLabelOfTheirClass) {
   }
   temp.WriteFile("out/catalog.json", text + "]}");
   const CatalogReport again = BuildCatalog(options, quiet);
-  ASSERT_EQ(again.fatal, "");
+  ASSERT_EQ(FatalText(again), "");
   EXPECT_EQ(again.read, std::size(cases));
   check();
   EXPECT_EQ(BuildCatalog(options, quiet).read, 0u) << "labelled entries are reused";

@@ -18,6 +18,11 @@
 namespace korvane::catalog {
 namespace {
 
+// Why the run wrote no catalogue, as the command line shows it; empty when it wrote one.
+std::string FatalText(const CatalogReport& report) {
+  return report.fatal ? report.fatal->Text() : "";
+}
+
 using testing::AsText;
 using testing::MapPackage;
 using testing::ProviderPackage;
@@ -71,7 +76,7 @@ class CatalogNeedsTest : public ::testing::Test {
 
 TEST_F(CatalogNeedsTest, PackagesBesideTheMapsProvideAndAChangeIsSeenWithoutReadingTheMap) {
   CatalogReport report = Build();
-  ASSERT_EQ(report.fatal, "");
+  ASSERT_EQ(FatalText(report), "");
   EXPECT_EQ(MeshStatus(), "missing");
   EXPECT_EQ(*Needs().Find("complete"), "false");
   EXPECT_EQ(report.incomplete, 1U);
@@ -106,7 +111,7 @@ TEST_F(CatalogNeedsTest, PackagesBesideTheMapsProvideAndAChangeIsSeenWithoutRead
 TEST_F(CatalogNeedsTest, AGameFolderProvides) {
   temp_.WriteFile("game/StaticMeshes/mymeshes.usx",
                   AsText(ProviderPackage({{"", "Props", "Crate", "StaticMesh"}})));
-  ASSERT_EQ(Build({temp_.path() + "game"}).fatal, "");
+  ASSERT_EQ(FatalText(Build({temp_.path() + "game"})), "");
   EXPECT_EQ(MeshStatus(), "found");
   EXPECT_EQ(*Needs().Find("complete"), "true");
   const std::string packages = *Needs().Find("packages");
@@ -114,7 +119,7 @@ TEST_F(CatalogNeedsTest, AGameFolderProvides) {
 }
 
 TEST_F(CatalogNeedsTest, AnEntryWithoutNeedsIsKeptAndCheckedOneWithDamagedNeedsIsReadAgain) {
-  ASSERT_EQ(Build().fatal, "");
+  ASSERT_EQ(FatalText(Build()), "");
   const std::string json = ReadAll(temp_.path() + "out/catalog.json");
   const std::size_t needs_at = json.find(",\"needs\":");
   ASSERT_NE(needs_at, std::string::npos);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_entry.h"
 #include "catalog/catalog_json.h"
 #include "catalog/content_hash.h"
 #include "catalog/package_ids.h"
@@ -124,6 +125,68 @@ TEST(CatalogJsonTest, EntriesComeBackAsWritten) {
   EXPECT_EQ((*maps)[1].Text(), "{}");
 }
 
+// An entry is written as it was read, member for member, and read only when a run could have
+// written it: every other shape fails with what is wrong.
+TEST(CatalogEntryTest, ReadsOnlyWhatARunWritesAndWritesItBackAsItWas) {
+  const std::string plain =
+      R"({"id":"DM-A-0123abcd","folder":"/maps","path":"DM-A.ut2","file":"/maps/DM-A.ut2",)"
+      R"("size":12,"mtime":"2026-01-02T03:04:05.000000006Z","hash":"0123456789abcdef",)"
+      R"("package_version":127,"licensee_version":29,"title":"\u0041 \"quoted\" title",)"
+      R"("author":"Ann","description":"","players_min":-0,"players_max":8,)"
+      R"("game_type":"XGame.xDeathMatch","game":"DeathMatch","music":"",)"
+      R"("screenshots":[{"name":"Shot","format":"DXT1","width":512,"height":256},)"
+      R"({"name":"Two","format":"P8","width":1,"height":1}],)"
+      R"("shots":["shots/DM-A-0123abcd_1.png"],"thumb":"thumbs/DM-A-0123abcd.png",)"
+      R"("errors":["bad \u0001 byte"])";
+  const std::string needs = R"("needs":null)";
+  for (const std::string& json : {plain + "}", plain + "," + needs + "}"}) {
+    SCOPED_TRACE(json);
+    const Result<CatalogEntry> entry = CatalogEntry::FromJson(json);
+    ASSERT_TRUE(entry.has_value()) << entry.error().Text();
+    EXPECT_EQ(entry->ToJson(), json);
+    EXPECT_EQ(entry->Id(), "DM-A-0123abcd");
+    EXPECT_EQ(entry->Pictures(),
+              (std::vector<std::string>{"shots/DM-A-0123abcd_1.png", "thumbs/DM-A-0123abcd.png"}));
+    EXPECT_EQ(entry->Errors(), std::vector<std::string>{"bad \x01 byte"});
+  }
+
+  struct Case {
+    const char* name;
+    std::string json;
+    const char* detail;
+  };
+  const std::string shots = R"("shots":["shots/DM-A-0123abcd_1.png"])";
+  const auto with = [&](const std::string& from, const std::string& to) {
+    std::string json = plain + "}";
+    return json.replace(json.find(from), from.size(), to);
+  };
+  const Case cases[] = {
+      {"no object", "[]", "not a JSON object"},
+      {"a member too many", plain + R"(,"more":1})", "not the members a run writes, in its order"},
+      {"needs not last", with(R"("errors")", R"("needs":null,"errors")"),
+       "not the members a run writes, in its order"},
+      {"needs of another form", plain + R"(,"needs":{"complete":1}})",
+       "\"needs\" is not of the form a run writes"},
+      {"an id of another form", with(R"("id":"DM-A-0123abcd")", R"("id":"holiday")"),
+       "\"id\" is not of the form a run gives"},
+      {"a number as text", with(R"("players_max":8)", R"("players_max":"8")"),
+       "\"players_max\" is not of its kind"},
+      {"a shot of another id", with(shots, R"("shots":["shots/DM-B-0123abcd_1.png"])"),
+       "\"shots\" is not of its kind"},
+      {"a shot beyond the screenshots", with(shots, R"("shots":["shots/DM-A-0123abcd_2.png"])"),
+       "\"shots\" is not of its kind"},
+      {"a thumbnail of another name",
+       with(R"("thumb":"thumbs/DM-A-0123abcd.png")", R"("thumb":"thumbs/../x.png")"),
+       "\"thumb\" is not of its kind"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result<CatalogEntry> entry = CatalogEntry::FromJson(c.json);
+    ASSERT_FALSE(entry.has_value());
+    EXPECT_EQ(entry.error().detail, c.detail);
+  }
+}
+
 TEST(CatalogJsonTest, AnythingElseIsNoCatalogue) {
   const char* const texts[] = {"",
                                "<html></html>",
@@ -223,11 +286,18 @@ TEST(WritePngTest, ReadsBackAsTheSamePixelsInEveryLayout) {
 }
 
 TEST(WritePngTest, RefusesPicturesWithoutPixels) {
+  testing::TempFolder temp;
+  const std::string path = temp.path() + "none.png";
   const std::uint8_t pixel[4] = {1, 2, 3, 4};
   for (const PixelRows& rows : {PixelRows{nullptr, 1, 1, 4, 4}, PixelRows{pixel, 0, 1, 4, 4},
                                 PixelRows{pixel, 1, 0, 4, 4}, PixelRows{pixel, 1, 1, 4, 2}}) {
     EXPECT_TRUE(EncodePng(rows, PictureKind::kSmooth).empty());
+    // The catalogue names such a picture "cannot write <name>: Invalid argument".
+    const Status written = WritePng(path, rows, PictureKind::kSmooth);
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error().Text(), "cannot write " + path + ": " + std::strerror(EINVAL));
   }
+  EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
 }
 
 // A disk that fills part-way is the caller's to report, once per file with its cause (not the
@@ -242,7 +312,12 @@ TEST(WritePngTest, AFullDiskFailsQuietlyWithItsCauseAndLeavesNothing) {
   const bool written =
       WritePng(path, {pixels.data(), 256, 256, 1024, 4}, PictureKind::kDecodedScreenshot, &error);
   const int error_number = errno;
+  const Status status =
+      WritePng(path, {pixels.data(), 256, 256, 1024, 4}, PictureKind::kDecodedScreenshot);
   InterruptWritesForTesting(nullptr);
+  ASSERT_FALSE(status.has_value());
+  EXPECT_EQ(status.error().cause, ENOSPC);
+  EXPECT_EQ(status.error().Text(), "cannot write " + path + ": " + std::strerror(ENOSPC));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(written);
   EXPECT_EQ(error_number, ENOSPC);

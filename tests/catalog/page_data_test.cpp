@@ -12,21 +12,35 @@
 namespace korvane::catalog {
 namespace {
 
-JsonObject Entry(const std::map<std::string, std::string>& values) {
-  JsonObject entry;
-  for (const char* key :
-       {"id", "folder", "path", "file", "size", "mtime", "hash", "title", "author", "description",
-        "players_min", "players_max", "game_type", "game", "shots", "thumb", "errors"}) {
-    entry.Set(key, values.at(key));
-  }
-  if (values.contains("needs")) entry.Set("needs", values.at("needs"));
+CatalogEntry Entry(const std::map<std::string, std::string>& values) {
+  CatalogEntry entry;
+  const std::pair<const char*, std::string CatalogEntry::*> members[] = {
+      {"id", &CatalogEntry::id},
+      {"folder", &CatalogEntry::folder},
+      {"path", &CatalogEntry::path},
+      {"file", &CatalogEntry::file},
+      {"size", &CatalogEntry::size},
+      {"mtime", &CatalogEntry::mtime},
+      {"hash", &CatalogEntry::hash},
+      {"title", &CatalogEntry::title},
+      {"author", &CatalogEntry::author},
+      {"description", &CatalogEntry::description},
+      {"players_min", &CatalogEntry::players_min},
+      {"players_max", &CatalogEntry::players_max},
+      {"game_type", &CatalogEntry::game_type},
+      {"game", &CatalogEntry::game},
+      {"shots", &CatalogEntry::shots},
+      {"thumb", &CatalogEntry::thumb},
+      {"errors", &CatalogEntry::errors}};
+  for (const auto& [key, member] : members) entry.*member = values.at(key);
+  if (values.contains("needs")) entry.needs = values.at("needs");
   return entry;
 }
 
 // One column per field, each distinct folder and game once, the long or rare fields only for
 // the maps that have them, picture names reduced to what the id does not say.
 TEST(PageDataTest, MapsAsColumns) {
-  const JsonObject plain = Entry({
+  const CatalogEntry plain = Entry({
       {"id", R"("DM-A-0123abcd")"},
       {"folder", R"("/maps")"},
       {"path", R"("a/DM-A.ut2")"},
@@ -54,7 +68,7 @@ TEST(PageDataTest, MapsAsColumns) {
        R"({"name":"Boxed","status":"found","path":"/maps/P.zip//Boxed.usx","where":"archive"}],)"
        R"("music":{"song":"Tune","status":"missing"},"depth_capped":false,"basis":"0"})"},
   });
-  const JsonObject odd = Entry({
+  const CatalogEntry odd = Entry({
       {"id", R"("CTF-B-89abcdef")"},
       {"folder", R"("/more/")"},
       {"path", R"("CTF-B.ut2")"},
@@ -74,7 +88,7 @@ TEST(PageDataTest, MapsAsColumns) {
       {"errors", R"(["cannot write shots/CTF-B-89abcdef_0.png: No space left on device"])"},
       {"needs", "null"},
   });
-  const JsonObject joined_after_slash = Entry({
+  const CatalogEntry joined_after_slash = Entry({
       {"id", R"("ONS-C-00000000")"},
       {"folder", R"("/more/")"},
       {"path", R"("ONS-C.ut2")"},
@@ -93,7 +107,7 @@ TEST(PageDataTest, MapsAsColumns) {
       {"thumb", "null"},
       {"errors", "[]"},
   });
-  const std::vector<const JsonObject*> entries = {&plain, &odd, &joined_after_slash};
+  const std::vector<const CatalogEntry*> entries = {&plain, &odd, &joined_after_slash};
   const std::string data = PageData("2026-12-14T00:00:00Z", entries);
   ASSERT_TRUE(IsStrictJson(data)) << data;
   const std::optional<JsonObject> object = ParseJsonObject(data);
@@ -148,7 +162,7 @@ TEST(PageDataTest, ScriptHoldsTheDataInAComment) {
   const std::vector<std::string> titles = {
       R"("it's")",         R"("a */ b")",       R"("**/ and /**/")", R"("back\\slash */")",
       R"("\"quoted\"*/")", "\"line\u2028end\"", R"("two\nlines")",   R"("*/")"};
-  std::vector<JsonObject> maps;
+  std::vector<CatalogEntry> maps;
   for (const std::string& title : titles) {
     maps.push_back(Entry({{"id", R"("DM-A-0123abcd")"},
                           {"folder", R"("/maps")"},
@@ -168,8 +182,8 @@ TEST(PageDataTest, ScriptHoldsTheDataInAComment) {
                           {"thumb", "null"},
                           {"errors", "[]"}}));
   }
-  std::vector<const JsonObject*> entries;
-  for (const JsonObject& map : maps) entries.push_back(&map);
+  std::vector<const CatalogEntry*> entries;
+  for (const CatalogEntry& map : maps) entries.push_back(&map);
   const std::string script = PageScript("t", entries);
   const std::string opening = "String(function () {/*";
   const std::size_t from = script.find(opening);

@@ -26,6 +26,11 @@
 namespace korvane::catalog {
 namespace {
 
+// Why the run wrote no catalogue, as the command line shows it; empty when it wrote one.
+std::string FatalText(const CatalogReport& report) {
+  return report.fatal ? report.fatal->Text() : "";
+}
+
 using testing::AsText;
 
 // "*/" would end the comment that carries the page's data.
@@ -249,8 +254,8 @@ std::map<std::string, std::string> RunPage(testing::TempFolder& temp, const std:
   const std::string out = temp.path() + "catalog/";
   CatalogObserver quiet;
   const CatalogReport report = BuildCatalog({{maps}, out, 2, false, {}}, quiet);
-  if (!report.fatal.empty() || report.maps != expected_maps) {
-    failure = "catalogue: " + report.fatal + ", " + std::to_string(report.maps) + " maps";
+  if (!FatalText(report).empty() || report.maps != expected_maps) {
+    failure = "catalogue: " + FatalText(report) + ", " + std::to_string(report.maps) + " maps";
     return {};
   }
   std::string page = ReadAll(out + "index.html");
@@ -452,7 +457,7 @@ TEST(CatalogPageTest, ManyMapsScrollSearchSortAndLinks) {
   // The link names the map by the id the catalogue gives it.
   const std::string out = temp.path() + "catalog/";
   CatalogObserver quiet;
-  ASSERT_EQ(BuildCatalog({{maps}, out, 2, false, {}}, quiet).fatal, "");
+  ASSERT_EQ(FatalText(BuildCatalog({{maps}, out, 2, false, {}}, quiet)), "");
   std::string last_id;
   const std::optional<std::vector<JsonObject>> entries =
       ParseCatalogMaps(ReadAll(out + "catalog.json"));
