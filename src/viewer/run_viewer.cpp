@@ -80,10 +80,10 @@ int RunViewer(int& argc, char** argv, const ViewerOptions& options) {
   if (!error.empty()) std::fprintf(stderr, "korvane: %s\n", error.c_str());
 
   QString lock_path = options.lock_path;
-  std::string no_folder;
   if (lock_path.isEmpty()) {
-    lock_path = DefaultLockPath(no_folder);
-    if (lock_path.isEmpty()) return Refuse(no_folder);
+    const Result<QString> own = DefaultLockPath();
+    if (!own) return Refuse(own.error().Text());
+    lock_path = *own;
     UseAsRuntimeFolder(QFileInfo(lock_path).absolutePath());
   }
   SingleInstance instance(lock_path);
