@@ -110,7 +110,7 @@ void BM_LoadUnpackedWhole(benchmark::State& state) {
   const Collection& made = Made(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     for (const std::string& map : made.maps) {
-      benchmark::DoNotOptimize(korvane::PackageBuffer::Load(map).size());
+      benchmark::DoNotOptimize(korvane::PackageBuffer::Load(map)->size());
     }
   }
   Label(state, made);

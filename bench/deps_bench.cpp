@@ -170,9 +170,8 @@ void BM_MapTablesAndListing(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t exports = ListTree(fixture.game);
     for (const std::string& map : fixture.maps) {
-      std::string error;
-      const auto source = korvane::package::FileByteSource::Open(map, error);
-      exports += korvane::package::PackageTables::Read(*source).exports().size();
+      const auto source = korvane::package::FileByteSource::Open(map);
+      exports += korvane::package::PackageTables::Read(**source).exports().size();
     }
     benchmark::DoNotOptimize(exports);
   }
@@ -191,11 +190,11 @@ void BM_Deps(benchmark::State& state) {
     complete = 0;
     packages = 0;
     for (const std::string& map : fixture.maps) {
-      std::string error;
-      const auto source = korvane::package::FileByteSource::Open(map, error);
-      const korvane::package::PackageTables tables = korvane::package::PackageTables::Read(*source);
+      const auto source = korvane::package::FileByteSource::Open(map);
+      const korvane::package::PackageTables tables =
+          korvane::package::PackageTables::Read(**source);
       const korvane::collection::ResolvedMap resolved =
-          resolver.Resolve(korvane::collection::ReadMapNeeds(*source, tables));
+          resolver.Resolve(korvane::collection::ReadMapNeeds(**source, tables));
       complete += resolved.Complete() ? 1 : 0;
       packages += resolved.packages.size();
     }

@@ -64,7 +64,7 @@ std::string Label(ScreenshotKind kind, int count, ShotPictures pictures) {
 void BM_ReadPackageWhole(benchmark::State& state) {
   const std::string& path = Package(ScreenshotKind::kDxt1Wide, 1);
   for (auto _ : state) {
-    const korvane::PackageBuffer buffer = korvane::PackageBuffer::Load(path);
+    const korvane::PackageBuffer buffer = korvane::PackageBuffer::Load(path).value();
     benchmark::DoNotOptimize(buffer.data());
   }
   state.SetBytesProcessed(state.iterations() *

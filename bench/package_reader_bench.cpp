@@ -124,8 +124,7 @@ void BM_ReaderBesideScan(benchmark::State& state) {
   for (auto _ : state) {
     const double cpu_start = ThreadSeconds();
     const auto start = Clock::now();
-    std::string error;
-    auto source = package::FileByteSource::Open(file.path, error);
+    const auto source = package::FileByteSource::Open(file.path).value();
     const package::PackageSummary summary = package::ReadPackageSummary(*source);
     const auto read = Clock::now();
     const double cpu_read = ThreadSeconds();

@@ -82,15 +82,14 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
   const std::string cache_folder = command.Has("--cache")
                                        ? FolderPath(command.Value("--cache", ""))
                                        : CacheFolderFor(ProgramFolder(run.program));
-  std::string error;
   if (cache_folder.empty()) {
     std::fprintf(stderr, "korvane-cli: %s; give one with --cache DIR\n", kNoCacheFolder);
     return kExitFailed;
   }
-  if (!EnsureCacheFolder(cache_folder, &error)) {
+  if (const Status made = EnsureCacheFolder(cache_folder); !made) {
     // The folder asked for, then the one whose creation failed and why.
     std::fprintf(stderr, "korvane-cli: cannot create the cache folder %s: %s\n",
-                 TerminalPath(cache_folder).c_str(), TerminalPath(error).c_str());
+                 TerminalPath(cache_folder).c_str(), TerminalPath(made.error().Text()).c_str());
     return kExitFailed;
   }
 
@@ -126,7 +125,7 @@ int RunExport(const ParsedCommand& command, const CommandContext& run) {
       for (const std::string& file : result.files)
         run.out.Write(TerminalPath(cache_folder + file) + "\n");
       run.out.Flush();
-      if (!result.ok) report(package, result.message);
+      if (result.failure) report(package, result.failure->Text());
     }
     if (!problem.empty()) report(argument, problem);
   }

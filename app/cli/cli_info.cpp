@@ -127,14 +127,13 @@ int RunInfo(const ParsedCommand& command, const CommandContext& context) {
       continue;
     }
     // One read serves the version, the tables and the scan.
-    std::string load_error;
-    PackageBuffer buffer =
-        PackageBuffer::Load(path, &load_error, kMaxPackageBytes, std::move(spare));
-    if (!load_error.empty()) {
-      ReportProblem(path, load_error);
+    Result<PackageBuffer> loaded = PackageBuffer::Load(path, kMaxPackageBytes, std::move(spare));
+    if (!loaded) {
+      ReportProblem(path, loaded.error().Reason());
       status = kExitFailed;
       continue;
     }
+    PackageBuffer buffer = std::move(*loaded);
     const char* version = ProbeVersion(FifthByte(buffer.bytes())).text;
     MapReading reading = ReadMap(std::move(buffer), SplitPath(path).name, SilentObserver(), reader);
     context.out.Write(json ? JsonLine(path, version, reading) : PlainText(path, version, reading));

@@ -48,14 +48,14 @@ bool InstallSource(install::GameTarget& game, install::SourcePlan& source, Outpu
   }
   const install::InstallRecord record{AbsolutePath(source.path), source.hash, game.root(), written,
                                       std::move(made)};
-  std::string error;
-  const std::string name = install::SaveRecord(install::RecordsFolder(), record, error);
-  if (name.empty()) {
-    ReportProblem(install::RecordsFolder(), "the install could not be recorded: " + error);
+  const Result<std::string> name = install::SaveRecord(install::RecordsFolder(), record);
+  if (!name) {
+    ReportProblem(install::RecordsFolder(),
+                  "the install could not be recorded: " + name.error().Text());
     return false;
   }
   out.Write(TerminalPath(source.path) + ": " + std::to_string(written.size()) +
-            " file(s) installed; undo with: korvane-cli uninstall " + name + "\n");
+            " file(s) installed; undo with: korvane-cli uninstall " + *name + "\n");
   return whole;
 }
 
@@ -80,9 +80,8 @@ std::vector<std::string> MapsInPlace(install::GameTarget& game,
 int RunInstall(const ParsedCommand& command, const CommandContext& context) {
   TargetGame target = ChooseTargetGame(command);
   if (!target.error.empty()) return CommandUsageError("install", target.error);
-  std::string error;
-  std::optional<install::GameTarget> game = install::GameTarget::Open(target.root, error);
-  if (!game) return CommandUsageError("install", target.root + ": " + error);
+  Result<install::GameTarget> game = install::GameTarget::Open(target.root);
+  if (!game) return CommandUsageError("install", game.error().Text());
   target.root = game->root();
   std::vector<install::SourcePlan> plan =
       install::PlanInstall(*game, command.operands, command.Has("--force"));

@@ -20,9 +20,7 @@ using install::StoredRecord;
 // Keeps the records of the --game folder, when one is named; false when it is no folder.
 bool KeepGame(const ParsedCommand& command, std::vector<StoredRecord>& found) {
   if (!command.Has("--game")) return true;
-  std::string error;
-  const std::optional<install::GameTarget> game =
-      install::GameTarget::Open(command.Value("--game", ""), error);
+  const Result<install::GameTarget> game = install::GameTarget::Open(command.Value("--game", ""));
   if (!game) return false;
   std::erase_if(found, [&](const StoredRecord& stored) {
     return stored.record && stored.record->game != game->root();
@@ -32,15 +30,16 @@ bool KeepGame(const ParsedCommand& command, std::vector<StoredRecord>& found) {
 
 // The game folder a record names, when it looks like one: a record is outside input.
 std::optional<install::GameTarget> RecordedGame(const install::InstallRecord& record) {
-  std::string error;
-  std::optional<install::GameTarget> game = install::GameTarget::Open(record.game, error);
+  Result<install::GameTarget> game = install::GameTarget::Open(record.game);
   if (!game) {
-    ReportProblem(record.game, error);
-  } else if (!game->Find("System").usable() && !game->Find("Maps").usable()) {
-    ReportProblem(record.game, "not a game folder (neither System nor Maps is there)");
-    game.reset();
+    ReportProblem(record.game, game.error().Reason());
+    return std::nullopt;
   }
-  return game;
+  if (!game->Find("System").usable() && !game->Find("Maps").usable()) {
+    ReportProblem(record.game, "not a game folder (neither System nor Maps is there)");
+    return std::nullopt;
+  }
+  return std::move(*game);
 }
 
 }  // namespace

@@ -7,15 +7,14 @@
 namespace korvane::cli {
 
 collection::MapNeedsRead ReadMapNeedsFile(const std::string& path) {
-  std::string error;
-  const std::unique_ptr<package::FileByteSource> source =
-      package::FileByteSource::Open(path, error);
+  const Result<std::unique_ptr<package::FileByteSource>> source =
+      package::FileByteSource::Open(path);
   if (!source) {
     collection::MapNeedsRead result;
-    result.error = "cannot open: " + error;
+    result.error = "cannot open: " + source.error().Reason();
     return result;
   }
-  return collection::TryReadMapNeeds(*source);
+  return collection::TryReadMapNeeds(**source);
 }
 
 }  // namespace korvane::cli

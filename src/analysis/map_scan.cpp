@@ -14,8 +14,17 @@ void BeginMapScan(ProgressObserver& observer) {
   observer.ProcessEvents();
 }
 
-PackageBuffer LoadMapPackage(const std::string& path, std::string* load_error) {
-  return FileExists(path) ? PackageBuffer::Load(path, load_error) : PackageBuffer();
+Result<PackageBuffer> LoadMapPackage(const std::string& path) {
+  if (!FileExists(path)) return PackageBuffer();
+  return PackageBuffer::Load(path);
+}
+
+MapScan ScanLoadedPackage(Result<PackageBuffer> loaded, const std::string& map_file_name,
+                          ProgressObserver& observer) {
+  MapScan scan =
+      ScanBegunPackage(loaded ? std::move(*loaded) : PackageBuffer(), map_file_name, observer);
+  if (!loaded) scan.load_failure = loaded.error();
+  return scan;
 }
 
 MapScan ScanBegunPackage(PackageBuffer buffer, const std::string& map_file_name,
@@ -42,11 +51,7 @@ MapScan ScanBegunPackage(PackageBuffer buffer, const std::string& map_file_name,
 MapScan ScanMapPackage(const std::string& path, const std::string& map_file_name,
                        ProgressObserver& observer) {
   BeginMapScan(observer);
-  std::string load_error;
-  PackageBuffer buffer = LoadMapPackage(path, &load_error);
-  MapScan scan = ScanBegunPackage(std::move(buffer), map_file_name, observer);
-  scan.load_error = std::move(load_error);
-  return scan;
+  return ScanLoadedPackage(LoadMapPackage(path), map_file_name, observer);
 }
 
 MapScan ScanMapPackage(PackageBuffer buffer, const std::string& map_file_name,

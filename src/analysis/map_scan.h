@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/package_buffer.h"
 #include "analysis/screenshot_kind.h"
+#include "platform/failure.h"
 #include "platform/progress_observer.h"
 
 namespace korvane {
@@ -23,7 +25,7 @@ struct MapScan {
   std::vector<std::int32_t> screenshot_offsets;  // 1-based positions, ascending
   // Set when the package could not be loaded (too large for the memory at hand): the scan
   // then found nothing, which says nothing about the package.
-  std::string load_error;
+  std::optional<Failure> load_failure;
 
   bool HasScreenshots() const { return !screenshot_offsets.empty(); }
 };
@@ -39,9 +41,12 @@ MapScan ScanMapPackage(PackageBuffer buffer, const std::string& map_file_name,
 
 // The scan's steps for a reader that loads the package itself and may scan it after all:
 // tell the observer that a map is being read, load the package as the scan does (an empty
-// buffer for a missing file; `load_error` when it does not fit in memory), scan it.
+// buffer for a missing file; a failure when it does not fit in memory), scan it.
 void BeginMapScan(ProgressObserver& observer);
-PackageBuffer LoadMapPackage(const std::string& path, std::string* load_error);
+Result<PackageBuffer> LoadMapPackage(const std::string& path);
+// Scans the package loaded, or notes why it could not be.
+MapScan ScanLoadedPackage(Result<PackageBuffer> loaded, const std::string& map_file_name,
+                          ProgressObserver& observer);
 MapScan ScanBegunPackage(PackageBuffer buffer, const std::string& map_file_name,
                          ProgressObserver& observer);
 

@@ -69,12 +69,12 @@ void PackageBuffer::SetSize(std::size_t size) {
   if (data_ != nullptr) ASAN_POISON_MEMORY_REGION(data_ + size_, capacity_ - size_);
 }
 
-PackageBuffer PackageBuffer::Load(const std::string& path, std::string* error, std::size_t limit) {
-  return Load(path, error, limit, PackageBuffer());
+Result<PackageBuffer> PackageBuffer::Load(const std::string& path, std::size_t limit) {
+  return Load(path, limit, PackageBuffer());
 }
 
-PackageBuffer PackageBuffer::Load(const std::string& path, std::string* error, std::size_t limit,
-                                  PackageBuffer reuse) {
+Result<PackageBuffer> PackageBuffer::Load(const std::string& path, std::size_t limit,
+                                          PackageBuffer reuse) {
   PackageBuffer buffer;
   const UniqueFd fd = OpenForReading(path);
   if (!fd) return buffer;
@@ -85,10 +85,8 @@ PackageBuffer PackageBuffer::Load(const std::string& path, std::string* error, s
     buffer = std::move(reuse);
     ASAN_UNPOISON_MEMORY_REGION(buffer.data_, buffer.capacity_);
   } else if (!buffer.Allocate(length)) {
-    if (error != nullptr) {
-      *error = "not enough memory to load its " + std::to_string(length >> 20) + " MiB";
-    }
-    return buffer;
+    return FailureBecause("cannot load", path,
+                          "not enough memory to load its " + std::to_string(length >> 20) + " MiB");
   }
   // Read no more than the length taken at the start, however the file changes meanwhile.
   buffer.SetSize(ReadUpTo(fd.get(), {buffer.data_, length}).bytes);

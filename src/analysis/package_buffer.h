@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "platform/failure.h"
+
 namespace korvane {
 
 // Positions are 32-bit: the scan can use no more of a package than they reach, with room for
@@ -26,14 +28,12 @@ class PackageBuffer {
 
   // Reads the file, up to `limit` bytes, with pread: a file that shrinks while it is read
   // gives the bytes that were there (no mapping of the file, so no SIGBUS). A missing or
-  // unreadable file gives an empty buffer. When the memory for it cannot be had, the buffer is
-  // empty and `error` (when given) says why. The bytes go into `reuse`'s memory when it is
-  // large enough: its pages are already there, so a run over many packages does not pay for
-  // fresh pages with each one.
-  static PackageBuffer Load(const std::string& path, std::string* error = nullptr,
-                            std::size_t limit = kMaxPackageBytes);
-  static PackageBuffer Load(const std::string& path, std::string* error, std::size_t limit,
-                            PackageBuffer reuse);
+  // unreadable file gives an empty buffer; only memory that cannot be had fails the load. The
+  // bytes go into `reuse`'s memory when it is large enough: its pages are already there, so a
+  // run over many packages does not pay for fresh pages with each one.
+  static Result<PackageBuffer> Load(const std::string& path, std::size_t limit = kMaxPackageBytes);
+  static Result<PackageBuffer> Load(const std::string& path, std::size_t limit,
+                                    PackageBuffer reuse);
   // A copy of the given bytes (tests and benchmarks).
   static PackageBuffer FromBytes(std::span<const std::uint8_t> bytes);
 

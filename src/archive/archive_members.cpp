@@ -20,13 +20,14 @@ std::string_view FileNameOf(std::string_view path) {
 
 ArchiveReport ReadFile(const std::string& path, const MemberFilter& filter, const MemberSink& sink,
                        const MemberFilter& open_nested, const Limits& limits) {
-  std::string error;
-  const std::unique_ptr<package::FileByteSource> source =
-      package::FileByteSource::Open(path, error);
+  const Result<std::unique_ptr<package::FileByteSource>> opened =
+      package::FileByteSource::Open(path);
+  if (!opened) return {"cannot open: " + opened.error().Reason(), {}};
+  package::FileByteSource& source = **opened;
   const UniqueFd fd = OpenForReading(path);
-  if (!source || !fd) return {"cannot open: " + (error.empty() ? "not readable" : error), {}};
-  MemberWalk walk(limits, source->size(), filter, sink, open_nested);
-  const std::string failure = walk.Read({*source, fd.get(), {}}, FileNameOf(path), "", 1);
+  if (!fd) return {"cannot open: not readable", {}};
+  MemberWalk walk(limits, source.size(), filter, sink, open_nested);
+  const std::string failure = walk.Read({source, fd.get(), {}}, FileNameOf(path), "", 1);
   if (!failure.empty() && !walk.stopped()) walk.report().error = failure;
   return std::move(walk.report());
 }

@@ -60,12 +60,11 @@ Container ContainerOf(package::ByteSource& source, std::string_view file_name) {
 }
 
 bool IsArchiveFile(const std::string& path) {
-  std::string error;
-  const std::unique_ptr<package::FileByteSource> source =
-      package::FileByteSource::Open(path, error);
+  const Result<std::unique_ptr<package::FileByteSource>> source =
+      package::FileByteSource::Open(path);
   if (!source) return false;
   const std::size_t slash = path.rfind('/');
-  return ContainerOf(*source, slash == std::string::npos ? path : path.substr(slash + 1)) !=
+  return ContainerOf(**source, slash == std::string::npos ? path : path.substr(slash + 1)) !=
          Container::kNone;
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -63,11 +62,8 @@ std::vector<std::string> ListMatching(const std::string& cache_folder, const std
 
 std::string CacheFolderIn(const std::string& program_folder) { return program_folder + "MapsDDS/"; }
 
-bool EnsureCacheFolder(const std::string& cache_folder, std::string* error) {
-  if (cache_folder.empty()) {
-    if (error != nullptr) *error = kNoCacheFolder;
-    return false;
-  }
+Status EnsureCacheFolder(const std::string& cache_folder) {
+  if (cache_folder.empty()) return FailureBecause({}, {}, kNoCacheFolder);
   // Each missing folder on the way is made in turn, so a failure names the step that failed
   // and its own cause.
   for (std::size_t end = cache_folder.find('/', 1); end != std::string::npos;
@@ -80,10 +76,9 @@ bool EnsureCacheFolder(const std::string& cache_folder, std::string* error) {
     if (is_folder() || ::mkdir(folder.c_str(), 0755) == 0) continue;
     const int cause = errno;
     if (cause == EEXIST && is_folder()) continue;  // made meanwhile by another process
-    if (error != nullptr) *error = folder + ": " + std::strerror(cause == EEXIST ? ENOTDIR : cause);
-    return false;
+    return FailureWithCause({}, folder, cause == EEXIST ? ENOTDIR : cause);
   }
-  return true;
+  return {};
 }
 
 std::string MapBaseName(const std::string& map_file_name) {

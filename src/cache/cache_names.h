@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure.h"
+
 namespace korvane {
 
 // The cache folder of a program folder (both end in "/").
@@ -15,7 +17,7 @@ inline constexpr char kNoCacheFolder[] =
 // Creates the cache folder, and the folders above it, when missing; an existing folder is no
 // error. A failure names the folder that could not be made and the system's reason; an empty
 // cache folder (none) fails with kNoCacheFolder.
-bool EnsureCacheFolder(const std::string& cache_folder, std::string* error = nullptr);
+Status EnsureCacheFolder(const std::string& cache_folder);
 
 // The base name B of a map file: its name without the last four characters ("DM-Abc.ut2" ->
 // "DM-Abc"); empty for a shorter name.

@@ -21,6 +21,14 @@ namespace korvane {
 
 namespace {
 
+// "Cannot write to the map cache: " and then the write's own text, its cause kept.
+Failure CacheWriteFailure(Failure write) {
+  const bool bare = write.what.empty() && write.path.empty();
+  write.what = std::string("Cannot write to the map cache") + (bare ? "" : ":") +
+               (write.what.empty() ? "" : " " + write.what);
+  return write;
+}
+
 class Export {
  public:
   Export(const std::string& name, Image& canvas, const ConvertContext& context)
@@ -29,14 +37,15 @@ class Export {
   const std::string& base() const { return base_; }
 
   void WriteDxt(const PackageBuffer& bytes, ScreenshotKind kind, int index, std::int32_t start) {
-    WriteDxtScreenshot(bytes, kind, ScreenshotFileName(base_, index, "dds"), start, canvas_,
-                       context_);
+    Note(WriteDxtScreenshot(bytes, kind, ScreenshotFileName(base_, index, "dds"), start, canvas_,
+                            context_));
   }
 
   void WriteRaw(const PackageBuffer& bytes, ScreenshotKind kind, int index, std::int32_t start) {
     const std::string raw_name = ScreenshotFileName(base_, index, "upt");
     const std::string bitmap = ScreenshotFileName(base_, index, "bmp");
-    const bool raw_written = WriteRawScreenshot(bytes, kind, raw_name, start, context_);
+    const Status raw_written = WriteRawScreenshot(bytes, kind, raw_name, start, context_);
+    Note(raw_written);
     context_.observer.ProcessEvents();
     // What was just written is at hand: the files are kept, not read back.
     std::optional<std::span<const std::uint8_t>> raw;
@@ -61,21 +70,23 @@ class Export {
     }
   }
 
-  void Fail(const std::string& error) {
-    if (!result_.ok) return;  // the first failure names the cause; later ones repeat it
-    result_.ok = false;
-    result_.message = "Cannot write to the map cache: " + error;
+  void Note(const Status& written) {
+    if (!written) Fail(written.error());
+  }
+
+  void Fail(const Failure& write) {
+    // The first failure names the cause; later ones repeat it.
+    if (!result_.failure) result_.failure = CacheWriteFailure(write);
   }
 
   void FailToLoad(const std::string& path, const std::string& error) {
-    result_.ok = false;
-    result_.message = "Cannot load the map package " + path + ": " + error;
+    result_.failure = FailureBecause("Cannot load the map package", path, error);
   }
 
   // The info file marks the map cached, so it is written only when every screenshot was:
   // otherwise the next open exports the map again instead of showing what is missing forever.
   void WriteInfo(const MapScan& scan) {
-    if (!written_.first_error().empty()) return;
+    if (written_.first_failure()) return;
     const std::string name = InfoFileName(base_);
     if (WriteInfoFile(context_.cache_folder + name,
                       {scan.title, scan.author, scan.game, scan.music})) {
@@ -86,7 +97,7 @@ class Export {
   // The result, failed when any write of the export failed: the conversions carry on after a
   // file they could not write, so the file layer's watch is what knows.
   ExportResult Finish() {
-    if (!written_.first_error().empty()) Fail(written_.first_error());
+    if (written_.first_failure()) Fail(*written_.first_failure());
     return std::move(result_);
   }
 
@@ -109,8 +120,8 @@ ExportResult ExportReading(const std::string& name, const std::string& shown_pat
 
   Export export_map(name, canvas, context);
   // A cache folder that could not be made names its own cause, not a missing file's.
-  if (std::string error; !EnsureCacheFolder(context.cache_folder, &error)) {
-    export_map.Fail(error);
+  if (const Status made = EnsureCacheFolder(context.cache_folder); !made) {
+    export_map.Fail(made.error());
     // Without a cache folder every name would be a path relative to wherever the run is.
     if (context.cache_folder.empty()) return export_map.Finish();
   }
@@ -127,10 +138,10 @@ ExportResult ExportReading(const std::string& name, const std::string& shown_pat
 
   const MapReading reading = read();
   const MapScan& scan = reading.scan;
-  if (!scan.load_error.empty()) {
+  if (scan.load_failure) {
     // An info file now would mark as cached a map whose contents were never seen.
     observer.ClearStatus();
-    export_map.FailToLoad(shown_path, scan.load_error);
+    export_map.FailToLoad(shown_path, scan.load_failure->Reason());
     return export_map.Finish();
   }
   observer.ShowMapInfo(scan.title, scan.author, scan.game, scan.music);

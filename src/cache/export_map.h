@@ -1,23 +1,25 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cache/map_reading.h"
 #include "convert/convert_context.h"
 #include "convert/image.h"
+#include "platform/failure.h"
 
 namespace korvane {
 
 // What one export left behind.
 struct ExportResult {
-  // False when a cache file could not be written (the folder is gone or read-only); `message`
-  // then says which file and why, for the caller to show.
-  bool ok = true;
-  std::string message;
   // Names of the map's files in the cache after the export, as they lie in the folder:
-  // the screenshots in order, the info file last.
+  // the screenshots in order, the info file last. Kept on failure too: they are there.
   std::vector<std::string> files;
+  // Why the export failed, when it did: the first cache file that could not be written (the
+  // folder is gone or read-only), or the package that could not be loaded. Its Text() is the
+  // line for the caller to show.
+  std::optional<Failure> failure;
 };
 
 // What becomes of the map's files already in the cache before it is exported again.

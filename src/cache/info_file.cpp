@@ -14,7 +14,7 @@ std::vector<std::uint8_t> InfoFileBytes(const InfoLines& lines) {
   return bytes;
 }
 
-bool WriteInfoFile(const std::string& path, const InfoLines& lines) {
+Status WriteInfoFile(const std::string& path, const InfoLines& lines) {
   return ReplaceFileIgnoringCase(path, InfoFileBytes(lines));
 }
 

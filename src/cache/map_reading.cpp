@@ -70,10 +70,10 @@ MapReading ReadBegun(PackageBuffer buffer, const std::string& map_file_name,
 MapReading ReadMap(const std::string& path, const std::string& map_file_name,
                    ProgressObserver& observer, MapReader reader) {
   BeginMapScan(observer);
-  std::string load_error;
-  PackageBuffer buffer = LoadMapPackage(path, &load_error);
-  MapReading reading = ReadBegun(std::move(buffer), map_file_name, observer, reader);
-  reading.scan.load_error = std::move(load_error);
+  Result<PackageBuffer> loaded = LoadMapPackage(path);
+  MapReading reading =
+      ReadBegun(loaded ? std::move(*loaded) : PackageBuffer(), map_file_name, observer, reader);
+  if (!loaded) reading.scan.load_failure = loaded.error();
   return reading;
 }
 

@@ -25,7 +25,7 @@ enum class MapReader {
 };
 
 // Loads the package at `path` and reads it. `map_file_name` feeds the game label's fallback.
-// A package that cannot be loaded has scan.load_error set and nothing else.
+// A package that cannot be loaded has scan.load_failure set and nothing else.
 MapReading ReadMap(const std::string& path, const std::string& map_file_name,
                    ProgressObserver& observer, MapReader reader = MapReader::kTablesFirst);
 // The same over bytes already in memory.

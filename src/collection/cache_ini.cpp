@@ -2,12 +2,12 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include "collection/game_paths.h"
 #include "platform/ascii_case.h"
 #include "platform/case_insensitive_files.h"
+#include "platform/failure.h"
 #include "platform/regular_file.h"
 
 namespace korvane::collection {
@@ -64,7 +64,9 @@ CacheListing ReadCacheIni(const std::string& cache_folder) {
   errno = 0;
   const auto bytes = ReadRegularFile(path, kMaxCacheIniBytes);
   if (!bytes) {
-    listing.problem = path + ": " + (errno != 0 ? std::strerror(errno) : "larger than 4 MiB");
+    listing.problem =
+        (errno != 0 ? FailureFromErrno({}, path) : FailureBecause({}, path, "larger than 4 MiB"))
+            .Text();
     return listing;
   }
   listing.entries =

@@ -3,11 +3,11 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include "platform/ascii_case.h"
 #include "platform/case_insensitive_files.h"
+#include "platform/failure.h"
 #include "platform/regular_file.h"
 
 namespace korvane::collection {
@@ -136,8 +136,9 @@ GameLayout ReadGameLayout(const std::string& root) {
     errno = 0;
     const auto bytes = ReadRegularFile(path, kMaxIniBytes);
     if (!bytes) {
-      layout.problems.push_back(path + ": " +
-                                (errno != 0 ? std::strerror(errno) : "larger than 4 MiB"));
+      layout.problems.push_back(
+          (errno != 0 ? FailureFromErrno({}, path) : FailureBecause({}, path, "larger than 4 MiB"))
+              .Text());
       continue;
     }
     settings = ParseCoreSystem(

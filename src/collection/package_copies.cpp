@@ -33,12 +33,13 @@ OpenCopy Open(const Provider& provider) {
     open.size = provider.held->size;
     return open;
   }
-  std::string error;
-  open.source = package::FileByteSource::Open(provider.path, error);
-  if (!open.source) {
-    open.copy.error = "cannot open: " + error;
+  Result<std::unique_ptr<package::FileByteSource>> opened =
+      package::FileByteSource::Open(provider.path);
+  if (!opened) {
+    open.copy.error = "cannot open: " + opened.error().Reason();
     return open;
   }
+  open.source = std::move(*opened);
   if (::stat(provider.path.c_str(), &open.identity) != 0) open.identity = {};
   open.size = open.source->size();
   std::uint8_t header[kPackageGuidAt + 16] = {};

@@ -118,14 +118,14 @@ PackageFacts ReadPackageFacts(package::ByteSource& source, std::string_view pack
 }
 
 PackageFacts ReadPackageFactsOfFile(const std::string& path) {
-  std::string error;
-  const std::unique_ptr<package::FileByteSource> source =
-      package::FileByteSource::Open(path, error);
-  if (!source) {
+  const Result<std::unique_ptr<package::FileByteSource>> opened =
+      package::FileByteSource::Open(path);
+  if (!opened) {
     PackageFacts facts;
-    facts.error = "cannot open: " + error;
+    facts.error = "cannot open: " + opened.error().Reason();
     return facts;
   }
+  const std::unique_ptr<package::FileByteSource>& source = *opened;
   // A small package's tables lie in a few ranges that would cost a read call each; one call
   // for the whole file is cheaper, into a buffer the thread keeps.
   if (source->size() <= kWholeReadLimit) {

@@ -166,12 +166,9 @@ std::vector<std::uint8_t> EncodeBitmap(const Image& pixels) {
   return file;
 }
 
-bool WriteBitmapFile(const std::string& path, const Image& picture, std::string* error) {
-  if (picture.IsNull()) {
-    if (error != nullptr) *error = path + ": the bitmap could not be encoded";
-    return false;
-  }
-  return ReplaceFileIgnoringCase(path, EncodeBitmap(picture), error);
+Status WriteBitmapFile(const std::string& path, const Image& picture) {
+  if (picture.IsNull()) return FailureBecause({}, path, "the bitmap could not be encoded");
+  return ReplaceFileIgnoringCase(path, EncodeBitmap(picture));
 }
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/image.h"
+#include "platform/failure.h"
 
 namespace korvane {
 
@@ -25,6 +26,6 @@ std::optional<Image> ReadBitmapFile(const std::string& path);
 std::vector<std::uint8_t> EncodeBitmap(const Image& picture);
 
 // Saves the picture as a 24-bit BMP, replacing the file and its other-case names.
-bool WriteBitmapFile(const std::string& path, const Image& picture, std::string* error = nullptr);
+Status WriteBitmapFile(const std::string& path, const Image& picture);
 
 }  // namespace korvane

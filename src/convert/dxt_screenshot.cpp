@@ -42,8 +42,8 @@ DdsHeader ScreenshotHeader(ScreenshotKind screenshot_kind) {
   return MakeDdsHeader(format, kScreenshotWidth, kScreenshotHeight, kScreenshotLevels);
 }
 
-bool WriteDxtScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const std::string& name,
-                        std::int32_t start, Image& canvas, const ConvertContext& context) {
+Status WriteDxtScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const std::string& name,
+                          std::int32_t start, Image& canvas, const ConvertContext& context) {
   const char* line = nullptr;
   std::size_t count = kDxt1ChainBytes;
   switch (kind) {
@@ -58,7 +58,7 @@ bool WriteDxtScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const 
       count = kDxt3ChainBytes;
       break;
     default:
-      return true;
+      return {};
   }
   ShowStatus(context.observer, "Export buffor", line);
 
@@ -67,24 +67,24 @@ bool WriteDxtScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const 
   std::vector<std::uint8_t> file(header.begin(), header.end());
   file.insert(file.end(), data.begin(), data.end());
   const std::string path = context.cache_folder + name;
-  if (!ReplaceFileIgnoringCase(path, file)) return false;
+  if (Status written = ReplaceFileIgnoringCase(path, file); !written) return written;
 
   if (kind == ScreenshotKind::kDxtSquare) {
     MadeBitmap bitmap = BitmapMadeFrom(name, context);
-    if (bitmap.name.empty()) return true;
+    if (bitmap.name.empty()) return {};
     RemoveIgnoringCase(path);
     WidenHalfWidth(bitmap.name, canvas, context, std::move(bitmap.picture));
   } else if (kind == ScreenshotKind::kDxt3Wide) {
     ShowStatus(context.observer, "Convert", "DXT3 > DXT1 512x256");
     const MadeBitmap bitmap = BitmapMadeFrom(name, context);
-    if (bitmap.name.empty()) return true;
+    if (bitmap.name.empty()) return {};
     RemoveIgnoringCase(path);
     RemoveIgnoringCase(context.converter
                            .ConvertToDds(context.cache_folder, bitmap.name,
                                          bitmap.picture ? &*bitmap.picture : nullptr)
                            .source);
   }
-  return true;
+  return {};
 }
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 #include "convert/convert_context.h"
 #include "convert/dds_format.h"
 #include "convert/image.h"
+#include "platform/failure.h"
 
 namespace korvane {
 
@@ -21,11 +22,12 @@ DdsHeader ScreenshotHeader(ScreenshotKind screenshot_kind);
 // kind's header and the package bytes behind it, unchanged. The square kind is then widened through
 // a bitmap on `canvas`, DXT3 re-encoded as DXT1; both leave <stem>DDS (the square one also
 // <stem>bmp) when the bitmap was made, and the written file otherwise. Raw kinds and none do
-// nothing. False only when the file could not be written (a FailedWriteWatch learns why).
-bool WriteDxtScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const std::string& name,
-                        std::int32_t start, Image& canvas, const ConvertContext& context);
-inline bool WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
-                               Image& canvas, const ConvertContext& context) {
+// nothing. Fails only when that file could not be written; a later step that cannot write
+// carries on, and a FailedWriteWatch learns of it.
+Status WriteDxtScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const std::string& name,
+                          std::int32_t start, Image& canvas, const ConvertContext& context);
+inline Status WriteDxtScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
+                                 Image& canvas, const ConvertContext& context) {
   return WriteDxtScreenshot(scan.package_buffer, scan.screenshot_kind, name, start, canvas,
                             context);
 }

@@ -34,7 +34,7 @@ void WidenHalfWidth(const std::string& bitmap_name, Image& canvas, const Convert
   }
 
   context.observer.RepaintCanvas();
-  const bool saved = WriteBitmapFile(path, canvas);
+  const bool saved = WriteBitmapFile(path, canvas).has_value();
   context.converter.ConvertToDds(context.cache_folder, bitmap_name, saved ? &canvas : nullptr);
 }
 

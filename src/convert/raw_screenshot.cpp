@@ -72,15 +72,16 @@ std::span<const std::uint8_t> RawScreenshotBytes(const PackageBuffer& buffer, Sc
   return {};
 }
 
-bool WriteRawScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const std::string& name,
-                        std::int32_t start, const ConvertContext& context) {
+Status WriteRawScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const std::string& name,
+                          std::int32_t start, const ConvertContext& context) {
   const std::string path = context.cache_folder + name;
   if (kind == ScreenshotKind::kRawWide) {
     ShowStatus(context.observer, "Export buffor", "UPT1 512x256");
   } else if (kind == ScreenshotKind::kRawSquare) {
     ShowStatus(context.observer, "Export buffor", "UPT2 256x256");
   } else {
-    return FileExistsIgnoringCase(path) || ReplaceFileIgnoringCase(path, {});
+    if (FileExistsIgnoringCase(path)) return {};
+    return ReplaceFileIgnoringCase(path, {});
   }
   return ReplaceFileIgnoringCase(path, RawScreenshotBytes(buffer, kind, start));
 }

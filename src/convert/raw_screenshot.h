@@ -8,6 +8,7 @@
 #include "analysis/map_scan.h"
 #include "convert/convert_context.h"
 #include "convert/image.h"
+#include "platform/failure.h"
 
 namespace korvane {
 
@@ -27,12 +28,12 @@ inline std::span<const std::uint8_t> RawScreenshotBytes(const MapScan& scan, std
 }
 
 // Copies the raw pixels of `kind` at 1-based `start` of `buffer` into cache_folder + name (raw
-// kinds). Other kinds only create the file when it is missing. False only when the file could not
-// be written (a FailedWriteWatch learns why).
-bool WriteRawScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const std::string& name,
-                        std::int32_t start, const ConvertContext& context);
-inline bool WriteRawScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
-                               const ConvertContext& context) {
+// kinds). Other kinds only create the file when it is missing. Fails when the file could not be
+// written.
+Status WriteRawScreenshot(const PackageBuffer& buffer, ScreenshotKind kind, const std::string& name,
+                          std::int32_t start, const ConvertContext& context);
+inline Status WriteRawScreenshot(const MapScan& scan, const std::string& name, std::int32_t start,
+                                 const ConvertContext& context) {
   return WriteRawScreenshot(scan.package_buffer, scan.screenshot_kind, name, start, context);
 }
 

@@ -56,8 +56,8 @@ std::string TextureConverter::ConvertTexture(const std::string& source,
 std::string TextureConverter::Save(const Image& picture, const std::string& destination,
                                    TextureFormat format, Image* saved_bitmap) const {
   if (format == TextureFormat::kDxt1) {
-    return ReplaceFileIgnoringCase(destination, EncodeDxt1Dds(picture, fit_)) ? destination
-                                                                              : kErrorSaveTexture;
+    const Status saved = ReplaceFileIgnoringCase(destination, EncodeDxt1Dds(picture, fit_));
+    return saved ? destination : kErrorSaveTexture;
   }
   if (!WriteBitmapFile(destination, picture)) return kErrorSaveTexture;
   if (saved_bitmap != nullptr) *saved_bitmap = picture;

@@ -8,7 +8,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -53,30 +52,14 @@ bool HashFile(int folder, const std::string& name, std::uint64_t& hash) {
   return found.has_value();
 }
 
-std::string Reason(const std::string& name, int error_number) {
-  return name + ": " + std::strerror(error_number);
-}
-
-// A temporary in the folder holding `bytes`, named as the cache names its temporaries.
-bool WriteTemporary(int folder, const std::string& name, std::span<const std::uint8_t> bytes,
-                    std::string& temporary, std::string& error) {
-  std::optional<std::string> written = WriteTemporaryFor(folder, name, bytes);
-  if (!written) {
-    error = Reason(name, errno);
-    return false;
-  }
-  temporary = std::move(*written);
-  return true;
-}
-
 // Renames `from` to `to` unless `to` exists. Where the file system cannot rename so, `to` is
 // made a second name of the file, which fails just the same when it exists, and `from` goes.
-bool MoveNoReplace(int folder, const std::string& from, const std::string& to) {
-  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
-  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return false;
+Status MoveNoReplace(int folder, const std::string& from, const std::string& to) {
+  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return FailureFromErrno({}, to);
+  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return FailureFromErrno({}, to);
   ::unlinkat(folder, from.c_str(), 0);
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -109,52 +92,47 @@ FileState LookAt(int folder, std::string_view name) {
   return state;
 }
 
-bool WriteNewFile(int folder, const std::string& name, std::span<const std::uint8_t> bytes,
-                  std::string& error) {
-  std::string temporary;
-  if (!WriteTemporary(folder, name, bytes, temporary, error)) return false;
-  if (MoveNoReplace(folder, temporary, name)) return true;
-  error = Reason(name, errno);
-  ::unlinkat(folder, temporary.c_str(), 0);
-  return false;
+Status WriteNewFile(int folder, const std::string& name, std::span<const std::uint8_t> bytes) {
+  const Result<std::string> temporary = WriteTemporaryFor(folder, name, bytes);
+  if (!temporary) return temporary.error();
+  Status moved = MoveNoReplace(folder, *temporary, name);
+  if (!moved) ::unlinkat(folder, temporary->c_str(), 0);
+  return moved;
 }
 
-bool ReplaceKeepingOld(int folder, const std::string& name, const std::string& backup,
-                       std::span<const std::uint8_t> bytes, std::string& error) {
-  std::string temporary;
-  if (!WriteTemporary(folder, name, bytes, temporary, error)) return false;
+Status ReplaceKeepingOld(int folder, const std::string& name, const std::string& backup,
+                         std::span<const std::uint8_t> bytes) {
+  const Result<std::string> temporary = WriteTemporaryFor(folder, name, bytes);
+  if (!temporary) return temporary.error();
   // The old file gets its second name first, so that the name never stands empty; where the
   // file system gives a file one name only, it moves there.
   const bool linked = ::linkat(folder, name.c_str(), folder, backup.c_str(), 0) == 0;
-  if (!linked && !MoveNoReplace(folder, name, backup)) {
-    error = Reason(backup, errno);
-    ::unlinkat(folder, temporary.c_str(), 0);
-    return false;
+  if (!linked) {
+    if (Status kept = MoveNoReplace(folder, name, backup); !kept) {
+      ::unlinkat(folder, temporary->c_str(), 0);
+      return kept;
+    }
   }
-  if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
-    error = Reason(name, errno);
-    ::unlinkat(folder, temporary.c_str(), 0);
+  if (::renameat(folder, temporary->c_str(), folder, name.c_str()) != 0) {
+    Failure failure = FailureFromErrno({}, name);
+    ::unlinkat(folder, temporary->c_str(), 0);
     if (linked) {
       ::unlinkat(folder, backup.c_str(), 0);
     } else {
-      MoveNoReplace(folder, backup, name);
+      static_cast<void>(MoveNoReplace(folder, backup, name));  // the old file back, if it can
     }
-    return false;
+    return failure;
   }
-  return true;
+  return {};
 }
 
-bool MoveToFreeName(int folder, const std::string& from, const std::string& to,
-                    std::string& error) {
-  if (MoveNoReplace(folder, from, to)) return true;
-  error = Reason(to, errno);
-  return false;
+Status MoveToFreeName(int folder, const std::string& from, const std::string& to) {
+  return MoveNoReplace(folder, from, to);
 }
 
-bool RemoveFile(int folder, const std::string& name, std::string& error) {
-  if (::unlinkat(folder, name.c_str(), 0) == 0) return true;
-  error = Reason(name, errno);
-  return false;
+Status RemoveFile(int folder, const std::string& name) {
+  if (::unlinkat(folder, name.c_str(), 0) == 0) return {};
+  return FailureFromErrno({}, name);
 }
 
 std::string FreeBackupName(int folder, const std::string& name) {

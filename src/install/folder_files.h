@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/failure.h"
+
 namespace korvane::install {
 
 // Files of one folder, reached through the folder's open descriptor and never through a link:
@@ -25,21 +27,19 @@ std::optional<std::uint64_t> HashOpenFile(int fd);
 FileState LookAt(int folder, std::string_view name);
 
 // Writes `bytes` under a temporary name and links it to `name` only when nothing has that name
-// yet: the file appears whole or not at all and never takes another's place. On failure
-// `error` says why.
-bool WriteNewFile(int folder, const std::string& name, std::span<const std::uint8_t> bytes,
-                  std::string& error);
+// yet: the file appears whole or not at all and never takes another's place (EEXIST then).
+Status WriteNewFile(int folder, const std::string& name, std::span<const std::uint8_t> bytes);
 
 // Gives the file `name` the new `bytes` whole, after keeping the old one as `backup` (a name
 // that must be free).
-bool ReplaceKeepingOld(int folder, const std::string& name, const std::string& backup,
-                       std::span<const std::uint8_t> bytes, std::string& error);
+Status ReplaceKeepingOld(int folder, const std::string& name, const std::string& backup,
+                         std::span<const std::uint8_t> bytes);
 
 // Renames `from` to `to` only when `to` is free.
-bool MoveToFreeName(int folder, const std::string& from, const std::string& to, std::string& error);
+Status MoveToFreeName(int folder, const std::string& from, const std::string& to);
 
 // Removes the file `name`.
-bool RemoveFile(int folder, const std::string& name, std::string& error);
+Status RemoveFile(int folder, const std::string& name);
 
 // A free name to keep the old `name` under: "name.korvane-backup", else with "-2", "-3"...
 std::string FreeBackupName(int folder, const std::string& name);

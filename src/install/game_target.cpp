@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 
 #include "install/install_place.h"
 #include "platform/case_insensitive_files.h"
@@ -24,12 +23,11 @@ std::optional<std::string> RealPath(const std::string& path) {
 
 }  // namespace
 
-std::optional<GameTarget> GameTarget::Open(const std::string& root, std::string& error) {
+Result<GameTarget> GameTarget::Open(const std::string& root) {
   const std::optional<std::string> resolved = RealPath(root);
   struct stat st {};
   if (!resolved || ::stat(resolved->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    error = "not a folder";
-    return std::nullopt;
+    return FailureBecause({}, root, "not a folder");
   }
   return GameTarget(FolderPath(*resolved));
 }
@@ -38,7 +36,8 @@ Subfolder GameTarget::Look(std::string_view folder) const {
   Subfolder found;
   const std::string canonical(KnownSubfolder(folder));
   if (canonical.empty()) {
-    found.error = std::string(folder) + ": not a game folder files are installed into";
+    found.failure =
+        FailureBecause({}, std::string(folder), "not a game folder files are installed into");
     return found;
   }
   found.name = FindNameIgnoringCase(root_, canonical).value_or(canonical);
@@ -47,11 +46,11 @@ Subfolder GameTarget::Look(std::string_view folder) const {
   if (::lstat(path.c_str(), &st) != 0) return found;  // absent
   const std::optional<std::string> resolved = RealPath(path);
   if (!resolved || !resolved->starts_with(root_)) {
-    found.error = found.name + ": a link leading out of the game folder";
+    found.failure = FailureBecause({}, found.name, "a link leading out of the game folder");
     return found;
   }
   found.fd = UniqueFd(::open(resolved->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!found.fd) found.error = found.name + ": " + std::strerror(errno);
+  if (!found.fd) found.failure = FailureFromErrno({}, found.name);
   return found;
 }
 
@@ -65,11 +64,11 @@ const Subfolder& GameTarget::Find(std::string_view folder) {
 const Subfolder& GameTarget::Make(std::string_view folder) {
   Find(folder);
   Subfolder& found = subfolders_.find(folder)->second;
-  if (found.usable() || !found.error.empty()) return found;
+  if (found.usable() || found.failure) return found;
   if (::mkdir((root_ + found.name).c_str(), 0755) == 0) {
     made_.emplace_back(folder);
   } else if (errno != EEXIST) {
-    found.error = found.name + ": " + std::strerror(errno);
+    found.failure = FailureFromErrno({}, found.name);
     return found;
   }
   found = Look(folder);

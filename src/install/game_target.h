@@ -7,15 +7,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/unique_fd.h"
 
 namespace korvane::install {
 
 // One of a game's subfolders as found: open, absent, or refused.
 struct Subfolder {
-  UniqueFd fd;        // open when the folder is there and may be used
-  std::string name;   // as on the disk; the canonical name when absent
-  std::string error;  // why it may not be used; empty otherwise
+  UniqueFd fd;                     // open when the folder is there and may be used
+  std::string name;                // as on the disk; the canonical name when absent
+  std::optional<Failure> failure;  // why it may not be used
   bool usable() const { return static_cast<bool>(fd); }
 };
 
@@ -24,8 +25,8 @@ struct Subfolder {
 // leading out of the game folder is refused.
 class GameTarget {
  public:
-  // Nothing, with `error`, when `root` is not a folder.
-  static std::optional<GameTarget> Open(const std::string& root, std::string& error);
+  // Fails when `root` is not a folder.
+  static Result<GameTarget> Open(const std::string& root);
 
   // The game folder, links resolved, ending with "/".
   const std::string& root() const { return root_; }

@@ -27,9 +27,9 @@ std::string PlannedKey(const Place& place) {
 // Where the file would land; an existing file there decides the action.
 void DecideByDisk(GameTarget& game, bool force, PlanItem& item) {
   const Subfolder& folder = game.Find(item.place.folder);
-  if (!folder.error.empty()) {
+  if (folder.failure) {
     item.action = Action::kRefused;
-    item.why = folder.error;
+    item.why = folder.failure->Text();
     return;
   }
   if (!folder.usable()) return;  // absent: made when installing

@@ -9,18 +9,19 @@ namespace {
 
 bool Write(GameTarget& game, PlanItem& item) {
   const Subfolder& folder = game.Make(item.place.folder);
-  std::string error = folder.error;
+  std::optional<Failure> failure = folder.failure;
   if (folder.usable()) {
     // A run killed part-way leaves its temporary behind; it is never a game file.
     RemoveLeftoverTemporaries(game.root() + folder.name + "/", item.place.name);
-    const bool written =
+    const Status written =
         item.action == Action::kReplace
-            ? ReplaceKeepingOld(folder.fd.get(), item.place.name, item.backup, item.bytes, error)
-            : WriteNewFile(folder.fd.get(), item.place.name, item.bytes, error);
+            ? ReplaceKeepingOld(folder.fd.get(), item.place.name, item.backup, item.bytes)
+            : WriteNewFile(folder.fd.get(), item.place.name, item.bytes);
     if (written) return true;
+    failure = written.error();
   }
   item.action = Action::kRefused;
-  item.why = error;
+  item.why = failure ? failure->Text() : std::string();
   return false;
 }
 

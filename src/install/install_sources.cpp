@@ -16,10 +16,10 @@ namespace korvane::install {
 namespace {
 
 bool IsUmod(const std::string& path) {
-  std::string error;
-  const std::unique_ptr<package::FileByteSource> source =
-      package::FileByteSource::Open(path, error);
-  return source && archive::ContainerOf(*source, SplitPath(path).name) == archive::Container::kUmod;
+  const Result<std::unique_ptr<package::FileByteSource>> source =
+      package::FileByteSource::Open(path);
+  return source &&
+         archive::ContainerOf(**source, SplitPath(path).name) == archive::Container::kUmod;
 }
 
 void ReadArchive(const std::string& path, const archive::Limits& limits, SourceRead& read) {

@@ -81,26 +81,26 @@ std::string RecordsFolder() {
   return base + "korvane/installs/";
 }
 
-std::string SaveRecord(const std::string& folder, const InstallRecord& record, std::string& error) {
+Result<std::string> SaveRecord(const std::string& folder, const InstallRecord& record) {
   std::error_code made;
   std::filesystem::create_directories(folder, made);
   const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd) {
-    error = folder + ": cannot be opened";
-    return {};
-  }
+  if (!fd) return FailureBecause({}, folder, "cannot be opened");
   const std::string text = RecordText(record);
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   const std::string base =
       BaseName(record.source) + "-" +
       catalog::HashText(catalog::ContentHash(record.source + "\n" + record.game)).substr(0, 8);
   std::string name = base;
+  Failure taken;
   for (int count = 2; count < 1000; ++count) {
-    if (WriteNewFile(fd.get(), name + std::string(kExtension), bytes, error)) return name;
-    if (errno != EEXIST) return {};
+    const Status written = WriteNewFile(fd.get(), name + std::string(kExtension), bytes);
+    if (written) return name;
+    if (written.error().cause != EEXIST) return written.error();
+    taken = written.error();
     name = base + "-" + std::to_string(count);
   }
-  return {};
+  return taken;
 }
 
 std::vector<StoredRecord> FindRecords(const std::string& folder, std::string_view name) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "install/install_record.h"
+#include "platform/failure.h"
 
 namespace korvane::install {
 
@@ -15,9 +16,9 @@ std::string RecordsFolder();
 
 // Writes `record` whole into `folder` (made when absent) under a name of its own: the source's
 // base name, a hyphen and 8 hex digits of a hash of source and game ("DM-Foo-1a2b3c4d"), with
-// "-2", "-3"... when that is taken; the file is that name with ".record". Returns the name;
-// empty, with `error`, when it could not be written.
-std::string SaveRecord(const std::string& folder, const InstallRecord& record, std::string& error);
+// "-2", "-3"... when that is taken; the file is that name with ".record". Gives the name, or
+// why it could not be written.
+Result<std::string> SaveRecord(const std::string& folder, const InstallRecord& record);
 
 struct StoredRecord {
   std::string name;  // without ".record"

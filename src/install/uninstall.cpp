@@ -17,24 +17,22 @@ void Restore(int folder, const RecordedFile& file, UninstallStep& step) {
     step.why = "the file it replaced, " + file.backup + ", is missing or changed; not restored";
     return;
   }
-  std::string error;
-  if (MoveToFreeName(folder, backup.name, file.name, error)) {
+  if (const Status moved = MoveToFreeName(folder, backup.name, file.name); moved) {
     step.outcome = Outcome::kRestored;
   } else {
-    step.why = "not restored: " + error;
+    step.why = "not restored: " + moved.error().Text();
   }
 }
 
 UninstallStep Undo(GameTarget& game, const RecordedFile& file) {
   UninstallStep step{Outcome::kGone, file.folder + "/" + file.name, {}};
   const Subfolder& folder = game.Find(file.folder);
-  if (!folder.error.empty()) return {Outcome::kRefused, step.path, folder.error};
+  if (folder.failure) return {Outcome::kRefused, step.path, folder.failure->Text()};
   if (!folder.usable()) return step;
   const FileState there = LookAt(folder.fd.get(), file.name);
-  std::string error;
   if (there.kind == FileState::Kind::kFile && there.hash == file.hash) {
-    if (!RemoveFile(folder.fd.get(), there.name, error))
-      return {Outcome::kRefused, step.path, error};
+    if (const Status removed = RemoveFile(folder.fd.get(), there.name); !removed)
+      return {Outcome::kRefused, step.path, removed.error().Text()};
     step.outcome = Outcome::kRemoved;
   } else if (there.kind == FileState::Kind::kFile) {
     const std::string kept = file.backup.empty() ? "" : "; " + file.backup + " is kept";

@@ -15,20 +15,25 @@ bool ByteSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
   return DoReadAt(offset, out);
 }
 
-std::unique_ptr<FileByteSource> FileByteSource::Open(const std::string& path, std::string& error) {
+Result<std::unique_ptr<FileByteSource>> FileByteSource::Open(const std::string& path) {
   // Non-blocking so that a named pipe cannot hold the open; it is turned away below.
   UniqueFd fd = OpenForReading(path);
-  if (!fd) {
-    error = std::strerror(errno);
-    return nullptr;
-  }
+  if (!fd) return FailureFromErrno("cannot open", path);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = "not a regular file";
-    return nullptr;
+    return FailureBecause("cannot open", path, "not a regular file");
   }
   return std::unique_ptr<FileByteSource>(
       new FileByteSource(std::move(fd), static_cast<std::uint64_t>(st.st_size)));
+}
+
+std::unique_ptr<FileByteSource> FileByteSource::Open(const std::string& path, std::string& error) {
+  Result<std::unique_ptr<FileByteSource>> opened = Open(path);
+  if (!opened) {
+    error = opened.error().Reason();
+    return nullptr;
+  }
+  return std::move(*opened);
 }
 
 bool FileByteSource::DoReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/unique_fd.h"
 
 namespace korvane::package {
@@ -36,7 +37,9 @@ class ByteSource {
 // A file read with pread, range by range; never the whole file at once.
 class FileByteSource final : public ByteSource {
  public:
-  // Null with `error` set when the path is not a readable regular file.
+  // Fails ("cannot open" the path, and why) when the path is not a readable regular file.
+  static Result<std::unique_ptr<FileByteSource>> Open(const std::string& path);
+  // The same in the shape src/catalog still calls: null, with the reason in `error`.
   static std::unique_ptr<FileByteSource> Open(const std::string& path, std::string& error);
 
   std::uint64_t size() const override { return size_; }

@@ -49,14 +49,13 @@ PackageSummary ReadPackageSummary(ByteSource& source) {
 }
 
 PackageSummary ReadPackageSummary(const std::string& path) {
-  std::string error;
-  const std::unique_ptr<FileByteSource> source = FileByteSource::Open(path, error);
+  const Result<std::unique_ptr<FileByteSource>> source = FileByteSource::Open(path);
   if (!source) {
     PackageSummary summary;
-    summary.errors.push_back("cannot open: " + error);
+    summary.errors.push_back("cannot open: " + source.error().Reason());
     return summary;
   }
-  return ReadPackageSummary(*source);
+  return ReadPackageSummary(**source);
 }
 
 }  // namespace korvane::package

@@ -33,10 +33,6 @@ std::vector<std::string> NamesMatching(const FolderAndName& split) {
   return FolderNamesMatching(split.folder, split.name);
 }
 
-std::string Describe(const std::string& path, int error_number) {
-  return path + ": " + std::strerror(error_number);
-}
-
 }  // namespace
 
 std::string ResolveIgnoringCase(const std::string& path) {
@@ -102,74 +98,77 @@ FailedWriteWatch::FailedWriteWatch() : outer_(std::exchange(current, this)) {}
 
 FailedWriteWatch::~FailedWriteWatch() { current = outer_; }
 
-void FailedWriteWatch::Note(const std::string& reason) {
-  if (first_error_.empty()) first_error_ = reason;
-  if (outer_ != nullptr) outer_->Note(reason);
+void FailedWriteWatch::Note(const Failure& failure) {
+  if (!first_failure_) first_failure_ = failure;
+  if (outer_ != nullptr) outer_->Note(failure);
 }
 
 void InterruptWritesForTesting(WriteInterruption interruption) {
   Interruption() = std::move(interruption);
 }
 
-void NoteFailedWrite(const std::string& reason) {
-  if (FailedWriteWatch::current != nullptr) FailedWriteWatch::current->Note(reason);
+void NoteFailedWrite(const Failure& failure) {
+  if (FailedWriteWatch::current != nullptr) FailedWriteWatch::current->Note(failure);
 }
 
-std::optional<std::string> WriteTemporaryFor(int folder, const std::string& path,
-                                             std::span<const std::uint8_t> bytes) {
+Result<std::string> WriteTemporaryFor(int folder, const std::string& path,
+                                      std::span<const std::uint8_t> bytes) {
   std::string temporary = TemporaryPath(SplitPath(path));
   UniqueFd fd(::openat(folder, temporary.c_str(),
                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-  if (!fd) return std::nullopt;
-  const auto fail = [&](int error_number) -> std::optional<std::string> {
+  if (!fd) return FailureFromErrno({}, path);
+  // Takes the failure already made: the clean-up may change errno, never the cause.
+  const auto fail = [&](Failure failure) -> Result<std::string> {
     ::unlinkat(folder, temporary.c_str(), 0);
-    errno = error_number;  // the cause, whatever the clean-up did to errno
-    return std::nullopt;
+    return failure;
   };
   const std::size_t half = bytes.size() / 2;
-  if (!WriteAll(fd.get(), bytes.first(half))) return fail(errno);
+  if (!WriteAll(fd.get(), bytes.first(half))) return fail(FailureFromErrno({}, path));
   if (const WriteInterruption& interruption = Interruption(); interruption) {
-    if (const int error_number = interruption(path); error_number != 0) return fail(error_number);
+    if (const int cause = interruption(path); cause != 0) {
+      return fail(FailureWithCause({}, path, cause));
+    }
   }
-  if (!WriteAll(fd.get(), bytes.subspan(half))) return fail(errno);
-  if (!fd.Close()) return fail(errno);
+  if (!WriteAll(fd.get(), bytes.subspan(half))) return fail(FailureFromErrno({}, path));
+  if (!fd.Close()) return fail(FailureFromErrno({}, path));
   return temporary;
 }
 
 namespace {
 
-bool Replace(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error,
-             ExactName only_this_name) {
+Status Replace(const std::string& path, std::span<const std::uint8_t> bytes,
+               ExactName only_this_name) {
   // Written whole under a temporary name, then renamed over the name: a run killed or a disk
   // that fills never leaves a cut file under the real name, and the rename replaces a link or
   // a pipe of that name instead of writing through it.
-  const auto fail = [&](int error_number) {
-    const std::string reason = Describe(path, error_number);
-    if (error != nullptr) *error = reason;
-    NoteFailedWrite(reason);
-    errno = error_number;
-    return false;
-  };
-  const std::optional<std::string> temporary = WriteTemporaryFor(AT_FDCWD, path, bytes);
-  if (!temporary) return fail(errno);
+  const Result<std::string> temporary = WriteTemporaryFor(AT_FDCWD, path, bytes);
+  if (!temporary) return temporary.error();
   if (only_this_name == ExactName::kRemove) RemoveIgnoringCase(path, ExactName::kKeep);
   if (::rename(temporary->c_str(), path.c_str()) != 0) {
-    const int error_number = errno;
+    Failure failure = FailureFromErrno({}, path);
     ::unlink(temporary->c_str());
-    return fail(error_number);
+    return failure;
   }
-  return true;
+  return {};
+}
+
+Status Noted(Status replaced) {
+  if (!replaced) NoteFailedWrite(replaced.error());
+  return replaced;
 }
 
 }  // namespace
 
-bool ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8_t> bytes,
-                             std::string* error) {
-  return Replace(path, bytes, error, ExactName::kRemove);
+Status ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8_t> bytes) {
+  return Noted(Replace(path, bytes, ExactName::kRemove));
 }
 
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {
-  return Replace(path, bytes, error, ExactName::kKeep);
+  const Status replaced = Noted(Replace(path, bytes, ExactName::kKeep));
+  if (replaced) return true;
+  if (error != nullptr) *error = replaced.error().Text();
+  errno = replaced.error().cause;
+  return false;
 }
 
 bool IsTemporaryName(const std::string& name) {

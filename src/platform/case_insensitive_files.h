@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure.h"
+
 namespace korvane {
 
 // Files named without regard to ASCII letter case: "B_0.dds" and "B_0.DDS" are one file. A name
@@ -40,21 +42,20 @@ std::optional<std::vector<std::uint8_t>> ReadFileIgnoringCase(const std::string&
 // case, so that afterwards the file has exactly this name. The file appears whole or not at
 // all: it is written under a temporary name (see IsTemporaryName) and renamed into place; a
 // link or another non-regular file of that name is replaced, never written through. On
-// failure the name keeps what it held, errno says why, and `error` (when given) gets the
-// reason, with the path.
-bool ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8_t> bytes,
-                             std::string* error = nullptr);
+// failure the name keeps what it held and the Failure names the path and the write's cause.
+Status ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // The same whole-or-nothing replacement for a folder the user keeps: names that differ only in
-// case are other files there and stay.
+// case are other files there and stay. Still in the shape its callers in src/catalog expect:
+// false with errno set, `error` (when given) the Failure's text.
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
                  std::string* error = nullptr);
 
 // The first half of those replacements: writes `bytes` whole to a fresh temporary beside
 // `path` (taken from the folder open as `folder`, or AT_FDCWD) and gives its path, for the
-// caller to rename into place. On failure none is left and errno says why.
-std::optional<std::string> WriteTemporaryFor(int folder, const std::string& path,
-                                             std::span<const std::uint8_t> bytes);
+// caller to rename into place. On failure none is left, and the Failure names `path`.
+Result<std::string> WriteTemporaryFor(int folder, const std::string& path,
+                                      std::span<const std::uint8_t> bytes);
 
 // Notes the first write of this thread that fails while the watch lives. The conversions of an
 // export run through several steps that each carry on after a failed write; the export must
@@ -66,16 +67,16 @@ class FailedWriteWatch {
   FailedWriteWatch(const FailedWriteWatch&) = delete;
   FailedWriteWatch& operator=(const FailedWriteWatch&) = delete;
 
-  // The reason, with the path, as ReplaceFileIgnoringCase gives it; empty when none failed.
-  const std::string& first_error() const { return first_error_; }
+  // The first write that failed, as ReplaceFileIgnoringCase gave it; nothing when none did.
+  const std::optional<Failure>& first_failure() const { return first_failure_; }
 
  private:
-  friend void NoteFailedWrite(const std::string& reason);
-  void Note(const std::string& reason);
+  friend void NoteFailedWrite(const Failure& failure);
+  void Note(const Failure& failure);
 
   static thread_local FailedWriteWatch* current;
   FailedWriteWatch* outer_;
-  std::string first_error_;
+  std::optional<Failure> first_failure_;
 };
 
 // Tests stop a write part-way to see what a disk filling up or a run killed there leaves

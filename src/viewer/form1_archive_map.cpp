@@ -45,10 +45,10 @@ void Form1::ShowArchiveMap(const std::string& path) {
     archive::ReadMemberResult read = archive::ReadMember(path, *member);
     if (!read.found) {
       const std::vector<std::string> lines = archive::ReportLines(read.report);
-      return ExportResult{false,
-                          "Cannot load the map package " + shown + ": " +
-                              (lines.empty() ? std::string("it is gone") : lines.front()),
-                          {}};
+      return ExportResult{
+          {},
+          FailureBecause("Cannot load the map package", shown,
+                         lines.empty() ? std::string("it is gone") : lines.front())};
     }
     PackageBuffer package = PackageBuffer::FromBytes(read.bytes);
     read.bytes = {};

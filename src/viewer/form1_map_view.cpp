@@ -82,8 +82,8 @@ void Form1::ShowMap(const std::string& name,
       ShowNoPicture();
       slideshow_.End();
       EndBusy();
-      ShowExportError(exported->ok ? "Cannot write to the map cache: " + info_path
-                                   : exported->message);
+      ShowExportError(!exported->failure ? "Cannot write to the map cache: " + info_path
+                                         : exported->failure->Text());
       return;
     }
     // What a half-written or damaged entry left goes, so that it cannot mix with the export.
@@ -94,7 +94,7 @@ void Form1::ShowMap(const std::string& name,
   // A write failed after the info file was written (a disk that filled up, say): what was
   // written is shown, and the box says why the rest is missing.
   const auto report_failed_export = [&] {
-    if (exported && !exported->ok) ShowExportError(exported->message);
+    if (exported && exported->failure) ShowExportError(exported->failure->Text());
   };
 
   const InfoLines lines = ReadInfoFile(info_path).value_or(InfoLines{});

@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 
 #include "browser/start_path.h"
+#include "platform/failure.h"
 #include "viewer/command_line.h"
 #include "viewer/form1.h"
 #include "viewer/single_instance.h"
@@ -58,7 +58,7 @@ std::string StartPathArgument(int argc, const char* const* argv, std::string_vie
   const std::string path = AbsolutePath(argument, current_folder);
   errno = ENOENT;
   if (path.empty() || !StartTargetOf(path)) {
-    error = std::string(argument) + ": " + std::strerror(errno);
+    error = FailureFromErrno({}, std::string(argument)).Text();
     return {};
   }
   return path;
@@ -80,10 +80,10 @@ int RunViewer(int& argc, char** argv, const ViewerOptions& options) {
   if (!error.empty()) std::fprintf(stderr, "korvane: %s\n", error.c_str());
 
   QString lock_path = options.lock_path;
-  std::string no_folder;
   if (lock_path.isEmpty()) {
-    lock_path = DefaultLockPath(no_folder);
-    if (lock_path.isEmpty()) return Refuse(no_folder);
+    const Result<QString> own = DefaultLockPath();
+    if (!own) return Refuse(own.error().Text());
+    lock_path = *own;
     UseAsRuntimeFolder(QFileInfo(lock_path).absolutePath());
   }
   SingleInstance instance(lock_path);

@@ -70,20 +70,18 @@ QString LockFileName(const std::string& display_key) {
   return QStringLiteral("korvane-%1.lock").arg(QString::fromStdString(display_key));
 }
 
-QString DefaultLockPath(std::string& error) {
+Result<QString> DefaultLockPath() {
   // In a shared folder another user could plant a lock that keeps the window from starting,
   // or a socket that reads the paths handed to it.
-  const RuntimeFolder folder =
+  const Result<std::string> folder =
       PrivateRuntimeFolder(QFile::encodeName(qEnvironmentVariable("XDG_RUNTIME_DIR")).toStdString(),
                            QFile::encodeName(QDir::tempPath()).toStdString());
-  if (folder.path.empty()) {
-    error = "no private folder for the lock: " + folder.error +
-            "; set XDG_RUNTIME_DIR to a folder only you can enter";
-    return {};
+  if (!folder) {
+    return FailureBecause(
+        "no private folder for the lock", {},
+        folder.error().Text() + "; set XDG_RUNTIME_DIR to a folder only you can enter");
   }
-  error.clear();
-  return QFile::decodeName(QByteArray::fromStdString(folder.path)) +
-         LockFileName(CurrentDisplayKey());
+  return QFile::decodeName(QByteArray::fromStdString(*folder)) + LockFileName(CurrentDisplayKey());
 }
 
 QString HandOffSocketPath(const QString& lock_path) {

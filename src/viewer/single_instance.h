@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/failure.h"
+
 namespace korvane {
 
 class HandOffServer;
@@ -17,8 +19,8 @@ QString LockFileName(const std::string& display_key);
 
 // The lock file that marks a running viewer on this process's display, in a folder only this
 // user can enter: the session's runtime folder, else one of the user's own in the temporary
-// folder. Empty when there is no such folder; `error` then says why, for the user.
-QString DefaultLockPath(std::string& error);
+// folder. Fails when there is no such folder, saying why for the user.
+Result<QString> DefaultLockPath();
 
 // The socket on which the running viewer takes paths from later starts: beside its lock, with
 // ".socket" in place of ".lock".

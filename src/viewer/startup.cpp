@@ -66,9 +66,9 @@ void StartUp(Form1& form, const StartupOptions& options) {
 
   // From here on a step that fails is passed over.
   const std::string cache_folder = CacheFolderFor(program_folder);
-  if (std::string error; !EnsureCacheFolder(cache_folder, &error) && cache_folder.empty()) {
+  if (const Status made = EnsureCacheFolder(cache_folder); !made && cache_folder.empty()) {
     // Maps still open, each saying why nothing could be kept.
-    std::fprintf(stderr, "korvane: %s\n", error.c_str());
+    std::fprintf(stderr, "korvane: %s\n", made.error().Text().c_str());
   }
   form.cache_folder_ = QFile::decodeName(cache_folder.c_str());
   if (!cache_folder.empty()) {

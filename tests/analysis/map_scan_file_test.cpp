@@ -125,8 +125,10 @@ TEST_F(MapScanFileTest, LoadsNoMoreThanTheLimit) {
              static_cast<std::streamsize>(bytes.size()));
   for (std::size_t limit : {std::size_t{4}, bytes.size(), bytes.size() + 1}) {
     SCOPED_TRACE(limit);
-    std::string error;
-    const PackageBuffer buffer = PackageBuffer::Load(Path("DM-Long.ut2"), &error, limit);
+    Result<PackageBuffer> loaded = PackageBuffer::Load(Path("DM-Long.ut2"), limit);
+    const std::string error = loaded ? "" : loaded.error().Text();
+    ASSERT_TRUE(loaded) << error;
+    const PackageBuffer buffer = std::move(*loaded);
     const std::size_t expected = std::min(limit, bytes.size());
     ASSERT_EQ(buffer.size(), expected);
     EXPECT_TRUE(
@@ -150,15 +152,15 @@ TEST_F(MapScanFileTest, ReusesTheMemoryOfAnEarlierBuffer) {
   const std::vector<std::uint8_t> small = write("DM-Small.ut2", 10, 100);
   const std::vector<std::uint8_t> huge = write("DM-Huge.ut2", 5u << 20, 7);
 
-  PackageBuffer first = PackageBuffer::Load(Path("DM-Large.ut2"));
+  PackageBuffer first = PackageBuffer::Load(Path("DM-Large.ut2")).value();
   ASSERT_EQ(std::vector(first.data(), first.data() + first.size()), large);
   const std::uint8_t* const memory = first.data();
   PackageBuffer second =
-      PackageBuffer::Load(Path("DM-Small.ut2"), nullptr, kMaxPackageBytes, std::move(first));
+      PackageBuffer::Load(Path("DM-Small.ut2"), kMaxPackageBytes, std::move(first)).value();
   EXPECT_EQ(second.data(), memory);
   EXPECT_EQ(std::vector(second.data(), second.data() + second.size()), small);
   const PackageBuffer third =
-      PackageBuffer::Load(Path("DM-Huge.ut2"), nullptr, kMaxPackageBytes, std::move(second));
+      PackageBuffer::Load(Path("DM-Huge.ut2"), kMaxPackageBytes, std::move(second)).value();
   EXPECT_EQ(std::vector(third.data(), third.data() + third.size()), huge);
 }
 

@@ -51,7 +51,7 @@ TEST(VersionProbeTest, FileAndBytesGiveTheSameFifthByte) {
     SCOPED_TRACE("length " + std::to_string(c.length));
     const std::string bytes = testing::PackageBytes(c.fifth.value_or(0)).substr(0, c.length);
     const std::string path = folder.WriteFile("P" + std::to_string(c.length) + ".ut2", bytes);
-    const PackageBuffer buffer = PackageBuffer::Load(path);
+    const PackageBuffer buffer = PackageBuffer::Load(path).value();
     EXPECT_EQ(ReadFifthByte(path), c.fifth);
     EXPECT_EQ(FifthByte(buffer.bytes()), c.fifth);
     EXPECT_STREQ(ProbeVersion(FifthByte(buffer.bytes())).text, c.version);

@@ -80,9 +80,9 @@ TEST_F(CacheListingTest, CreatesTheCacheFolderWithItsParentsAndSaysWhichStepFail
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cache);
-    std::string error;
-    EXPECT_EQ(EnsureCacheFolder(c.cache, &error), c.made);
-    EXPECT_EQ(error, c.error);
+    const Status made = EnsureCacheFolder(c.cache);
+    EXPECT_EQ(made.has_value(), c.made);
+    EXPECT_EQ(made ? "" : made.error().Text(), c.error);
     struct stat st {};
     EXPECT_EQ(::stat(c.cache.c_str(), &st) == 0 && S_ISDIR(st.st_mode), c.made);
   }

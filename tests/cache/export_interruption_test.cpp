@@ -107,7 +107,7 @@ class ExportInterruptionTest : public testing::CacheFolderTest {
                         fixtures::BuildSamplePackage(sample).bytes);
     Clear();
     const Interruption counting(-1, [] { return 0; });
-    if (!Export().ok) return 0;
+    if (Export().failure) return 0;
     whole = Snapshot();
     return counting.count();
   }
@@ -144,10 +144,10 @@ TEST_F(ExportInterruptionTest, AWriteFailingAnywhereLeavesOnlyWholeFilesAndSaysW
   ForEachWrite([&](int stop, const Contents& whole) {
     const Interruption full_disk(stop, [] { return ENOSPC; });
     const ExportResult result = Export();
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.message.find(full_disk.stopped_path() + ": No space left on device"),
+    ASSERT_TRUE(result.failure);
+    EXPECT_NE(result.failure->Text().find(full_disk.stopped_path() + ": No space left on device"),
               std::string::npos)
-        << result.message;
+        << result.failure->Text();
     EXPECT_FALSE(FileExistsIgnoringCase(full_disk.stopped_path()));
     EXPECT_TRUE(Temporaries().empty());
     ExpectOnlyWholeFiles(whole);
@@ -158,7 +158,7 @@ TEST_F(ExportInterruptionTest, AWriteFailingAnywhereLeavesOnlyWholeFilesAndSaysW
     EXPECT_FALSE(FileExistsIgnoringCase(folder_ + "DM-Abc.inf"));
     EXPECT_FALSE(MapIsCached(folder_, "DM-Abc"));
   });
-  EXPECT_TRUE(Export().ok);
+  EXPECT_FALSE(Export().failure);
   EXPECT_TRUE(MapIsCached(folder_, "DM-Abc"));
 }
 
@@ -183,7 +183,7 @@ TEST_F(ExportInterruptionTest, ARunKilledAtAnyWriteLeavesNoInfoFileAndTheNextExp
     const std::string ended =
         left[0].substr(0, pid_start) + "999999999" + left[0].substr(left[0].find('-', pid_start));
     ASSERT_EQ(std::rename((folder_ + left[0]).c_str(), (folder_ + ended).c_str()), 0);
-    EXPECT_TRUE(Export().ok);
+    EXPECT_FALSE(Export().failure);
     EXPECT_EQ(Snapshot(), whole);
   });
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "cache/cache_names.h"
 #include "cache/info_file.h"
@@ -66,7 +67,7 @@ TEST_F(ExportMapTest, TwoDxt1ScreenshotsAndTheInfoFileInOrder) {
   const BuiltPackage package = BuildSamplePackage(Sample(kDxt1Wide, 2));
   const ExportResult result = Export(package.bytes);
 
-  EXPECT_TRUE(result.ok) << result.message;
+  EXPECT_FALSE(result.failure) << result.failure->Text();
   EXPECT_EQ(result.files, (std::vector<std::string>{"DM-Abc_0.dds", "DM-Abc_1.dds", "DM-Abc.inf"}));
   EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc_0.dds", "DM-Abc_1.dds"}));
   const DdsHeader header = ScreenshotHeader(kDxt1Wide);
@@ -116,7 +117,7 @@ TEST_F(ExportMapTest, EachKindLeavesItsDdsFilesAndNoTemporaryOnes) {
     SCOPED_TRACE(::testing::PrintToString(c.kind));
     for (const std::string& name : Files()) RemoveIgnoringCase(folder_ + name);
     const ExportResult result = Export(BuildSamplePackage(Sample(c.kind, c.count)).bytes);
-    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_FALSE(result.failure) << result.failure->Text();
     EXPECT_EQ(Files(), c.files);
     std::vector<std::string> reported = result.files;
     std::sort(reported.begin(), reported.end());
@@ -157,7 +158,7 @@ TEST_F(ExportMapTest, APackageWithoutInformationStillGetsItsInfoFile) {
   fixtures::PackageBuilder builder;
   builder.Filler(5000);
   const ExportResult result = Export(builder.bytes());
-  EXPECT_TRUE(result.ok);
+  EXPECT_FALSE(result.failure);
   EXPECT_EQ(result.files, std::vector<std::string>{"DM-Abc.inf"});
   EXPECT_EQ(Files(), std::vector<std::string>{"DM-Abc.inf"});
   EXPECT_EQ(Read("DM-Abc.inf"), Bytes("\r\n\r\nDeathMatch\r\n\r\n\r\n"));
@@ -240,7 +241,8 @@ TEST_F(ExportMapTest, WithoutAStartedConverterWhatWasWrittenStays) {
     SCOPED_TRACE(c.name);
     for (const std::string& name : Files()) RemoveIgnoringCase(folder_ + name);
     testing::WriteBytes(packages_.path().toStdString() + "/DM-Abc.ut2", c.bytes);
-    EXPECT_TRUE(ExportMap("DM-Abc.ut2", packages_.path().toStdString() + "/", canvas_, run).ok);
+    EXPECT_FALSE(
+        ExportMap("DM-Abc.ut2", packages_.path().toStdString() + "/", canvas_, run).failure);
     EXPECT_EQ(Files(), c.files);
     if (c.dds_length > 0) {
       EXPECT_EQ(Read("DM-Abc_0.dds").size(), c.dds_length);
@@ -251,7 +253,7 @@ TEST_F(ExportMapTest, WithoutAStartedConverterWhatWasWrittenStays) {
 TEST_F(ExportMapTest, ARemovedCacheFolderIsMadeAgain) {
   folder_ += "gone/";  // the cache folder was removed after start-up
   const ExportResult result = Export(BuildSamplePackage(Sample(kDxt1Wide, 1)).bytes);
-  EXPECT_TRUE(result.ok) << result.message;
+  EXPECT_FALSE(result.failure) << result.failure->Text();
   EXPECT_EQ(result.files, (std::vector<std::string>{"DM-Abc_0.dds", "DM-Abc.inf"}));
 }
 
@@ -259,11 +261,12 @@ TEST_F(ExportMapTest, ACacheFolderThatCannotBeMadeIsReportedWithItsCause) {
   Write("blocker", {1});
   folder_ += "blocker/MapsDDS/";
   const ExportResult result = Export(BuildSamplePackage(Sample(kDxt1Wide, 1)).bytes);
-  EXPECT_FALSE(result.ok);
+  ASSERT_TRUE(result.failure);
   EXPECT_TRUE(result.files.empty());
   // The folder in the way, not the first file that could not be written.
-  EXPECT_EQ(result.message, "Cannot write to the map cache: " + dir_.path().toStdString() +
-                                "/blocker/: Not a directory");
+  EXPECT_EQ(result.failure->Text(), "Cannot write to the map cache: " + dir_.path().toStdString() +
+                                        "/blocker/: Not a directory");
+  EXPECT_EQ(result.failure->cause, ENOTDIR);
 }
 
 TEST_F(ExportMapTest, AReadOnlyCacheFolderIsReported) {
@@ -274,9 +277,10 @@ TEST_F(ExportMapTest, AReadOnlyCacheFolderIsReported) {
   }
   const ExportResult result = Export(BuildSamplePackage(Sample(kDxt1Wide, 0)).bytes);
   ::chmod(folder_.c_str(), 0755);
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.message.find("DM-Abc.inf: Permission denied"), std::string::npos)
-      << result.message;
+  ASSERT_TRUE(result.failure);
+  EXPECT_NE(result.failure->Text().find("DM-Abc.inf: Permission denied"), std::string::npos)
+      << result.failure->Text();
+  EXPECT_EQ(result.failure->cause, EACCES) << "the write's own cause";
 }
 
 // Without a cache folder (an installed copy whose user has no home) the export says so and
@@ -292,8 +296,9 @@ TEST_F(ExportMapTest, NoCacheFolderWritesNothingAnywhere) {
       ExportMap("DM-Abc.ut2", packages_.path().toStdString(), canvas_, none);
   EXPECT_EQ(::chdir(previous), 0);
   std::free(previous);
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.message.find(kNoCacheFolder), std::string::npos) << result.message;
+  ASSERT_TRUE(result.failure);
+  EXPECT_NE(result.failure->Text().find(kNoCacheFolder), std::string::npos)
+      << result.failure->Text();
   EXPECT_TRUE(Files().empty());
 }
 

@@ -143,7 +143,7 @@ TEST_F(MapReadingTest, TheTablesDecideWhereTheScanGuessesWrong) {
   EXPECT_EQ(scan.scan.title, "Decoy title");
 
   const ExportResult result = Export(bytes, MapReader::kTablesFirst);
-  EXPECT_TRUE(result.ok) << result.message;
+  EXPECT_FALSE(result.failure) << result.failure->Text();
   EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc_0.dds"}));
   EXPECT_EQ(Read("DM-Abc.inf"), Bytes("Untitled\r\nKrowNET\r\nCTFGame\r\nKR-Tide\r\n\r\n"));
   const std::vector<std::uint8_t> file = Read("DM-Abc_0.dds");
@@ -155,7 +155,7 @@ TEST_F(MapReadingTest, TheTablesDecideWhereTheScanGuessesWrong) {
 
 TEST_F(MapReadingTest, ALevelWithoutScreenshotsShowsNoPictureThoughItHoldsDxtLookingData) {
   const ExportResult result = Export(LevelPackage(Level{}), MapReader::kTablesFirst);
-  EXPECT_TRUE(result.ok) << result.message;
+  EXPECT_FALSE(result.failure) << result.failure->Text();
   EXPECT_EQ(result.files, (std::vector<std::string>{"DM-Abc.inf"}));
   EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf"}));
 }
@@ -222,7 +222,7 @@ TEST_F(MapReadingTest, PicturesOfOtherFormatsAndSizesBecomeWideDxt1) {
     EXPECT_TRUE(reading.screenshots[0].converted());
 
     const ExportResult result = Export(bytes, MapReader::kTablesFirst);
-    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_FALSE(result.failure) << result.failure->Text();
     EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc_0.DDS"}));
     const std::vector<std::uint8_t> file = Read("DM-Abc_0.DDS");
     const std::optional<DdsImage> dds = ParseDds(file);
@@ -297,7 +297,7 @@ TEST_F(MapReadingTest, SampleMapsGiveTheScansFilesByteForByte) {
         ExportMap(map, folder, canvas_, scan_context, EarlierFiles::kRemove, MapReader::kScanOnly);
     const ExportResult by_tables =
         ExportMap(map, folder, canvas_, context(), EarlierFiles::kRemove, MapReader::kTablesFirst);
-    ASSERT_TRUE(by_scan.ok && by_tables.ok);
+    ASSERT_TRUE(!by_scan.failure && !by_tables.failure);
     EXPECT_EQ(by_tables.files, by_scan.files);
     for (const std::string& file : by_scan.files) {
       EXPECT_EQ(Read(file), ReadFile(scan_context.cache_folder + file)) << file;

@@ -44,7 +44,7 @@ class DxtScreenshotTest : public testing::CacheFolderTest {
   }
 
   bool WriteB0(const MapScan& scan) {
-    return WriteDxtScreenshot(scan, "B_0.dds", kStart, canvas_, context());
+    return WriteDxtScreenshot(scan, "B_0.dds", kStart, canvas_, context()).has_value();
   }
 
   Image canvas_ = MakeCanvas();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,9 +41,9 @@ class InstallPlanTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(folder_.IsValid());
     folder_.MakeFolder("game/System");
-    std::string error;
-    game_ = GameTarget::Open(folder_.path() + "game", error);
-    ASSERT_TRUE(game_) << error;
+    Result<GameTarget> game = GameTarget::Open(folder_.path() + "game");
+    ASSERT_TRUE(game) << game.error().Text();
+    game_ = std::move(*game);
   }
 
   std::string Put(const std::string& name, const fixtures::Bytes& bytes) const {
@@ -114,15 +115,16 @@ TEST_F(InstallPlanTest, WritingNeverTakesAnotherFilesPlaceNorLeavesATemporary) {
   const std::string folder = folder_.MakeFolder("files");
   Put("files/Taken.utx", Bytes("theirs"));
   const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  std::string error;
-  EXPECT_FALSE(WriteNewFile(fd.get(), "Taken.utx", Bytes("mine"), error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_TRUE(WriteNewFile(fd.get(), "Free.utx", Bytes("mine"), error)) << error;
-  EXPECT_TRUE(
-      ReplaceKeepingOld(fd.get(), "Taken.utx", "Taken.utx.korvane-backup", Bytes("new"), error))
-      << error;
-  EXPECT_FALSE(
-      ReplaceKeepingOld(fd.get(), "Free.utx", "Taken.utx.korvane-backup", Bytes("x"), error));
+  const Status taken = WriteNewFile(fd.get(), "Taken.utx", Bytes("mine"));
+  ASSERT_FALSE(taken);
+  EXPECT_FALSE(taken.error().Text().empty());
+  EXPECT_EQ(taken.error().cause, EEXIST);
+  const Status free = WriteNewFile(fd.get(), "Free.utx", Bytes("mine"));
+  EXPECT_TRUE(free) << free.error().Text();
+  const Status replaced =
+      ReplaceKeepingOld(fd.get(), "Taken.utx", "Taken.utx.korvane-backup", Bytes("new"));
+  EXPECT_TRUE(replaced) << replaced.error().Text();
+  EXPECT_FALSE(ReplaceKeepingOld(fd.get(), "Free.utx", "Taken.utx.korvane-backup", Bytes("x")));
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     names.push_back(entry.path().filename().string());

@@ -211,9 +211,9 @@ TEST(PackageSummaryTest, FileIsReadRangeByRange) {
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
   }
-  std::string error;
-  auto source = FileByteSource::Open(path, error);
-  ASSERT_TRUE(source) << error;
+  auto opened = FileByteSource::Open(path);
+  ASSERT_TRUE(opened) << opened.error().Text();
+  const std::unique_ptr<FileByteSource>& source = *opened;
   const PackageSummary summary = ReadPackageSummary(*source);
   EXPECT_EQ(summary.errors, std::vector<std::string>{});
   ASSERT_EQ(summary.screenshots.size(), 1u);

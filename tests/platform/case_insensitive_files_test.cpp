@@ -72,9 +72,10 @@ TEST_F(CaseInsensitiveFilesTest, AMapNameWithPatternCharactersIsTakenLiterally) 
 }
 
 TEST_F(CaseInsensitiveFilesTest, AWriteThatCannotHappenSaysWhy) {
-  std::string error;
-  EXPECT_FALSE(
-      ReplaceFileIgnoringCase(folder_ + "gone/B.inf", std::vector<std::uint8_t>{1}, &error));
+  const Status written =
+      ReplaceFileIgnoringCase(folder_ + "gone/B.inf", std::vector<std::uint8_t>{1});
+  ASSERT_FALSE(written);
+  const std::string error = written.error().Text();
   EXPECT_NE(error.find("gone/B.inf"), std::string::npos) << error;
   EXPECT_FALSE(ReadFileIgnoringCase(folder_ + "gone/B.inf"));
 }
@@ -109,13 +110,10 @@ TEST_F(CaseInsensitiveFilesTest, AWriteReplacesALinkOrAPipeOfItsName) {
   // A name that cannot be replaced (a folder holds it) keeps what it held, and no temporary.
   std::filesystem::remove(folder_ + "B.inf");
   std::filesystem::create_directory(folder_ + "B.inf");
-  std::string error;
-  const bool replaced =
-      ReplaceFileIgnoringCase(folder_ + "B.inf", std::vector<std::uint8_t>{1}, &error);
-  const int cause = errno;
-  EXPECT_FALSE(replaced);
-  EXPECT_EQ(cause, EISDIR) << "the cause, not the clean-up's";
-  EXPECT_EQ(error, folder_ + "B.inf: " + std::strerror(EISDIR));
+  const Status replaced = ReplaceFileIgnoringCase(folder_ + "B.inf", std::vector<std::uint8_t>{1});
+  ASSERT_FALSE(replaced);
+  EXPECT_EQ(replaced.error().cause, EISDIR) << "the cause, not the clean-up's";
+  EXPECT_EQ(replaced.error().Text(), folder_ + "B.inf: " + std::strerror(EISDIR));
   EXPECT_TRUE(Files().empty());
 }
 
@@ -124,7 +122,7 @@ TEST_F(CaseInsensitiveFilesTest, AWriteReplacesALinkOrAPipeOfItsName) {
 TEST_F(CaseInsensitiveFilesTest, ATemporaryIsWrittenBesideItsNameInTheFolderGiven) {
   const UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   ASSERT_TRUE(folder);
-  const std::optional<std::string> temporary =
+  const Result<std::string> temporary =
       WriteTemporaryFor(folder.get(), "B.inf", std::vector<std::uint8_t>{1, 2, 3});
   ASSERT_TRUE(temporary);
   const std::vector<std::string> files = Files();
@@ -135,12 +133,12 @@ TEST_F(CaseInsensitiveFilesTest, ATemporaryIsWrittenBesideItsNameInTheFolderGive
   std::filesystem::remove(folder_ + files[0]);
 
   InterruptWritesForTesting([](const std::string&) { return ENOSPC; });
-  const bool written =
-      WriteTemporaryFor(folder.get(), "B.inf", std::vector<std::uint8_t>{1, 2}).has_value();
-  const int cause = errno;
+  const Result<std::string> written =
+      WriteTemporaryFor(folder.get(), "B.inf", std::vector<std::uint8_t>{1, 2});
   InterruptWritesForTesting(nullptr);
-  EXPECT_FALSE(written);
-  EXPECT_EQ(cause, ENOSPC);
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error().cause, ENOSPC);
+  EXPECT_EQ(written.error().path, "B.inf");
   EXPECT_TRUE(Files().empty());
 }
 

@@ -14,6 +14,18 @@ namespace {
 
 using testing::TempFolder;
 
+// The folder given, or "" on failure; the failure's text, or "" on success.
+struct RuntimeFolder {
+  std::string path;
+  std::string error;
+};
+
+RuntimeFolder Take(const std::string& runtime_folder, const std::string& temp_folder) {
+  const Result<std::string> folder = PrivateRuntimeFolder(runtime_folder, temp_folder);
+  if (!folder) return {{}, folder.error().Text()};
+  return {*folder, {}};
+}
+
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -69,7 +81,7 @@ TEST(PrivateRuntimeFolder, TakesOnlyAFolderNoOtherUserCanEnter) {
     SCOPED_TRACE(c.name);
     TempFolder temp;
     const std::string runtime = c.prepare(temp);
-    const RuntimeFolder folder = PrivateRuntimeFolder(runtime, temp.path());
+    const RuntimeFolder folder = Take(runtime, temp.path());
     const std::string own = temp.path() + own_name;
     if (!c.error.empty()) {
       EXPECT_EQ(folder.path, "");
@@ -90,14 +102,14 @@ TEST(PrivateRuntimeFolder, RefusesAFolderOfAnotherUser) {
   TempFolder temp;
   const std::string own = temp.MakeFolder("korvane-0", 0700);
   ASSERT_EQ(::lchown(own.c_str(), 65534, 65534), 0);
-  const RuntimeFolder folder = PrivateRuntimeFolder("", temp.path());
+  const RuntimeFolder folder = Take("", temp.path());
   EXPECT_EQ(folder.path, "");
   EXPECT_EQ(folder.error, own + " belongs to another user (user id 65534)");
 }
 
 TEST(PrivateRuntimeFolder, SaysWhyItCannotMakeTheFolder) {
   TempFolder temp;
-  const RuntimeFolder folder = PrivateRuntimeFolder("", temp.path() + "missing");
+  const RuntimeFolder folder = Take("", temp.path() + "missing");
   EXPECT_EQ(folder.path, "");
   EXPECT_EQ(folder.error, "cannot make " + temp.path() + "missing/korvane-" +
                               std::to_string(::geteuid()) + ": No such file or directory");

@@ -56,9 +56,9 @@ ProgramEnded StartWithoutRuntimeFolder(const QString& temp) {
 // folder: a window holding it there keeps a second start out, silently as ever.
 TEST(SingleInstanceTest, WithoutARuntimeFolderTheLockIsInAFolderOfTheUsersOwn) {
   QTemporaryDir temp;
-  const RuntimeFolder folder = PrivateRuntimeFolder("", temp.path().toStdString());
-  ASSERT_EQ(folder.error, "");
-  SingleInstance holder(QString::fromStdString(folder.path) + TestLockName());
+  const Result<std::string> folder = PrivateRuntimeFolder("", temp.path().toStdString());
+  ASSERT_TRUE(folder.has_value()) << folder.error().Text();
+  SingleInstance holder(QString::fromStdString(*folder) + TestLockName());
   ASSERT_TRUE(holder.Acquired());
   const ProgramEnded ended = StartWithoutRuntimeFolder(temp.path());
   EXPECT_EQ(ended.status, 0);
