@@ -18,6 +18,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # A tool that reads game files, not a game: nothing is installed under /usr/games.
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libarchive is loaded when the first archive is read, so the programs do not name it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS ${KORVANE_LIBARCHIVE_PACKAGE})
 # The captions are laid out for Arial's metrics, which Liberation Sans shares.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
 # CPack adds ldconfig calls for any library under /usr/lib/*/, but the cross-fade library is

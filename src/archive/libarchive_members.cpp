@@ -1,21 +1,22 @@
 #include "archive/libarchive_members.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "archive/container_type.h"
+#include "archive/libarchive_api.h"
 #include "archive/member_name.h"
 
 namespace korvane::archive {
 
 namespace {
 
+// Valid once ReadLibarchiveMembers has seen the library load.
+const LibArchive& Lib() { return **LoadLibArchive(); }
+
 struct ArchiveFree {
-  void operator()(struct archive* reader) const { archive_read_free(reader); }
+  void operator()(struct archive* reader) const { Lib().archive_read_free(reader); }
 };
 using Reader = std::unique_ptr<struct archive, ArchiveFree>;
 
@@ -24,30 +25,30 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 // Only these readers: libarchive's "all" would also take formats that read other files of
 // the disk (mtree) and filters that run outside programs.
 Reader NewReader() {
-  Reader reader(archive_read_new());
+  Reader reader(Lib().archive_read_new());
   struct archive* a = reader.get();
-  archive_read_support_format_zip(a);
-  archive_read_support_format_7zip(a);
-  archive_read_support_format_rar(a);
-  archive_read_support_format_rar5(a);
-  archive_read_support_format_tar(a);
-  archive_read_support_format_cab(a);
-  archive_read_support_format_iso9660(a);
-  archive_read_support_filter_gzip(a);
-  archive_read_support_filter_bzip2(a);
-  archive_read_support_filter_xz(a);
-  archive_read_support_filter_lzma(a);
+  Lib().archive_read_support_format_zip(a);
+  Lib().archive_read_support_format_7zip(a);
+  Lib().archive_read_support_format_rar(a);
+  Lib().archive_read_support_format_rar5(a);
+  Lib().archive_read_support_format_tar(a);
+  Lib().archive_read_support_format_cab(a);
+  Lib().archive_read_support_format_iso9660(a);
+  Lib().archive_read_support_filter_gzip(a);
+  Lib().archive_read_support_filter_bzip2(a);
+  Lib().archive_read_support_filter_xz(a);
+  Lib().archive_read_support_filter_lzma(a);
   return reader;
 }
 
 std::string ErrorText(struct archive* a, const char* fallback) {
-  const char* text = archive_error_string(a);
+  const char* text = Lib().archive_error_string(a);
   return text != nullptr && *text != '\0' ? text : fallback;
 }
 
 const char* StoredName(struct archive_entry* entry) {
-  const char* name = archive_entry_pathname(entry);
-  if (name == nullptr) name = archive_entry_pathname_utf8(entry);
+  const char* name = Lib().archive_entry_pathname(entry);
+  if (name == nullptr) name = Lib().archive_entry_pathname_utf8(entry);
   return name == nullptr ? "" : name;
 }
 
@@ -69,7 +70,7 @@ Outcome ReadEntry(MemberWalk& walk, struct archive* a, const MemberInfo& member,
     const void* block = nullptr;
     std::size_t length = 0;
     la_int64_t offset = 0;
-    const int status = archive_read_data_block(a, &block, &length, &offset);
+    const int status = Lib().archive_read_data_block(a, &block, &length, &offset);
     if (status == ARCHIVE_EOF) break;
     if (status < ARCHIVE_WARN) {
       walk.Skip(member.name, Trouble::kDamaged, ErrorText(a, "cannot read its bytes"));
@@ -99,15 +100,16 @@ Outcome ReadEntry(MemberWalk& walk, struct archive* a, const MemberInfo& member,
 
 std::string ReadLibarchiveMembers(MemberWalk& walk, const ContainerInput& input,
                                   const std::string& prefix, int depth) {
+  if (const auto& loaded = LoadLibArchive(); !loaded) return loaded.error().Text();
   const Reader reader = NewReader();
   struct archive* a = reader.get();
-  const int opened = input.fd >= 0
-                         ? archive_read_open_fd(a, input.fd, kBlockBytes)
-                         : archive_read_open_memory(a, input.memory.data(), input.memory.size());
+  const int opened =
+      input.fd >= 0 ? Lib().archive_read_open_fd(a, input.fd, kBlockBytes)
+                    : Lib().archive_read_open_memory(a, input.memory.data(), input.memory.size());
   if (opened != ARCHIVE_OK) return ErrorText(a, "not an archive libarchive reads");
   for (;;) {
     struct archive_entry* entry = nullptr;
-    const int status = archive_read_next_header(a, &entry);
+    const int status = Lib().archive_read_next_header(a, &entry);
     if (status == ARCHIVE_EOF) return "";
     if (status == ARCHIVE_FATAL || status == ARCHIVE_RETRY || entry == nullptr) {
       return ErrorText(a, "the archive cannot be read on");
@@ -120,14 +122,14 @@ std::string ReadLibarchiveMembers(MemberWalk& walk, const ContainerInput& input,
                 ErrorText(a, "its header cannot be read"));
       continue;
     }
-    const mode_t type = archive_entry_filetype(entry);
+    const mode_t type = Lib().archive_entry_filetype(entry);
     if (type == AE_IFDIR) continue;
     if (name.empty()) {
       walk.SkipUnusableName(prefix, stored);
       continue;
     }
     name = prefix + name;
-    if (type == AE_IFLNK || archive_entry_hardlink(entry) != nullptr) {
+    if (type == AE_IFLNK || Lib().archive_entry_hardlink(entry) != nullptr) {
       walk.Skip(name, Trouble::kLink, "a link, not followed");
       continue;
     }
@@ -135,12 +137,12 @@ std::string ReadLibarchiveMembers(MemberWalk& walk, const ContainerInput& input,
       walk.Skip(name, Trouble::kSpecialFile, "a device, pipe or socket, not read");
       continue;
     }
-    if (archive_entry_is_encrypted(entry)) {
+    if (Lib().archive_entry_is_encrypted(entry)) {
       walk.Skip(name, Trouble::kEncrypted, "encrypted");
       continue;
     }
-    const bool size_known = archive_entry_size_is_set(entry) != 0;
-    const la_int64_t size = archive_entry_size(entry);
+    const bool size_known = Lib().archive_entry_size_is_set(entry) != 0;
+    const la_int64_t size = Lib().archive_entry_size(entry);
     const MemberInfo member{std::move(name),
                             size_known && size > 0 ? static_cast<std::uint64_t>(size) : 0,
                             size_known && size >= 0};

@@ -34,7 +34,7 @@ for file in ./usr/bin/korvane ./usr/bin/korvane-cli ./usr/lib/korvane/libAlphabl
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libqt6widgets6 libsquish0 libc6; do
+for library in libqt6widgets6 libsquish0 libarchive13 libc6; do
   grep -q "$library" <<<"$depends" || fail "no dependency on $library"
 done
 
