@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "cli/problem_line.h"
-#include "convert/little_endian.h"
 #include "package/package_tables.h"
 #include "platform/file_exists.h"
+#include "platform/little_endian.h"
 #include "platform/unique_fd.h"
 
 namespace korvane::cli {

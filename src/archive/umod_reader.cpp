@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "convert/little_endian.h"
 #include "package/byte_cursor.h"
+#include "platform/little_endian.h"
 
 namespace korvane::archive {
 

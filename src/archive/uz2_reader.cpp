@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "convert/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace korvane::archive {
 

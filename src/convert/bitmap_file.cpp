@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "convert/bitmap_other.h"
-#include "convert/little_endian.h"
 #include "platform/case_insensitive_files.h"
+#include "platform/little_endian.h"
 
 namespace korvane {
 

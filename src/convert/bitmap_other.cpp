@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdlib>
 
-#include "convert/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace korvane {
 

@@ -1,8 +1,8 @@
 #include "package/package_tables.h"
 
-#include "convert/little_endian.h"
 #include "package/byte_cursor.h"
 #include "platform/ascii_case.h"
+#include "platform/little_endian.h"
 
 namespace korvane::package {
 

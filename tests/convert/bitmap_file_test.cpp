@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "convert/cache_fixture.h"
-#include "convert/little_endian.h"
 #include "convert/texture_converter.h"
+#include "platform/little_endian.h"
 #include "viewer/image_bridge.h"
 
 namespace korvane {
