@@ -59,10 +59,7 @@ std::optional<std::string> ReadText(const std::string& path) {
 
 // Whole or not at all, as every file of the catalogue.
 Status WriteText(const std::string& path, std::string_view text) {
-  if (!ReplaceFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
-    return FailureFromErrno("cannot write", path);
-  }
-  return {};
+  return WriteCatalogFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 bool Exists(const std::string& path) {
