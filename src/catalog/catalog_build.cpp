@@ -52,7 +52,7 @@ constexpr char kWriterMark[] = "korvane-cli catalog";
 
 // A file of the catalogue as text; nothing when it is not a regular file that can be read.
 std::optional<std::string> ReadText(const std::string& path) {
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(path);
+  const Result<std::vector<std::uint8_t>> bytes = ReadRegularFile(path);
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }

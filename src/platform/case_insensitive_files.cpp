@@ -71,7 +71,9 @@ void RemoveIgnoringCase(const std::string& path, ExactName exact) {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFileIgnoringCase(const std::string& path) {
-  return ReadRegularFile(ResolveIgnoringCase(path));
+  Result<std::vector<std::uint8_t>> bytes = ReadRegularFile(ResolveIgnoringCase(path));
+  if (!bytes) return std::nullopt;
+  return std::move(*bytes);
 }
 
 namespace {
