@@ -67,11 +67,9 @@ void WritePictures(const std::string& path, const std::string& folder, PackageSu
     const std::string file = base.string() + "_" + std::to_string(i) + ".png";
     // Replaced whole: a link or a pipe under the name is never written through, and a failed
     // write leaves no cut file.
-    std::string error;
-    if (!catalog::WritePng(file, catalog::RowsOf(*picture), catalog::PictureKind::kKeptScreenshot,
-                           &error)) {
-      summary.errors.push_back("cannot write " + PathToUtf8(error));
-    }
+    const Status written =
+        catalog::WritePng(file, catalog::RowsOf(*picture), catalog::PictureKind::kKeptScreenshot);
+    if (!written) summary.errors.push_back(PathToUtf8(written.error().Text()));
   }
 }
 

@@ -52,17 +52,21 @@ constexpr char kWriterMark[] = "korvane-cli catalog";
 
 // A file of the catalogue as text; nothing when it is not a regular file that can be read.
 std::optional<std::string> ReadText(const std::string& path) {
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(path);
+  const Result<std::vector<std::uint8_t>> bytes = ReadRegularFile(path);
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }
 
 // Whole or not at all, as every file of the catalogue.
 Status WriteText(const std::string& path, std::string_view text) {
-  if (!ReplaceFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
-    return FailureFromErrno("cannot write", path);
-  }
-  return {};
+  return WriteCatalogFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+// Why the package could not be read, as its entry tells it: the entry names the package.
+Failure Unread(Failure failure) {
+  failure.what = "cannot read the package";
+  failure.path.clear();
+  return failure;
 }
 
 bool Exists(const std::string& path) {
@@ -244,7 +248,7 @@ void Builder::Catalogue(Job& job) {
   struct stat info {};
   const UniqueFd fd = OpenForReading(path);
   if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    ReadAndWrite(job, nullptr, FailureFromErrno("cannot read the package", ""));
+    ReadAndWrite(job, nullptr, Unread(FailureFromErrno({}, {})));
     return;
   }
   const std::string size = std::to_string(info.st_size);
@@ -257,7 +261,7 @@ void Builder::Catalogue(Job& job) {
   }
   const std::optional<std::uint64_t> content = HashOfDescriptor(fd.get());
   if (!content) {
-    ReadAndWrite(job, nullptr, FailureFromErrno("cannot read the package", ""));
+    ReadAndWrite(job, nullptr, Unread(FailureFromErrno({}, {})));
     return;
   }
   const std::string hash = JsonString(HashText(*content));
@@ -266,13 +270,11 @@ void Builder::Catalogue(Job& job) {
     CheckNeeds(job, nullptr);
   } else {
     // Only the ranges the tables point at are read: a huge package costs no more memory.
-    std::string error;
-    const std::unique_ptr<package::FileByteSource> source =
-        package::FileByteSource::Open(path, error);
-    ReadAndWrite(job, source.get(),
-                 source ? std::nullopt
-                        : std::optional(FailureBecause("cannot read the package", "", error)));
-    CheckNeeds(job, source.get());
+    const Result<std::unique_ptr<package::FileByteSource>> opened =
+        package::FileByteSource::Open(path);
+    package::ByteSource* const source = opened ? opened->get() : nullptr;
+    ReadAndWrite(job, source, opened ? std::nullopt : std::optional(Unread(opened.error())));
+    CheckNeeds(job, source);
   }
   job.entry.size = size;
   job.entry.mtime = mtime;
@@ -284,8 +286,7 @@ void Builder::CheckNeeds(Job& job, package::ByteSource* source) {
   job.checked = true;
   std::unique_ptr<package::FileByteSource> opened;
   if (source == nullptr) {
-    std::string error;
-    opened = package::FileByteSource::Open(job.package->path, error);
+    if (auto file = package::FileByteSource::Open(job.package->path)) opened = std::move(*file);
     source = opened.get();
   }
   job.entry.needs =

@@ -186,19 +186,15 @@ std::vector<std::uint8_t> EncodePng(const PixelRows& rows, PngSettings settings)
 Status WritePng(const std::string& path, const PixelRows& rows, PictureKind kind) {
   const std::vector<std::uint8_t> file = EncodePng(rows, kind);
   if (file.empty()) return FailureWithCause("cannot write", path, EINVAL);
-  if (!ReplaceFile(path, file)) return FailureFromErrno("cannot write", path);
-  return {};
+  return WriteCatalogFile(path, file);
 }
 
-bool WritePng(const std::string& path, const PixelRows& rows, PictureKind kind,
-              std::string* error) {
-  const std::vector<std::uint8_t> file = EncodePng(rows, kind);
-  if (file.empty()) {
-    if (error != nullptr) *error = path + ": the picture could not be encoded";
-    errno = EINVAL;
-    return false;
-  }
-  return ReplaceFile(path, file, error);
+Status WriteCatalogFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  Status written = ReplaceFile(path, bytes);
+  if (written) return written;
+  Failure failure = written.error();
+  failure.what = "cannot write";
+  return failure;
 }
 
 }  // namespace korvane::catalog

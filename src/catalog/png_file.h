@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,10 @@ std::vector<std::uint8_t> EncodePng(const PixelRows& rows, PngSettings settings)
 // place), or says why it could not ("cannot write", the path and the system's cause; a picture
 // that cannot be encoded is refused as an invalid argument). Nothing is printed.
 Status WritePng(const std::string& path, const PixelRows& rows, PictureKind kind);
-// The same for callers that take the reason as text: false when it could not, errno says why
-// and `error` gets the reason with the path.
-bool WritePng(const std::string& path, const PixelRows& rows, PictureKind kind, std::string* error);
+
+// Writes `bytes` at `path` as every file of the catalogue is written: whole or not at all, or
+// "cannot write", the path and the system's cause.
+Status WriteCatalogFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // The picture scaled to fit inside width x height with its aspect kept (at least 1 x 1),
 // each output pixel the area average of the source pixels it covers (alpha-weighted), so a

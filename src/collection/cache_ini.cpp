@@ -1,7 +1,6 @@
 #include "collection/cache_ini.h"
 
 #include <cctype>
-#include <cerrno>
 #include <optional>
 
 #include "collection/game_paths.h"
@@ -61,12 +60,9 @@ CacheListing ReadCacheIni(const std::string& cache_folder) {
   const std::optional<std::string> name = FindNameIgnoringCase(cache_folder, "cache.ini");
   if (!name) return listing;
   const std::string path = cache_folder + *name;
-  errno = 0;
   const auto bytes = ReadRegularFile(path, kMaxCacheIniBytes);
   if (!bytes) {
-    listing.problem =
-        (errno != 0 ? FailureFromErrno({}, path) : FailureBecause({}, path, "larger than 4 MiB"))
-            .Text();
+    listing.problem = bytes.error().Text();
     return listing;
   }
   listing.entries =

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <optional>
 
 #include "platform/ascii_case.h"
@@ -133,12 +132,9 @@ GameLayout ReadGameLayout(const std::string& root) {
     const std::optional<std::string> found = FindNameIgnoringCase(system, name);
     if (!found) continue;
     const std::string path = system + *found;
-    errno = 0;
     const auto bytes = ReadRegularFile(path, kMaxIniBytes);
     if (!bytes) {
-      layout.problems.push_back(
-          (errno != 0 ? FailureFromErrno({}, path) : FailureBecause({}, path, "larger than 4 MiB"))
-              .Text());
+      layout.problems.push_back(bytes.error().Text());
       continue;
     }
     settings = ParseCoreSystem(

@@ -39,7 +39,7 @@ void ReadArchive(const std::string& path, const archive::Limits& limits, SourceR
 }
 
 void ReadPlainFile(const std::string& path, const archive::Limits& limits, SourceRead& read) {
-  std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(path, limits.member_bytes);
+  Result<std::vector<std::uint8_t>> bytes = ReadRegularFile(path, limits.member_bytes);
   if (!bytes) {
     read.error = "cannot be read";
     return;

@@ -41,8 +41,7 @@ std::string BaseName(const std::string& source) {
 StoredRecord Load(const std::string& folder, std::string name) {
   StoredRecord stored{std::move(name), {}, std::nullopt, {}};
   stored.path = folder + stored.name + std::string(kExtension);
-  const std::optional<std::vector<std::uint8_t>> bytes =
-      ReadRegularFile(stored.path, kMaxRecordBytes);
+  const Result<std::vector<std::uint8_t>> bytes = ReadRegularFile(stored.path, kMaxRecordBytes);
   if (!bytes) {
     stored.error = "cannot be read";
     return stored;

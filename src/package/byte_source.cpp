@@ -27,15 +27,6 @@ Result<std::unique_ptr<FileByteSource>> FileByteSource::Open(const std::string& 
       new FileByteSource(std::move(fd), static_cast<std::uint64_t>(st.st_size)));
 }
 
-std::unique_ptr<FileByteSource> FileByteSource::Open(const std::string& path, std::string& error) {
-  Result<std::unique_ptr<FileByteSource>> opened = Open(path);
-  if (!opened) {
-    error = opened.error().Reason();
-    return nullptr;
-  }
-  return std::move(*opened);
-}
-
 bool FileByteSource::DoReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
   std::size_t done = 0;
   while (done < out.size()) {

@@ -39,8 +39,6 @@ class FileByteSource final : public ByteSource {
  public:
   // Fails ("cannot open" the path, and why) when the path is not a readable regular file.
   static Result<std::unique_ptr<FileByteSource>> Open(const std::string& path);
-  // The same in the shape src/catalog still calls: null, with the reason in `error`.
-  static std::unique_ptr<FileByteSource> Open(const std::string& path, std::string& error);
 
   std::uint64_t size() const override { return size_; }
 

@@ -71,7 +71,9 @@ void RemoveIgnoringCase(const std::string& path, ExactName exact) {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFileIgnoringCase(const std::string& path) {
-  return ReadRegularFile(ResolveIgnoringCase(path));
+  Result<std::vector<std::uint8_t>> bytes = ReadRegularFile(ResolveIgnoringCase(path));
+  if (!bytes) return std::nullopt;
+  return std::move(*bytes);
 }
 
 namespace {
@@ -163,12 +165,8 @@ Status ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uin
   return Noted(Replace(path, bytes, ExactName::kRemove));
 }
 
-bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {
-  const Status replaced = Noted(Replace(path, bytes, ExactName::kKeep));
-  if (replaced) return true;
-  if (error != nullptr) *error = replaced.error().Text();
-  errno = replaced.error().cause;
-  return false;
+Status ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  return Noted(Replace(path, bytes, ExactName::kKeep));
 }
 
 bool IsTemporaryName(const std::string& name) {

@@ -46,10 +46,8 @@ std::optional<std::vector<std::uint8_t>> ReadFileIgnoringCase(const std::string&
 Status ReplaceFileIgnoringCase(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // The same whole-or-nothing replacement for a folder the user keeps: names that differ only in
-// case are other files there and stay. Still in the shape its callers in src/catalog expect:
-// false with errno set, `error` (when given) the Failure's text.
-bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
-                 std::string* error = nullptr);
+// case are other files there and stay.
+Status ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // The first half of those replacements: writes `bytes` whole to a fresh temporary beside
 // `path` (taken from the folder open as `folder`, or AT_FDCWD) and gives its path, for the

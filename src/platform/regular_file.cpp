@@ -12,18 +12,28 @@
 
 namespace korvane {
 
-std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::string& path,
-                                                         std::size_t limit) {
+namespace {
+
+// "larger than 4 MiB": the limit in whole mebibytes when it is some, else in bytes.
+Failure LargerThan(const std::string& path, std::size_t limit) {
+  constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+  const std::string size = limit % kMebibyte == 0 ? std::to_string(limit / kMebibyte) + " MiB"
+                                                  : std::to_string(limit) + " bytes";
+  return FailureBecause({}, path, "larger than " + size);
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> ReadRegularFile(const std::string& path, std::size_t limit) {
   const UniqueFd fd = OpenForReading(path);
-  if (!fd) return std::nullopt;
+  if (!fd) return FailureFromErrno({}, path);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return std::nullopt;
+  if (::fstat(fd.get(), &st) != 0) return FailureFromErrno({}, path);
   if (!S_ISREG(st.st_mode)) {
-    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;  // callers may name the cause
-    return std::nullopt;
+    return FailureWithCause({}, path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
   }
   const auto size = static_cast<std::size_t>(st.st_size);
-  if (size > limit) return std::nullopt;
+  if (size > limit) return LargerThan(path, limit);
   // Read to the real end, whatever the size said: the file may change meanwhile. One byte past
   // the limit tells a file that grew beyond it.
   const std::size_t most = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
@@ -32,13 +42,13 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::string& path
   bytes.resize(std::min(size + 1, most));  // one more byte sees the end
   for (;;) {
     const ReadResult read = ReadUpTo(fd.get(), std::span(bytes).subspan(filled));
-    if (!read.ok) return std::nullopt;
+    if (!read.ok) return FailureFromErrno({}, path);
     filled += read.bytes;
     if (filled < bytes.size()) break;  // the end
-    if (bytes.size() >= most) return std::nullopt;
+    if (bytes.size() >= most) return LargerThan(path, limit);
     bytes.resize(std::min(bytes.size() * 2, most));
   }
-  if (filled > limit) return std::nullopt;
+  if (filled > limit) return LargerThan(path, limit);
   bytes.resize(filled);
   return bytes;
 }

@@ -308,10 +308,6 @@ TEST(WritePngTest, AFullDiskFailsQuietlyWithItsCauseAndLeavesNothing) {
   const std::vector<std::uint8_t> pixels = Noise(256, 256, 4, 255);
   InterruptWritesForTesting([](const std::string&) { return ENOSPC; });
   ::testing::internal::CaptureStderr();
-  std::string error;
-  const bool written =
-      WritePng(path, {pixels.data(), 256, 256, 1024, 4}, PictureKind::kDecodedScreenshot, &error);
-  const int error_number = errno;
   const Status status =
       WritePng(path, {pixels.data(), 256, 256, 1024, 4}, PictureKind::kDecodedScreenshot);
   InterruptWritesForTesting(nullptr);
@@ -319,9 +315,8 @@ TEST(WritePngTest, AFullDiskFailsQuietlyWithItsCauseAndLeavesNothing) {
   EXPECT_EQ(status.error().cause, ENOSPC);
   EXPECT_EQ(status.error().Text(), "cannot write " + path + ": " + std::strerror(ENOSPC));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  EXPECT_FALSE(written);
-  EXPECT_EQ(error_number, ENOSPC);
-  EXPECT_EQ(error, path + ": " + std::strerror(ENOSPC));
+  EXPECT_EQ(status.error().path + ": " + status.error().Reason(),
+            path + ": " + std::strerror(ENOSPC));
   EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "support/temp_folder.h"
 
 namespace korvane::collection {
@@ -60,6 +63,33 @@ TEST(ReadGameLayout, FallsBackToAFreshInstallsPaths) {
   EXPECT_EQ(layout.paths[5].folder, game.path() + "StaticMeshes/");
   EXPECT_EQ(layout.music_folder, game.path() + "Music/");
   EXPECT_EQ(layout.problems.size(), 1U);  // the ini without paths is named
+}
+
+// An ini that cannot be read is named with its reason, and the next one is tried.
+TEST(ReadGameLayout, NamesAnIniItCannotRead) {
+  const struct {
+    const char* what;
+    bool folder;
+    std::string reason;
+  } cases[] = {
+      {"a folder", true, std::strerror(EISDIR)},
+      {"a file over 4 MiB", false, "larger than 4 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempFolder game;
+    ASSERT_TRUE(game.IsValid());
+    if (c.folder) {
+      game.MakeFolder("System/UT2004.ini");
+    } else {
+      game.WriteFile("System/UT2004.ini", "[Core.System]\n" + std::string(4 << 20, ';'));
+    }
+    game.WriteFile("System/UT2003.ini", "[Core.System]\nPaths=../Maps/*.ut2\n");
+    const GameLayout layout = ReadGameLayout(game.path());
+    EXPECT_EQ(layout.ini, game.path() + "System/UT2003.ini");
+    EXPECT_EQ(layout.problems,
+              std::vector<std::string>{game.path() + "System/UT2004.ini: " + c.reason});
+  }
 }
 
 }  // namespace
