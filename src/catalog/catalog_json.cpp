@@ -11,6 +11,9 @@ namespace korvane::catalog {
 using package::PackageSummary;
 using package::SummaryScreenshot;
 
+namespace {
+
+// [{"name":...,"format":...,"width":...,"height":...},...]
 std::string SummaryScreenshotsJson(const PackageSummary& summary) {
   std::string screenshots = "[";
   for (const SummaryScreenshot& shot : summary.screenshots) {
@@ -22,16 +25,29 @@ std::string SummaryScreenshotsJson(const PackageSummary& summary) {
   return screenshots + "]";
 }
 
+}  // namespace
+
+SummaryJsonValues SummaryValuesOf(const PackageSummary& summary) {
+  return {std::to_string(summary.package_version),
+          std::to_string(summary.licensee_version),
+          JsonString(summary.title),
+          JsonString(summary.author),
+          JsonString(summary.description),
+          std::to_string(summary.players_min),
+          std::to_string(summary.players_max),
+          JsonString(summary.game_type),
+          JsonString(summary.music),
+          SummaryScreenshotsJson(summary)};
+}
+
 std::string SummaryJsonMembers(const PackageSummary& summary) {
-  return "\"package_version\":" + std::to_string(summary.package_version) +
-         ",\"licensee_version\":" + std::to_string(summary.licensee_version) +
-         ",\"title\":" + JsonString(summary.title) + ",\"author\":" + JsonString(summary.author) +
-         ",\"description\":" + JsonString(summary.description) +
-         ",\"players_min\":" + std::to_string(summary.players_min) +
-         ",\"players_max\":" + std::to_string(summary.players_max) +
-         ",\"game_type\":" + JsonString(summary.game_type) +
-         ",\"music\":" + JsonString(summary.music) +
-         ",\"screenshots\":" + SummaryScreenshotsJson(summary);
+  const SummaryJsonValues v = SummaryValuesOf(summary);
+  return "\"package_version\":" + v.package_version +
+         ",\"licensee_version\":" + v.licensee_version + ",\"title\":" + v.title +
+         ",\"author\":" + v.author + ",\"description\":" + v.description +
+         ",\"players_min\":" + v.players_min + ",\"players_max\":" + v.players_max +
+         ",\"game_type\":" + v.game_type + ",\"music\":" + v.music +
+         ",\"screenshots\":" + v.screenshots;
 }
 
 std::string JsonStringArray(const std::vector<std::string>& texts) {

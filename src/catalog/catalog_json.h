@@ -11,11 +11,16 @@
 
 namespace korvane::catalog {
 
+// The summary's values as JSON texts, each as `summary --json` and a catalogue entry write it.
+struct SummaryJsonValues {
+  std::string package_version, licensee_version, title, author, description, players_min,
+      players_max, game_type, music, screenshots;
+};
+SummaryJsonValues SummaryValuesOf(const package::PackageSummary& summary);
+
 // The members `summary --json` writes after "file", up to the screenshots (the errors are
 // the caller's, who may have more): "package_version":127,...,"screenshots":[...]
 std::string SummaryJsonMembers(const package::PackageSummary& summary);
-// Its "screenshots" value: [{"name":...,"format":...,"width":...,"height":...},...]
-std::string SummaryScreenshotsJson(const package::PackageSummary& summary);
 
 // ["a","b"] of UTF-8 texts.
 std::string JsonStringArray(const std::vector<std::string>& texts);
