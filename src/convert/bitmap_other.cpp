@@ -18,6 +18,10 @@ constexpr std::uint32_t kRle4 = 2;
 constexpr std::uint32_t kBitFields = 3;
 constexpr std::uint32_t kAlphaBitFields = 6;
 constexpr std::int64_t kLargestSide = 1 << 15;
+// Run-length rows may leave any part of the picture unreached, so their bytes do not bound its
+// size: a file of a hundred bytes could ask for gigabytes. 16 million pixels is far beyond any
+// picture drawn with a 4- or 8-bit palette.
+constexpr std::int64_t kLargestRunLengthPixels = std::int64_t{1} << 24;
 
 // A channel's mask: where it lies and how far it reaches, to scale its values to 0..255.
 struct Channel {
@@ -85,6 +89,7 @@ std::optional<Layout> ReadLayout(std::span<const std::uint8_t> file) {
   layout.width = static_cast<int>(width);
   layout.height = static_cast<int>(height);
   const bool rle = layout.compression == kRle8 || layout.compression == kRle4;
+  if (rle && width * height > kLargestRunLengthPixels) return std::nullopt;
   if ((rle && (layout.top_down || layout.bits != (layout.compression == kRle8 ? 8 : 4))) ||
       (!rle && layout.compression != kUncompressed && layout.compression != kBitFields &&
        layout.compression != kAlphaBitFields)) {
