@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/ascii_case.h"
 #include "platform/unique_fd.h"
@@ -41,27 +42,29 @@ bool ReportsEveryChange(const std::string& folder) {
   }
 }
 
+// A watch costs the process that made it about 10 ms when it ends, while the kernel tears the
+// watch down; reading a name afresh costs about 0.2 µs. So a folder is watched only once reading
+// it afresh has cost about as much: a short run over a small folder never pays for a watch.
+std::size_t names_read_before_watching = 50'000;
+
 bool SameFolder(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Gives the number of names read.
 template <typename Each>
-void ForEachName(const std::string& folder, Each each) {
+std::size_t ForEachName(const std::string& folder, Each each) {
   const UniqueDir dir = OpenFolder(folder);
-  if (!dir) return;
-  while (const dirent* entry = ::readdir(dir.get())) each(entry->d_name);
+  if (!dir) return 0;
+  std::size_t count = 0;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    each(entry->d_name);
+    ++count;
+  }
+  return count;
 }
 
 using Keep = std::function<bool(const std::string&)>;
-
-std::vector<std::string> ReadWhere(const std::string& folder, const Keep& keep) {
-  std::vector<std::string> names;
-  ForEachName(folder, [&](const char* found) {
-    std::string name = found;
-    if (keep(name)) names.push_back(std::move(name));
-  });
-  return names;
-}
 
 // The names of one watched folder, keyed by their upper-case form.
 class WatchedFolder {
@@ -75,6 +78,21 @@ class WatchedFolder {
     const auto [first, last] = names_.equal_range(AsciiUpperCopy(name));
     for (auto it = first; it != last; ++it) found.push_back(it->second);
     return found;
+  }
+
+  // Reads the folder afresh, counting what that costs towards watching it.
+  std::vector<std::string> ReadWhere(const std::string& folder, const Keep& keep) {
+    std::vector<std::string> names;
+    const std::size_t read = ForEachName(folder, [&](const char* found) {
+      std::string name = found;
+      if (keep(name)) names.push_back(std::move(name));
+    });
+    std::lock_guard lock(mutex_);
+    if (names_read_.size() >= kFoldersCounted && !names_read_.contains(folder)) {
+      names_read_.clear();
+    }
+    names_read_[folder] += read;
+    return names;
   }
 
   std::optional<std::vector<std::string>> StartingWith(const std::string& folder,
@@ -95,9 +113,13 @@ class WatchedFolder {
   bool UpToDate(const std::string& folder) {
     struct stat now {};
     if (::stat(folder.c_str(), &now) != 0) return Forget();
-    if (watch_ >= 0 && folder == folder_ && SameFolder(now, folder_stat_)) {
-      if (ApplyEvents()) return true;
+    if (watch_ >= 0 && folder == folder_) {
+      if (SameFolder(now, folder_stat_) && ApplyEvents()) return true;
+      Forget();
     }
+    const auto read = names_read_.find(folder);
+    const std::size_t names_read = read == names_read_.end() ? 0 : read->second;
+    if (names_read < names_read_before_watching) return false;
     return Rebuild(folder, now);
   }
 
@@ -171,6 +193,9 @@ class WatchedFolder {
   int watch_ = -1;
   std::string folder_;
   struct stat folder_stat_ {};
+  // How many names reading each folder afresh has cost so far, for a few folders.
+  static constexpr std::size_t kFoldersCounted = 64;
+  std::map<std::string, std::size_t> names_read_;
   // Sorted, so the names with a given beginning lie together.
   std::multimap<std::string, std::string> names_;
 };
@@ -184,16 +209,20 @@ WatchedFolder& Watched() {
 
 std::vector<std::string> FolderNamesMatching(const std::string& folder, const std::string& name) {
   if (auto names = Watched().Matching(folder, name)) return std::move(*names);
-  return ReadWhere(folder,
+  return Watched().ReadWhere(folder,
                    [&](const std::string& found) { return AsciiEqualIgnoringCase(found, name); });
 }
 
 std::vector<std::string> FolderNamesStartingWith(const std::string& folder,
                                                  const std::string& prefix, const Keep& keep) {
   if (auto names = Watched().StartingWith(folder, prefix, keep)) return std::move(*names);
-  return ReadWhere(folder, [&](const std::string& found) {
+  return Watched().ReadWhere(folder, [&](const std::string& found) {
     return StartsWithIgnoringCase(found, prefix) && keep(found);
   });
+}
+
+std::size_t SetNamesReadBeforeWatching(std::size_t names) {
+  return std::exchange(names_read_before_watching, names);
 }
 
 }  // namespace korvane

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "platform/case_insensitive_files.h"
 #include "support/folder_fixture.h"
@@ -13,11 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+enum class Policy { kWatchedAtOnce, kReadAfreshAtFirst };
+
 // The names kept in memory must follow changes made by other hands: here through a second
-// path to the same folder, so that only the kernel's reports can tell the index.
-class FolderNameIndexTest : public testing::FolderTest {
+// path to the same folder, so that only the kernel's reports can tell the index. A folder read
+// afresh must give the same answers.
+class FolderNameIndexTest : public testing::FolderTest,
+                            public ::testing::WithParamInterface<Policy> {
  protected:
   void SetUp() override {
+    if (GetParam() == Policy::kWatchedAtOnce) default_ = SetNamesReadBeforeWatching(0);
     FolderTest::SetUp();
     fs::create_directory(folder_ + "a");
     fs::create_directory(folder_ + "b");
@@ -26,13 +32,25 @@ class FolderNameIndexTest : public testing::FolderTest {
     other_hand_ = folder_ + "link/";
   }
 
+  void TearDown() override {
+    if (default_) SetNamesReadBeforeWatching(*default_);
+  }
+
   std::string cache_;
   std::string other_hand_;
+  std::optional<std::size_t> default_;
 };
 
-TEST_F(FolderNameIndexTest, SeesFilesAddedAndRemovedBehindItsBack) {
+INSTANTIATE_TEST_SUITE_P(Policies, FolderNameIndexTest,
+                         ::testing::Values(Policy::kWatchedAtOnce, Policy::kReadAfreshAtFirst),
+                         [](const auto& info) {
+                           return info.param == Policy::kWatchedAtOnce ? "WatchedAtOnce"
+                                                                       : "ReadAfreshAtFirst";
+                         });
+
+TEST_P(FolderNameIndexTest, SeesFilesAddedAndRemovedBehindItsBack) {
   ASSERT_TRUE(ReplaceFileIgnoringCase(cache_ + "X.dds", std::vector<std::uint8_t>{1}));
-  EXPECT_EQ(ResolveIgnoringCase(cache_ + "y.dds"), cache_ + "y.dds");  // the names are kept now
+  EXPECT_EQ(ResolveIgnoringCase(cache_ + "y.dds"), cache_ + "y.dds");  // kept now, if watched
 
   testing::WriteBytes(other_hand_ + "Y.DDS", {2});
   EXPECT_EQ(ResolveIgnoringCase(cache_ + "y.dds"), cache_ + "Y.DDS");
@@ -60,7 +78,7 @@ TEST_F(FolderNameIndexTest, SeesFilesAddedAndRemovedBehindItsBack) {
             2u);
 }
 
-TEST_F(FolderNameIndexTest, FollowsTheFolderWhenItsPathLeadsElsewhere) {
+TEST_P(FolderNameIndexTest, FollowsTheFolderWhenItsPathLeadsElsewhere) {
   ASSERT_TRUE(ReplaceFileIgnoringCase(other_hand_ + "B_0.dds", std::vector<std::uint8_t>{1}));
   EXPECT_TRUE(FileExistsIgnoringCase(other_hand_ + "b_0.DDS"));
 
@@ -77,7 +95,7 @@ TEST_F(FolderNameIndexTest, FollowsTheFolderWhenItsPathLeadsElsewhere) {
   EXPECT_EQ(ResolveIgnoringCase(other_hand_ + "b_0.dds"), other_hand_ + "B_0.Dds");
 }
 
-TEST_F(FolderNameIndexTest, AnswersForSeveralFoldersInTurn) {
+TEST_P(FolderNameIndexTest, AnswersForSeveralFoldersInTurn) {
   testing::WriteBytes(folder_ + "a/M.inf", {1});
   testing::WriteBytes(folder_ + "b/m.INF", {2});
   for (int round = 0; round < 3; ++round) {
@@ -86,6 +104,22 @@ TEST_F(FolderNameIndexTest, AnswersForSeveralFoldersInTurn) {
     EXPECT_EQ(FolderNamesMatching(folder_ + "b/", "m.inf"), std::vector<std::string>{"m.INF"});
   }
   EXPECT_TRUE(FolderNamesMatching(folder_ + "none/", "m.inf").empty());
+}
+
+// A watch makes the process's end wait about 10 ms for the kernel, so a short run over a small
+// folder must not make one.
+TEST(FolderNameIndex, AShortRunOverASmallFolderWatchesNothing) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString() + "/";
+  for (int write = 0; write < 20; ++write) {
+    ASSERT_TRUE(ReplaceFileIgnoringCase(folder + "M_" + std::to_string(write) + ".dds",
+                                        std::vector<std::uint8_t>{1}));
+    EXPECT_TRUE(FileExistsIgnoringCase(folder + "m_" + std::to_string(write) + ".DDS"));
+  }
+  for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    EXPECT_NE(fs::read_symlink(fd.path(), error).string(), "anon_inode:inotify");
+  }
 }
 
 }  // namespace
