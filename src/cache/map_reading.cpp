@@ -34,7 +34,7 @@ MapReading ReadBegun(PackageBuffer buffer, const std::string& map_file_name,
   package::PackageSummary summary;
   if (reader == MapReader::kTablesFirst) {
     package::MemoryByteSource source(bytes);
-    summary = package::ReadPackageSummary(source);
+    summary = package::ReadPackageSummary(source, CacheNeedsPicture);
   }
   MapReading reading;
   if (!summary.tables_read || !summary.level_found) {

@@ -32,7 +32,16 @@ ScreenshotKind KindOf(const package::SummaryScreenshot& shot) {
   }
 }
 
+bool DecodedWhole(const package::SummaryScreenshot& shot) {
+  return shot.picture && shot.picture->width >= 1 && shot.picture->height >= 1 &&
+         shot.picture->rgba.size() == std::size_t(shot.picture->width) * shot.picture->height * 4;
+}
+
 }  // namespace
+
+bool CacheNeedsPicture(const package::SummaryScreenshot& shot) {
+  return KindOf(shot) == ScreenshotKind::kNone;
+}
 
 std::vector<std::uint8_t> RawWidePixels(const package::Picture& picture) {
   std::vector<std::uint8_t> raw(static_cast<std::size_t>(kWide) * kHigh * 4);
@@ -66,18 +75,17 @@ std::vector<MapScreenshot> CacheScreenshots(const std::vector<package::SummarySc
                                             std::size_t package_size) {
   std::vector<MapScreenshot> found;
   for (const package::SummaryScreenshot& shot : shots) {
+    const ScreenshotKind kind = KindOf(shot);
+    const bool where_it_lies = kind != ScreenshotKind::kNone && shot.level_whole &&
+                               shot.data_offset < package_size &&
+                               shot.data_offset < kMaxPackageBytes;
     // In another package, or damaged: nothing to show.
-    if (!shot.picture || shot.picture->width < 1 || shot.picture->height < 1 ||
-        shot.picture->rgba.size() != std::size_t(shot.picture->width) * shot.picture->height * 4) {
-      continue;
-    }
+    if (!where_it_lies && !DecodedWhole(shot)) continue;
     MapScreenshot screenshot;
     screenshot.format =
         shot.format + " " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
     screenshot.position = static_cast<std::int64_t>(shot.data_offset) + 1;
-    const ScreenshotKind kind = KindOf(shot);
-    if (kind != ScreenshotKind::kNone && shot.data_offset < package_size &&
-        shot.data_offset < kMaxPackageBytes) {
+    if (where_it_lies) {
       screenshot.kind = kind;
       screenshot.start = static_cast<std::int32_t>(shot.data_offset + 1);
     } else {

@@ -7,7 +7,7 @@
 
 namespace korvane::package {
 
-PackageSummary ReadPackageSummary(ByteSource& source) {
+PackageSummary ReadPackageSummary(ByteSource& source, const WantsPicture& wants) {
   PackageSummary summary;
   PackageTables tables;
   try {
@@ -44,7 +44,7 @@ PackageSummary ReadPackageSummary(ByteSource& source) {
   summary.players_max = fields.players_max;
   summary.game_type = std::move(fields.game_type);
   summary.music = std::move(fields.music);
-  summary.screenshots = ResolveScreenshots(source, tables, fields.screenshot, summary.errors);
+  summary.screenshots = ResolveScreenshots(source, tables, fields.screenshot, wants, summary.errors);
   return summary;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ struct SummaryScreenshot {
   std::string format;  // "DXT1", "P8", "format 4"; empty for a texture in another package
   int width = 0;
   int height = 0;
-  std::optional<Picture> picture;  // the first mip, when it could be decoded
+  std::optional<Picture> picture;  // the first mip, when it could be decoded and was wanted
+  bool level_whole = false;        // the first mip's bytes are all there, in a decodable format
   std::uint8_t format_code = 0;    // the Format property as stored
   std::uint64_t data_offset = 0;   // where the first mip's bytes begin in the file; 0: unknown
 };
@@ -37,9 +39,15 @@ struct PackageSummary {
   std::vector<std::string> errors;  // one text per damaged table, object or field
 };
 
-// Reads the header and tables, the level summary (or the level info) and the screenshots.
-// Never throws for what the package holds; damage ends up in `errors`.
-PackageSummary ReadPackageSummary(ByteSource& source);
+// Whether a screenshot's first mip is to be decoded into its picture, asked once its format,
+// size and place are known. Decoding is most of a summary's cost, and some callers need only
+// where the bytes lie.
+using WantsPicture = std::function<bool(const SummaryScreenshot&)>;
+
+// Reads the header and tables, the level summary (or the level info) and the screenshots,
+// decoding every picture or those `wants` asks for. Never throws for what the package holds;
+// damage ends up in `errors`.
+PackageSummary ReadPackageSummary(ByteSource& source, const WantsPicture& wants = {});
 // The same for a file, read range by range.
 PackageSummary ReadPackageSummary(const std::string& path);
 

@@ -12,8 +12,9 @@ namespace {
 
 class Resolver {
  public:
-  Resolver(ByteSource& source, const PackageTables& tables, std::vector<std::string>& errors)
-      : source_(source), tables_(tables), errors_(errors) {}
+  Resolver(ByteSource& source, const PackageTables& tables, const WantsPicture& wants,
+           std::vector<std::string>& errors)
+      : source_(source), tables_(tables), wants_(wants), errors_(errors) {}
 
   void Visit(std::int32_t reference, int depth) {
     if (reference == 0 || !visited_.insert(reference).second) return;
@@ -36,7 +37,7 @@ class Resolver {
       shots_.emplace_back().name = path;
       if (item == nullptr) return;  // in another package: the path is all there is
       try {
-        ReadTexture(source_, tables_, reference, shots_.back(), errors_);
+        ReadTexture(source_, tables_, reference, wants_, shots_.back(), errors_);
       } catch (const PackageError& error) {
         errors_.push_back("Screenshot " + path + ": " + error.what());
       }
@@ -95,6 +96,7 @@ class Resolver {
 
   ByteSource& source_;
   const PackageTables& tables_;
+  const WantsPicture& wants_;
   std::vector<std::string>& errors_;
   std::set<std::int32_t> visited_;
   std::vector<SummaryScreenshot> shots_;
@@ -103,9 +105,9 @@ class Resolver {
 }  // namespace
 
 std::vector<SummaryScreenshot> ResolveScreenshots(ByteSource& source, const PackageTables& tables,
-                                                  std::int32_t screenshot,
+                                                  std::int32_t screenshot, const WantsPicture& wants,
                                                   std::vector<std::string>& errors) {
-  Resolver resolver(source, tables, errors);
+  Resolver resolver(source, tables, wants, errors);
   resolver.Visit(screenshot, 0);
   return resolver.Take();
 }

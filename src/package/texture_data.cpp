@@ -25,7 +25,8 @@ Palette ReadPalette(ByteSource& source, const PackageTables& tables, std::int32_
 }
 
 void ReadTexture(ByteSource& source, const PackageTables& tables, std::int32_t reference,
-                 SummaryScreenshot& shot, std::vector<std::string>& errors) {
+                 const WantsPicture& wants, SummaryScreenshot& shot,
+                 std::vector<std::string>& errors) {
   std::uint8_t format = kFormatP8;
   std::int32_t palette = 0;
   const auto visit = [&](const PropertyTag& tag, ByteCursor& value) {
@@ -80,6 +81,8 @@ void ReadTexture(ByteSource& source, const PackageTables& tables, std::int32_t r
                        " " + std::to_string(width) + " x " + std::to_string(height) + " needs " +
                        std::to_string(*needed));
   }
+  shot.level_whole = true;
+  if (wants && !wants(shot)) return;
   Palette colours{};
   if (format == kFormatP8) colours = ReadPalette(source, tables, palette);
   std::vector<std::uint8_t> data(static_cast<std::size_t>(*needed));

@@ -15,10 +15,12 @@ inline constexpr int kMaxTextureSide = 4096;
 inline constexpr int kMaxMips = 16;
 
 // Reads texture export `reference` into `shot`: its format, the size of its first mip and,
-// for a format this reader decodes, that mip as a picture. Damage throws PackageError and
-// `shot` keeps what was known by then; damaged property values go to `errors`.
+// for a format this reader decodes, whether that mip is whole and, if `wants` it (or is
+// empty), the mip as a picture. Damage throws PackageError and `shot` keeps what was known by
+// then; damaged property values go to `errors`.
 void ReadTexture(ByteSource& source, const PackageTables& tables, std::int32_t reference,
-                 SummaryScreenshot& shot, std::vector<std::string>& errors);
+                 const WantsPicture& wants, SummaryScreenshot& shot,
+                 std::vector<std::string>& errors);
 
 // The colours of a Palette export, padded to 256 entries with opaque black.
 Palette ReadPalette(ByteSource& source, const PackageTables& tables, std::int32_t reference);

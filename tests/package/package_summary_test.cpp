@@ -48,6 +48,33 @@ TEST(PackageSummaryTest, ReadsTheLevelAndTheDistinctTexturesOfItsSequence) {
   }
 }
 
+// A picture not wanted is not decoded, but its bytes are still checked: a short one is not whole.
+TEST(PackageSummaryTest, OnlyWantedPicturesAreDecoded) {
+  TablePackageBuilder package(128, 29);
+  TextureLayout short_mip = SmallRgba8();
+  short_mip.mips = {MipLevel{4, 4, {1, 2, 3}}};
+  const std::int32_t kept = package.Texture("Kept", 0, SmallRgba8());
+  const std::int32_t decoded = package.Texture("Decoded", 0, SmallRgba8());
+  const std::int32_t cut = package.Texture("Cut", 0, short_mip);
+  const std::int32_t sequence = package.MaterialSequence("Shots", 0, {kept, decoded, cut});
+  const std::vector<std::uint8_t> bytes = LevelPackage(package, sequence);
+  MemoryByteSource source(bytes);
+  const PackageSummary summary = ReadPackageSummary(
+      source, [](const SummaryScreenshot& shot) { return shot.name == "Decoded"; });
+
+  ASSERT_EQ(Names(summary), (std::vector<std::string>{"Kept", "Decoded", "Cut"}));
+  const struct {
+    bool whole;
+    bool picture;
+  } expected[] = {{true, false}, {true, true}, {false, false}};
+  for (std::size_t i = 0; i < summary.screenshots.size(); ++i) {
+    SCOPED_TRACE(summary.screenshots[i].name);
+    EXPECT_EQ(summary.screenshots[i].level_whole, expected[i].whole);
+    EXPECT_EQ(summary.screenshots[i].picture.has_value(), expected[i].picture);
+    EXPECT_EQ(summary.screenshots[i].format, "RGBA8");
+  }
+}
+
 TEST(PackageSummaryTest, LevelFieldsFollowTheObjectsThatHoldThem) {
   struct Case {
     const char* what;
