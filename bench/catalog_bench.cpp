@@ -14,12 +14,14 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "catalog/catalog_build.h"
+#include "catalog/content_hash.h"
 #include "catalog/png_file.h"
 #include "package/package_summary.h"
 
@@ -124,6 +126,26 @@ void BM_PartReadBytes(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PartReadBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The content hash over one package's bytes in memory, beside memchr's pass over them.
+void BM_PartHash(benchmark::State& state) {
+  const Collection& collection = TheCollection();
+  std::vector<std::uint8_t> bytes(fs::file_size(collection.packages.front()));
+  const int fd = ::open(collection.packages.front().c_str(), O_RDONLY | O_CLOEXEC);
+  const bool read_whole = ::read(fd, bytes.data(), bytes.size()) == std::ssize(bytes);
+  ::close(fd);
+  if (!read_whole) state.SkipWithError("cannot read the package");
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      benchmark::DoNotOptimize(std::memchr(bytes.data(), 0xFB, bytes.size()));
+    } else {
+      benchmark::DoNotOptimize(korvane::catalog::ContentHash(bytes));
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.SetLabel(state.range(0) == 0 ? "memchr" : "content hash");
+}
+BENCHMARK(BM_PartHash)->Arg(0)->Arg(1);
 
 // Part two: every PNG the first run writes, the thumbnails' scaling included, each a new
 // file in a fresh folder as in a first run (writing one name over and over costs more: the

@@ -43,6 +43,14 @@ void Halve(const package::Picture& picture, package::Picture& half) {
     for (int x = 0; x < half.width; ++x, top += 8, bottom += 8, out += 4) {
       const std::uint32_t a0 = top[3], a1 = top[7], a2 = bottom[3], a3 = bottom[7];
       const std::uint32_t alpha = a0 + a1 + a2 + a3;
+      if (alpha == 4 * 255) {
+        // Opaque, as screenshots are: (2 * 255 * s + 1020) / 2040 is (s + 2) / 4, no division.
+        for (int c = 0; c < 3; ++c) {
+          out[c] = static_cast<std::uint8_t>((top[c] + top[4 + c] + bottom[c] + bottom[4 + c] + 2) >> 2);
+        }
+        out[3] = 255;
+        continue;
+      }
       for (int c = 0; c < 3; ++c) {
         const std::uint32_t sum =
             a0 * top[c] + a1 * top[4 + c] + a2 * bottom[c] + a3 * bottom[4 + c];

@@ -1,59 +1,78 @@
 #include "package/texture_decode.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace korvane::package {
 
 namespace {
 
-using Colour = std::array<std::uint8_t, 4>;
+// A pixel as one word whose bytes lie R, G, B, A in memory, so a block is written a row at a
+// time.
+using Texel = std::uint32_t;
+static_assert(std::endian::native == std::endian::little);
 
-Colour Rgb565(std::uint16_t value) {
+constexpr Texel kAlphaBits = 0xFF000000;
+
+Texel Pack(int r, int g, int b, int a) {
+  return static_cast<Texel>(r) | static_cast<Texel>(g) << 8 | static_cast<Texel>(b) << 16 |
+         static_cast<Texel>(a) << 24;
+}
+
+Texel WithAlpha(Texel texel, int alpha) {
+  return (texel & ~kAlphaBits) | static_cast<Texel>(alpha) << 24;
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb Rgb565(std::uint16_t value) {
   const int r = (value >> 11) & 0x1F;
   const int g = (value >> 5) & 0x3F;
   const int b = value & 0x1F;
-  return {static_cast<std::uint8_t>((r << 3) | (r >> 2)),
-          static_cast<std::uint8_t>((g << 2) | (g >> 4)),
-          static_cast<std::uint8_t>((b << 3) | (b >> 2)), 255};
+  return {(r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2)};
 }
 
-std::uint8_t Mix(int a, int b, int weight_a, int weight_b) {
-  return static_cast<std::uint8_t>((a * weight_a + b * weight_b) / (weight_a + weight_b));
+int Mix(int a, int b, int weight_a, int weight_b) {
+  return (a * weight_a + b * weight_b) / (weight_a + weight_b);
+}
+
+Texel MixTexel(const Rgb& a, const Rgb& b, int weight_a, int weight_b) {
+  return Pack(Mix(a.r, b.r, weight_a, weight_b), Mix(a.g, b.g, weight_a, weight_b),
+              Mix(a.b, b.b, weight_a, weight_b), 255);
 }
 
 // The colour half of a block: two 5:6:5 end points and 2-bit codes. With `three_colour`
 // (DXT1 when the first end point is not above the second) code 2 is the midpoint and 3 is
 // transparent black.
-void ColourBlock(const std::uint8_t* block, bool allow_three_colour, Colour (&out)[16]) {
+void ColourBlock(const std::uint8_t* block, bool allow_three_colour, Texel (&out)[16]) {
   const auto c0 = static_cast<std::uint16_t>(block[0] | (block[1] << 8));
   const auto c1 = static_cast<std::uint16_t>(block[2] | (block[3] << 8));
-  Colour palette[4] = {Rgb565(c0), Rgb565(c1), {}, {}};
-  const bool three_colour = allow_three_colour && c0 <= c1;
-  for (int k = 0; k < 3; ++k) {
-    if (three_colour) {
-      palette[2][k] = Mix(palette[0][k], palette[1][k], 1, 1);
-      palette[3][k] = 0;
-    } else {
-      palette[2][k] = Mix(palette[0][k], palette[1][k], 2, 1);
-      palette[3][k] = Mix(palette[0][k], palette[1][k], 1, 2);
-    }
+  const Rgb first = Rgb565(c0);
+  const Rgb second = Rgb565(c1);
+  Texel palette[4] = {Pack(first.r, first.g, first.b, 255), Pack(second.r, second.g, second.b, 255),
+                      0, 0};
+  if (allow_three_colour && c0 <= c1) {
+    palette[2] = MixTexel(first, second, 1, 1);
+  } else {
+    palette[2] = MixTexel(first, second, 2, 1);
+    palette[3] = MixTexel(first, second, 1, 2);
   }
-  palette[2][3] = 255;
-  palette[3][3] = three_colour ? 0 : 255;
   const std::uint32_t codes =
       block[4] | (block[5] << 8) | (block[6] << 16) | (static_cast<std::uint32_t>(block[7]) << 24);
   for (int i = 0; i < 16; ++i) out[i] = palette[(codes >> (2 * i)) & 3];
 }
 
-void ExplicitAlpha(const std::uint8_t* block, Colour (&out)[16]) {
+void ExplicitAlpha(const std::uint8_t* block, Texel (&out)[16]) {
   for (int i = 0; i < 16; ++i) {
     const int nibble = (block[i / 2] >> (4 * (i % 2))) & 0xF;
-    out[i][3] = static_cast<std::uint8_t>(nibble * 17);
+    out[i] = WithAlpha(out[i], nibble * 17);
   }
 }
 
-void InterpolatedAlpha(const std::uint8_t* block, Colour (&out)[16]) {
+void InterpolatedAlpha(const std::uint8_t* block, Texel (&out)[16]) {
   const int a0 = block[0];
   const int a1 = block[1];
   int values[8] = {a0, a1};
@@ -66,7 +85,7 @@ void InterpolatedAlpha(const std::uint8_t* block, Colour (&out)[16]) {
   }
   std::uint64_t bits = 0;
   for (int k = 0; k < 6; ++k) bits |= static_cast<std::uint64_t>(block[2 + k]) << (8 * k);
-  for (int i = 0; i < 16; ++i) out[i][3] = static_cast<std::uint8_t>(values[(bits >> (3 * i)) & 7]);
+  for (int i = 0; i < 16; ++i) out[i] = WithAlpha(out[i], values[(bits >> (3 * i)) & 7]);
 }
 
 Picture DecodeBlocks(std::uint8_t format, int width, int height, std::span<const std::uint8_t> data,
@@ -77,7 +96,7 @@ Picture DecodeBlocks(std::uint8_t format, int width, int height, std::span<const
     for (int bx = 0; bx < blocks_wide; ++bx) {
       const std::uint8_t* block =
           data.data() + (static_cast<std::size_t>(by) * blocks_wide + bx) * block_bytes;
-      Colour texels[16];
+      Texel texels[16];
       if (format == kFormatDxt1) {
         ColourBlock(block, true, texels);
       } else {
@@ -94,8 +113,11 @@ Picture DecodeBlocks(std::uint8_t format, int width, int height, std::span<const
       for (int row = 0; row < rows; ++row) {
         std::uint8_t* pixel =
             picture.rgba.data() + (static_cast<std::size_t>(by * 4 + row) * width + bx * 4) * 4;
-        std::memcpy(pixel, reinterpret_cast<const std::uint8_t*>(texels) + row * 16,
-                    static_cast<std::size_t>(columns) * 4);
+        if (columns == 4) {
+          std::memcpy(pixel, texels + row * 4, sizeof(Texel) * 4);
+        } else {
+          std::memcpy(pixel, texels + row * 4, sizeof(Texel) * static_cast<std::size_t>(columns));
+        }
       }
     }
   }
