@@ -127,7 +127,7 @@ void BM_PartReadBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_PartReadBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The content hash over one package's bytes in memory, beside memchr's pass over them.
+// The content hash over one package's bytes in memory, beside memchr's pass over as many.
 void BM_PartHash(benchmark::State& state) {
   const Collection& collection = TheCollection();
   std::vector<std::uint8_t> bytes(fs::file_size(collection.packages.front()));
@@ -135,9 +135,11 @@ void BM_PartHash(benchmark::State& state) {
   const bool read_whole = ::read(fd, bytes.data(), bytes.size()) == std::ssize(bytes);
   ::close(fd);
   if (!read_whole) state.SkipWithError("cannot read the package");
+  // memchr must pass over every byte: it looks for one that is not there.
+  const std::vector<std::uint8_t> zeros(bytes.size());
   for (auto _ : state) {
     if (state.range(0) == 0) {
-      benchmark::DoNotOptimize(std::memchr(bytes.data(), 0xFB, bytes.size()));
+      benchmark::DoNotOptimize(std::memchr(zeros.data(), 1, zeros.size()));
     } else {
       benchmark::DoNotOptimize(korvane::catalog::ContentHash(bytes));
     }
