@@ -3,6 +3,7 @@
 #include <squish.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "convert/stb_dxt_block.h"
@@ -15,6 +16,8 @@ namespace {
 // Below this many blocks per thread, starting a thread costs more than it saves.
 constexpr std::size_t kBlocksWorthAThread = 128;
 constexpr std::size_t kBlockBytes = 8;
+// The alpha byte of a pixel word whose bytes lie R, G, B, A.
+constexpr std::uint32_t kOpaque = std::endian::native == std::endian::little ? 0xFF000000u : 0xFFu;
 
 int SquishFlags(Dxt1Fit fit) {
   switch (fit) {
@@ -31,9 +34,19 @@ int SquishFlags(Dxt1Fit fit) {
 // whole-image call does); stb_dxt has no such mask, so they repeat the last pixel of their
 // row or column, which changes the fit least.
 void EncodeBlock(const RgbaPixels& picture, int x, int y, Dxt1Fit fit, std::uint8_t* out) {
-  std::uint8_t rgba[16 * 4] = {};
   const int columns = std::min(4, picture.width - x);
   const int rows = std::min(4, picture.height - y);
+  if (fit == Dxt1Fit::kStbHighQuality && columns == 4 && rows == 4) {
+    // A whole block, the usual case: its rows as they lie, made opaque a word at a time.
+    std::uint32_t pixels[16];
+    for (int row = 0; row < 4; ++row) {
+      std::memcpy(pixels + 4 * row, picture.data + (y + row) * picture.stride + 4 * x, 16);
+    }
+    for (std::uint32_t& pixel : pixels) pixel |= kOpaque;
+    StbDxt1Block(reinterpret_cast<const std::uint8_t*>(pixels), out);
+    return;
+  }
+  std::uint8_t rgba[16 * 4] = {};
   for (int row = 0; row < rows; ++row) {
     std::memcpy(rgba + 16 * row, picture.data + (y + row) * picture.stride + 4 * x, 4 * columns);
   }

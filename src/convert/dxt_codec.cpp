@@ -36,10 +36,11 @@ RgbxLevel RgbxOf(const Image& picture) {
   std::uint8_t* out = level.bytes.data();
   for (int y = 0; y < level.height; ++y) {
     for (const Rgb pixel : picture.Row(y)) {
-      *out++ = static_cast<std::uint8_t>(RedOf(pixel));
-      *out++ = static_cast<std::uint8_t>(GreenOf(pixel));
-      *out++ = static_cast<std::uint8_t>(BlueOf(pixel));
-      *out++ = 255;
+      // Bytes red, green, blue, 255 in memory: a word with red and blue swapped.
+      const std::uint32_t rgbx = 0xFF000000u | (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) |
+                                 ((pixel & 0xFFu) << 16);
+      std::memcpy(out, &rgbx, 4);
+      out += 4;
     }
   }
   return level;
@@ -49,19 +50,18 @@ RgbxLevel HalveBox(const RgbxLevel& source) {
   const int width = std::max(1, source.width / 2);
   const int height = std::max(1, source.height / 2);
   RgbxLevel half{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+  // Only a source one pixel wide has no second column: it is its own neighbour.
+  const int second_column = source.width > 1 ? 4 : 0;
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* rows[2] = {source.Row(std::min(2 * y, source.height - 1)),
-                                   source.Row(std::min(2 * y + 1, source.height - 1))};
+    const std::uint8_t* top = source.Row(std::min(2 * y, source.height - 1));
+    const std::uint8_t* bottom = source.Row(std::min(2 * y + 1, source.height - 1));
     std::uint8_t* out = half.bytes.data() + std::size_t(y) * width * 4;
-    for (int x = 0; x < width; ++x) {
-      const int columns[2] = {std::min(2 * x, source.width - 1),
-                              std::min(2 * x + 1, source.width - 1)};
+    for (int x = 0; x < width; ++x, top += 8, bottom += 8, out += 4) {
       for (int channel = 0; channel < 4; ++channel) {
-        int sum = 2;  // rounds the mean to the nearest value
-        for (const std::uint8_t* row : rows) {
-          for (int column : columns) sum += row[4 * column + channel];
-        }
-        out[4 * x + channel] = static_cast<std::uint8_t>(sum / 4);
+        // Adding 2 rounds the mean to the nearest value.
+        const int sum = 2 + top[channel] + top[second_column + channel] + bottom[channel] +
+                        bottom[second_column + channel];
+        out[channel] = static_cast<std::uint8_t>(sum / 4);
       }
     }
   }
