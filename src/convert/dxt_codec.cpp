@@ -1,30 +1,23 @@
 #include "convert/dxt_codec.h"
 
-#include <squish.h>
-
 #include <algorithm>
 #include <cstring>
+
+#include "package/texture_decode.h"
 
 namespace korvane {
 
 Image DecodeDxt(const DdsImage& image) {
-  const int flags = image.format == DxtFormat::kDxt1 ? squish::kDxt1 : squish::kDxt3;
-  const int block_bytes = DxtBlockBytes(image.format);
+  const std::uint8_t format =
+      image.format == DxtFormat::kDxt1 ? package::kFormatDxt1 : package::kFormatDxt3;
+  const package::Picture decoded =
+      package::DecodeLevel(format, image.width, image.height, image.top_level, nullptr);
   Image picture(image.width, image.height);
-  // Block by block: the whole-image call of libsquish hands a picture this small to a thread
-  // team whose start and spinning cost more than the decoding itself.
-  const std::uint8_t* block = image.top_level.data();
-  std::uint8_t rgba[16 * 4];
-  for (int y = 0; y < image.height; y += 4) {
-    for (int x = 0; x < image.width; x += 4, block += block_bytes) {
-      squish::Decompress(rgba, block, flags);
-      for (int row = 0; row < 4 && y + row < image.height; ++row) {
-        const std::span<Rgb> line = picture.Row(y + row);
-        for (int column = 0; column < 4 && x + column < image.width; ++column) {
-          const std::uint8_t* p = rgba + 4 * (4 * row + column);
-          line[x + column] = OpaqueRgb(p[0], p[1], p[2]);
-        }
-      }
+  const std::uint8_t* rgba = decoded.rgba.data();
+  for (int y = 0; y < image.height; ++y) {
+    for (Rgb& pixel : picture.Row(y)) {
+      pixel = OpaqueRgb(rgba[0], rgba[1], rgba[2]);
+      rgba += 4;
     }
   }
   return picture;
