@@ -55,21 +55,33 @@ std::int64_t TotalBytes(const std::vector<std::string>& packages) {
   return total;
 }
 
+// The command line as the program runs it, with its output sent to /dev/null.
+int RunQuietly(const std::vector<std::string>& args) {
+  std::vector<const char*> argv{"korvane-cli"};
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  std::fflush(stdout);
+  const int saved = ::dup(STDOUT_FILENO);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ::dup2(null, STDOUT_FILENO);
+  ::close(null);
+  const int status = korvane::cli::RunCommandLine(static_cast<int>(argv.size()), argv.data());
+  std::fflush(stdout);
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  return status;
+}
+
 void BM_Info(benchmark::State& state) {
   const std::vector<std::string>& packages = Packages(static_cast<int>(state.range(0)));
   if (packages.empty()) {
     state.SkipWithError("no packages");
     return;
   }
-  std::FILE* null = std::fopen("/dev/null", "w");
-  korvane::cli::Output out(null);
-  const korvane::cli::CommandContext context{"korvane-cli", out};
-  korvane::cli::ParsedCommand command;
-  command.operands = packages;
+  std::vector<std::string> args{"info"};
+  args.insert(args.end(), packages.begin(), packages.end());
   for (auto _ : state) {
-    if (korvane::cli::RunInfo(command, context) != 0) state.SkipWithError("info failed");
+    if (RunQuietly(args) != 0) state.SkipWithError("info failed");
   }
-  std::fclose(null);
   state.SetBytesProcessed(state.iterations() * TotalBytes(packages));
 }
 
