@@ -24,6 +24,7 @@
 #include "catalog/content_hash.h"
 #include "catalog/png_file.h"
 #include "package/package_summary.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -130,11 +131,10 @@ BENCHMARK(BM_PartReadBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The content hash over one package's bytes in memory, beside memchr's pass over as many.
 void BM_PartHash(benchmark::State& state) {
   const Collection& collection = TheCollection();
-  std::vector<std::uint8_t> bytes(fs::file_size(collection.packages.front()));
-  const int fd = ::open(collection.packages.front().c_str(), O_RDONLY | O_CLOEXEC);
-  const bool read_whole = ::read(fd, bytes.data(), bytes.size()) == std::ssize(bytes);
-  ::close(fd);
-  if (!read_whole) state.SkipWithError("cannot read the package");
+  const korvane::Result<std::vector<std::uint8_t>> read =
+      korvane::ReadRegularFile(collection.packages.front());
+  if (!read) state.SkipWithError("cannot read the package");
+  const std::vector<std::uint8_t> bytes = read ? *read : std::vector<std::uint8_t>();
   // memchr must pass over every byte: it looks for one that is not there.
   const std::vector<std::uint8_t> zeros(bytes.size());
   for (auto _ : state) {

@@ -113,6 +113,7 @@ Picture DecodeBlocks(std::uint8_t format, int width, int height, std::span<const
       for (int row = 0; row < rows; ++row) {
         std::uint8_t* pixel =
             picture.rgba.data() + (static_cast<std::size_t>(by * 4 + row) * width + bx * 4) * 4;
+        // A whole row is copied with a constant size, which the compiler does in one move.
         if (columns == 4) {
           std::memcpy(pixel, texels + row * 4, sizeof(Texel) * 4);
         } else {
