@@ -9,6 +9,7 @@
 #include "cache/info_file.h"
 #include "cache/map_cache.h"
 #include "cache/map_reading.h"
+#include "cache/map_source.h"
 #include "convert/canvas.h"
 #include "convert/dxt_screenshot.h"
 #include "convert/raw_screenshot.h"
@@ -85,8 +86,16 @@ class Export {
 
   // The info file marks the map cached, so it is written only when every screenshot was:
   // otherwise the next open exports the map again instead of showing what is missing forever.
-  void WriteInfo(const MapScan& scan) {
+  void WriteInfo(const MapScan& scan, const std::optional<MapSource>& source) {
     if (written_.first_failure()) return;
+    // Before the info file, which marks the entry whole; an entry of unknown source keeps no
+    // record, which leaves it to be judged by its age as an older cache's.
+    if (source) {
+      if (!WriteSourceRecord(context_.cache_folder, base_, *source)) return;
+      result_.files.push_back(SourceFileName(base_));
+    } else {
+      RemoveIgnoringCase(context_.cache_folder + SourceFileName(base_));
+    }
     const std::string name = InfoFileName(base_);
     if (WriteInfoFile(context_.cache_folder + name,
                       {scan.title, scan.author, scan.game, scan.music})) {
@@ -111,6 +120,7 @@ class Export {
 
 // The export of a map whose package `read` reads, once the cache folder is locked.
 ExportResult ExportReading(const std::string& name, const std::string& shown_path,
+                           const std::optional<MapSource>& source,
                            const std::function<MapReading()>& read, Image& canvas,
                            const ConvertContext& context, EarlierFiles earlier) {
   ExportObserver& observer = context.observer;
@@ -159,7 +169,7 @@ ExportResult ExportReading(const std::string& name, const std::string& shown_pat
   }
 
   observer.ClearStatus();
-  export_map.WriteInfo(scan);
+  export_map.WriteInfo(scan, source);
   return export_map.Finish();
 }
 
@@ -168,17 +178,21 @@ ExportResult ExportReading(const std::string& name, const std::string& shown_pat
 ExportResult ExportMap(const std::string& name, const std::string& current_folder, Image& canvas,
                        const ConvertContext& context, EarlierFiles earlier, MapReader reader) {
   const std::string path = FolderPath(current_folder) + name;
+  // Taken before the read: a file changed meanwhile is then newer than its record.
+  const std::optional<MapSource> source = SourceOfFile(path);
   return ExportReading(
-      name, path, [&] { return ReadMap(path, name, context.observer, reader); }, canvas, context,
-      earlier);
+      name, path, source, [&] { return ReadMap(path, name, context.observer, reader); }, canvas,
+      context, earlier);
 }
 
 ExportResult ExportMap(const std::string& name, PackageBuffer package,
-                       const std::string& shown_path, Image& canvas, const ConvertContext& context,
-                       EarlierFiles earlier, MapReader reader) {
+                       const std::string& shown_path, const std::optional<MapSource>& source,
+                       Image& canvas, const ConvertContext& context, EarlierFiles earlier,
+                       MapReader reader) {
   return ExportReading(
-      name, shown_path, [&] { return ReadMap(std::move(package), name, context.observer, reader); },
-      canvas, context, earlier);
+      name, shown_path, source,
+      [&] { return ReadMap(std::move(package), name, context.observer, reader); }, canvas, context,
+      earlier);
 }
 
 }  // namespace korvane

@@ -8,6 +8,7 @@
 #include "viewer/identity.h"
 #include "viewer/list_columns.h"
 #include "viewer/twips.h"
+#include "viewer/window_layout.h"
 
 namespace korvane {
 namespace {
@@ -19,14 +20,12 @@ QFont BoldFont() {
 }
 
 // Labels show map texts, file names and cache lines: plain text, never guessed to be markup.
-QLabel* LabelAt(QWidget* parent, const QRect& geometry, const QString& text = QString()) {
+QLabel* PlainLabel(QWidget* parent, const QString& text = QString()) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
-  label->setGeometry(geometry);
   return label;
 }
 
-constexpr int kInfoLeftTwips = 7770;
 constexpr int kListWidthTwips = 10410;
 
 }  // namespace
@@ -34,7 +33,7 @@ constexpr int kListWidthTwips = 10410;
 Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
   Picture4P = new PlacesView(this);
   Frame1 = new QWidget(this);
   menu = new ViewMenu(this);
@@ -43,10 +42,11 @@ Form1::Form1(QWidget* parent)
   logo = MakeLogoSprite();
   setObjectName(QStringLiteral("Form1"));
   setFont(QFont(QStringLiteral("Arial"), 9));
-  setFixedSize(kOuterSize);
   Picture4P->move(0, Px(95));
   BuildMainArea();
   BuildInfoArea();
+  resize(kOuterSize);
+  setMinimumSize(kOuterSize);
   ShowPlaces(InitialPlacesPanel());
   row_sink_ = std::make_unique<ListRowSink>(*this);
   browser_ = std::make_unique<FolderBrowser>(*row_sink_, *this);
@@ -99,23 +99,19 @@ void Form1::ShowPictureCounter(int current, int count) {
 void Form1::BuildMainArea() {
   Frame1->setObjectName(QStringLiteral("Frame1"));
   ListView1 = new MapListView(Frame1);
-  ListView1->setGeometry(TwipsRect(0, 75, kListWidthTwips, 4215));
 
   // The line's visible part: the rows between the list and the picture area.
   Line1 = new QWidget(Frame1);
-  Line1->setGeometry(0, ListView1->geometry().bottom() + 1, Px(7665), 4);
   Line1->setAutoFillBackground(true);
   Line1->setBackgroundRole(QPalette::WindowText);
   Line1->hide();
 
   Picture3 = new PictureBox(Frame1);
   Picture3->setObjectName(QStringLiteral("Picture3"));
-  Picture3->setGeometry(TwipsRect(0, 4350, 7680, 3840));
   Picture1 = new PictureBox(Frame1);
   Picture1->setObjectName(QStringLiteral("Picture1"));
-  Picture1->setGeometry(Picture3->geometry());
 
-  LabelNoPicture = LabelAt(Picture3, TwipsRect(210, 1470, 7290, 735));
+  LabelNoPicture = PlainLabel(Picture3);
   QFont status_font(QStringLiteral("Arial"));
   status_font.setPointSizeF(14.25);
   status_font.setBold(true);
@@ -130,17 +126,15 @@ void Form1::BuildMainArea() {
 void Form1::BuildInfoArea() {
   const char* const captions[] = {"Map Name :", "Author :", "Game :", "Music :"};
   for (int k = 0; k < 4; ++k) {
-    Label3[k] = LabelAt(Frame1, TwipsRect(kInfoLeftTwips, 4350 + 735 * k, 2640, 225),
-                        QString::fromLatin1(captions[k]));
-    Label4[k] = LabelAt(Frame1, TwipsRect(kInfoLeftTwips, 4665 + 735 * k, 2640, 225));
+    Label3[k] = PlainLabel(Frame1, QString::fromLatin1(captions[k]));
+    Label4[k] = PlainLabel(Frame1);
     Label4[k]->setFont(BoldFont());
   }
-  Label5 = LabelAt(Frame1, TwipsRect(kInfoLeftTwips, 7245, 855, 225), QStringLiteral("Picture :"));
-  Label6 = LabelAt(Frame1, TwipsRect(8505, 7245, 1800, 225));
+  Label5 = PlainLabel(Frame1, QStringLiteral("Picture :"));
+  Label6 = PlainLabel(Frame1);
   Label6->setFont(BoldFont());
 
   Frame2 = new QWidget(Frame1);
-  Frame2->setGeometry(TwipsRect(kInfoLeftTwips, 7560, 2640, 645));
   Command1 = new QPushButton(QStringLiteral("Reload"), Frame2);
   Command1->setGeometry(TwipsRect(0, 105, 855, 540));
   Command2 = new QPushButton(QStringLiteral("Del picture"), Frame2);
@@ -150,6 +144,7 @@ void Form1::BuildInfoArea() {
 }
 
 void Form1::SetupColumns() {
+  // The columns keep their widths in a wider list: the room goes to the last.
   const std::array<double, 4> twips = ColumnWidthsTwips(kListWidthTwips);
   std::array<int, MapListView::kColumnCount> widths{};
   for (size_t column = 0; column < widths.size(); ++column) widths[column] = Px(twips[column]);
@@ -157,38 +152,81 @@ void Form1::SetupColumns() {
 }
 
 void Form1::ShowPlaces(const PlacesPanel& panel) {
-  const PlacesGeometry geometry = FitPlaces(panel.last_tile);
-  Picture4P->Apply(panel, geometry);
-  Frame1->setGeometry(TwipsRect(geometry.frame_left, 0, 10530, 8310));
+  places_ = panel;
+  places_height_ = -1;  // fitted afresh
+  LayOutControls();
+}
+
+QSize Form1::ExtraSize() const {
+  const QSize frame = frameGeometry().size() - geometry().size();
+  return size() - (kOuterSize - frame);
+}
+
+void Form1::LayOutControls() {
+  const QSize extra = ExtraSize();
+  const int viewport = PlacesViewportTwips(extra.height());
+  if (viewport != places_height_) {
+    places_height_ = viewport;
+    places_geometry_ = FitPlaces(places_.last_tile, viewport);
+    Picture4P->Apply(places_, places_geometry_);
+  }
+  const WindowLayout layout = LayOutWindow(extra, places_geometry_.frame_left);
+  Frame1->setGeometry(layout.frame);
+  ListView1->setGeometry(layout.list);
+  // A line under way keeps its length.
+  if (Line1->isHidden()) {
+    Line1->setGeometry(layout.progress);
+  } else {
+    Line1->move(layout.progress.topLeft());
+  }
+  Picture3->setGeometry(layout.picture);
+  Picture1->setGeometry(layout.picture);
+  LabelNoPicture->setGeometry(layout.status);
+  for (int k = 0; k < 4; ++k) {
+    Label3[k]->setGeometry(layout.captions[k]);
+    Label4[k]->setGeometry(layout.values[k]);
+  }
+  Label5->setGeometry(layout.picture_caption);
+  Label6->setGeometry(layout.counter);
+  Frame2->setGeometry(layout.buttons);
 }
 
 void Form1::ShowAbout() {
   if (!splash->isVisible()) splash->Load(logo.sprite);
 }
 
-// A window that is not minimised always keeps its size. The frame's size is only known once
-// the window system has framed the window, so the rule runs again whenever it may have changed.
-void Form1::KeepFixedSize() {
+// The window may grow but never be smaller than its default outer size. The frame's size is
+// only known once the window system has framed the window, so the rule runs again whenever it
+// may have changed.
+void Form1::KeepMinimumSize() {
   if (isMinimized()) return;
   const QSize frame = frameGeometry().size() - geometry().size();
   const QSize client = kOuterSize - frame;
-  if (minimumSize() != client || maximumSize() != client) setFixedSize(client);
-  if (size() != client) resize(client);
+  if (minimumSize() != client) {
+    // A window still at its default size keeps to it once the frame is known.
+    const bool at_default = size() == minimumSize();
+    setMinimumSize(client);
+    if (at_default) resize(client);
+  }
+  if (size().width() < client.width() || size().height() < client.height()) {
+    resize(size().expandedTo(client));
+  }
+  LayOutControls();
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  KeepFixedSize();
+  KeepMinimumSize();
 }
 
 void Form1::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  KeepFixedSize();
+  KeepMinimumSize();
 }
 
 void Form1::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange) KeepFixedSize();
+  if (event->type() == QEvent::WindowStateChange) KeepMinimumSize();
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -17,6 +17,7 @@
 #include "browser/places.h"
 #include "browser/start_path.h"
 #include "cache/export_map.h"
+#include "cache/map_source.h"
 #include "convert/convert_context.h"
 #include "convert/export_observer.h"
 #include "convert/image.h"
@@ -28,6 +29,7 @@
 #include "viewer/list_row_sink.h"
 #include "viewer/map_list_view.h"
 #include "viewer/picture_box.h"
+#include "viewer/places_geometry.h"
 #include "viewer/places_view.h"
 #include "viewer/slideshow.h"
 #include "viewer/splash.h"
@@ -38,9 +40,9 @@ namespace korvane {
 
 struct StartupOptions;
 
-// The main window: a fixed 800 x 580 window with the places panel on the left and, in Frame1,
-// the folder list above the picture area and the map's information. It also shows the status
-// texts, progress line and canvas of the map export.
+// The main window: an 800 x 580 window (larger when the user makes it so) with the places panel on
+// the left and, in Frame1, the folder list above the picture area and the map's information. It
+// also shows the status texts, progress line and canvas of the map export.
 class Form1 : public QWidget, public ExportObserver, protected Form1Controls {
   Q_OBJECT
 
@@ -149,8 +151,8 @@ class Form1 : public QWidget, public ExportObserver, protected Form1Controls {
   // file, then shows its information and screenshots from the cache.
   void ShowSelectedMap(const std::string& name);
   // Opens the map whose cache files are named after `name`, exporting it with `export_map`
-  // when the cache lacks its info file.
-  void ShowMap(const std::string& name,
+  // when the cache lacks its entry or holds one made from another source than `source`.
+  void ShowMap(const std::string& name, const std::optional<MapSource>& source,
                const std::function<ExportResult(EarlierFiles earlier)>& export_map);
   // The box that says why an export could not write the cache.
   void ShowExportError(const std::string& message);
@@ -186,7 +188,11 @@ class Form1 : public QWidget, public ExportObserver, protected Form1Controls {
  private:
   void BuildMainArea();
   void BuildInfoArea();
-  void KeepFixedSize();
+  void KeepMinimumSize();
+  // How much larger than its default the window is.
+  QSize ExtraSize() const;
+  // Places every control for the window's size.
+  void LayOutControls();
 
   // The hourglass and no input to the window while a map opens.
   void BeginBusy();
@@ -224,6 +230,9 @@ class Form1 : public QWidget, public ExportObserver, protected Form1Controls {
   std::string handed_path_;    // the last path handed over, until it is opened
   std::string open_archive_;   // the archive whose map is shown, until the view is reset
   std::string open_map_name_;  // the file name its cache entry is named after
+  PlacesPanel places_;         // as shown, to fit again when the window's height changes
+  PlacesGeometry places_geometry_;
+  int places_height_ = -1;  // the viewport's height in twips it was fitted to
 };
 
 }  // namespace korvane

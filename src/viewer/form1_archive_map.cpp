@@ -10,11 +10,11 @@ namespace korvane {
 namespace {
 
 // The first map of the archive in its own order, nested archives included.
-std::optional<std::string> FirstMap(const archive::MemberListing& listing) {
+const archive::MemberInfo* FirstMap(const archive::MemberListing& listing) {
   for (const archive::MemberInfo& member : listing.members) {
-    if (archive::IsMapMember(member.name)) return member.name;
+    if (archive::IsMapMember(member.name)) return &member;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ void Form1::OpenFile(const std::string& folder, const std::string& name) {
 
 void Form1::ShowArchiveMap(const std::string& path) {
   const archive::MemberListing listing = archive::ListMembers(path);
-  const std::optional<std::string> member = FirstMap(listing);
+  const archive::MemberInfo* member = FirstMap(listing);
   if (!member) {
     std::string why =
         listing.report.error.empty() ? "it holds no map package (*.ut2)" : listing.report.error;
@@ -37,12 +37,13 @@ void Form1::ShowArchiveMap(const std::string& path) {
     return;
   }
   // The map's cache entry is named after its own file name, as a package's would be.
-  const std::string name(archive::MemberFileName(*member));
+  const std::string name(archive::MemberFileName(member->name));
   open_archive_ = path;
   open_map_name_ = name;
-  const std::string shown = archive::ArchivedMapName(path, *member);
-  ShowMap(name, [&](EarlierFiles earlier) {
-    archive::ReadMemberResult read = archive::ReadMember(path, *member);
+  const std::string shown = archive::ArchivedMapName(path, member->name);
+  const std::optional<MapSource> source = SourceOfMember(path, member->name, member->size, 0);
+  ShowMap(name, source, [&](EarlierFiles earlier) {
+    archive::ReadMemberResult read = archive::ReadMember(path, member->name);
     if (!read.found) {
       const std::vector<std::string> lines = archive::ReportLines(read.report);
       return ExportResult{
@@ -52,7 +53,7 @@ void Form1::ShowArchiveMap(const std::string& path) {
     }
     PackageBuffer package = PackageBuffer::FromBytes(read.bytes);
     read.bytes = {};
-    return ExportMap(name, std::move(package), shown, canvas_,
+    return ExportMap(name, std::move(package), shown, source, canvas_,
                      ConvertContext{CachePath(), converter_, *this, wait_}, earlier);
   });
 }

@@ -6,8 +6,10 @@
 #include "cache/export_map.h"
 #include "cache/info_file.h"
 #include "cache/map_cache.h"
+#include "cache/map_source.h"
 #include "platform/case_insensitive_files.h"
 #include "platform/file_exists.h"
+#include "platform/folder_path.h"
 #include "viewer/code_page.h"
 #include "viewer/form1.h"
 #include "viewer/identity.h"
@@ -56,13 +58,14 @@ void Form1::EndBusy() {
 }
 
 void Form1::ShowSelectedMap(const std::string& name) {
-  ShowMap(name, [this, &name](EarlierFiles earlier) {
-    return ExportMap(name, browser_->CurrentFolder(), canvas_,
-                     ConvertContext{CachePath(), converter_, *this, wait_}, earlier);
-  });
+  ShowMap(name, SourceOfFile(FolderPath(browser_->CurrentFolder()) + name),
+          [this, &name](EarlierFiles earlier) {
+            return ExportMap(name, browser_->CurrentFolder(), canvas_,
+                             ConvertContext{CachePath(), converter_, *this, wait_}, earlier);
+          });
 }
 
-void Form1::ShowMap(const std::string& name,
+void Form1::ShowMap(const std::string& name, const std::optional<MapSource>& source,
                     const std::function<ExportResult(EarlierFiles earlier)>& export_map) {
   ListView1->SetBusy(false);
   const std::string cache = CachePath();
@@ -75,7 +78,12 @@ void Form1::ShowMap(const std::string& name,
     ClearInfoLabels();
     ClearPictureList();
     setWindowTitle(BaseCaption() + QStringLiteral("  -  ") + FromFileName(name));
-    if (MapIsCached(cache, base)) break;
+    // An entry made from another file of this name, or from an older version of this one, is
+    // not this map's; what was just exported is, whatever happened to the file meanwhile. A
+    // source that cannot be examined (the file is gone) leaves the entry as it is.
+    if (MapIsCached(cache, base) && (exported || !source || EntryIsFrom(cache, base, *source))) {
+      break;
+    }
     if (exported) {
       // The export could not leave the info file behind: another export would fail the same
       // way, so say why once and stop.

@@ -54,7 +54,9 @@ void Form1::SetStatus(std::string_view first, std::string_view second) {
 }
 
 void Form1::ShowProgress(std::int64_t done, std::int64_t total) {
-  Line1->resize(std::max(0, Px(ProgressTwips(done, total))), Line1->height());
+  // As long as the picture is wide: at the default size, as the twips say.
+  const int length = Px(ProgressTwips(done, total)) * Picture3->width() / PictureBox::kDefaultWidth;
+  Line1->resize(std::max(0, length), Line1->height());
   Line1->show();
 }
 

@@ -6,12 +6,15 @@
 namespace korvane {
 
 // A picture area with a picture and a drawn image, shown from the top-left corner over a dark
-// ground. Setting the picture also resets the drawn image to it; drawing (the cross-fade) only
-// changes the drawn image, so the picture stays as it was loaded.
+// ground, scaled by the box's width against the default 512. Setting the picture also resets the
+// drawn image to it; drawing (the cross-fade) only changes the drawn image, so the picture stays as
+// it was loaded.
 class PictureBox : public QWidget {
   Q_OBJECT
 
  public:
+  static constexpr int kDefaultWidth = 512;
+
   explicit PictureBox(QWidget* parent = nullptr);
 
   void SetPicture(const QImage& picture);

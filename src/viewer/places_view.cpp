@@ -46,7 +46,7 @@ PlacesView::PlacesView(QWidget* parent)
     Label2[n] = label;
   }
 
-  VScroll1->setGeometry(TwipsRect(kScrollBarLeft, 0, kScrollBarWidth, 8040));
+  VScroll1->setGeometry(TwipsRect(kScrollBarLeft, 0, kScrollBarWidth, kScrollBarHeight));
   VScroll1->setSingleStep(2);
   VScroll1->setPageStep(10);
   VScroll1->raise();
@@ -73,9 +73,11 @@ void PlacesView::Apply(const PlacesPanel& panel, const PlacesGeometry& geometry)
     Picture2[n]->setVisible(tile.visible);
   }
   Picture1P->resize(Picture1P->width(), Px(geometry.strip_height));
+  VScroll1->resize(VScroll1->width(),
+                   Px(geometry.viewport_height - kViewportHeight + kScrollBarHeight));
   VScroll1->setRange(0, std::max(0, geometry.scroll_maximum));
   VScroll1->setVisible(geometry.scroll_visible);
-  resize(Px(geometry.viewport_width), height());
+  resize(Px(geometry.viewport_width), Px(geometry.viewport_height));
 }
 
 std::string PlacesView::Path(int tile) const {

@@ -68,8 +68,10 @@ TEST_F(ExportMapTest, TwoDxt1ScreenshotsAndTheInfoFileInOrder) {
   const ExportResult result = Export(package.bytes);
 
   EXPECT_FALSE(result.failure) << result.failure->Text();
-  EXPECT_EQ(result.files, (std::vector<std::string>{"DM-Abc_0.dds", "DM-Abc_1.dds", "DM-Abc.inf"}));
-  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc_0.dds", "DM-Abc_1.dds"}));
+  EXPECT_EQ(result.files, (std::vector<std::string>{"DM-Abc_0.dds", "DM-Abc_1.dds", "DM-Abc.source",
+                                                    "DM-Abc.inf"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc.source", "DM-Abc_0.dds",
+                                               "DM-Abc_1.dds"}));
   const DdsHeader header = ScreenshotHeader(kDxt1Wide);
   for (int i = 0; i < 2; ++i) {
     const std::string name = "DM-Abc_" + std::to_string(i) + ".dds";
@@ -108,10 +110,13 @@ TEST_F(ExportMapTest, EachKindLeavesItsDdsFilesAndNoTemporaryOnes) {
   } cases[] = {
       {kDxtSquare,
        2,
-       {"DM-Abc.inf", "DM-Abc_0.DDS", "DM-Abc_0.bmp", "DM-Abc_1.DDS", "DM-Abc_1.bmp"}},
-      {kDxt3Wide, 1, {"DM-Abc.inf", "DM-Abc_0.DDS"}},
-      {kRawWide, 1, {"DM-Abc.inf", "DM-Abc_0.DDS"}},
-      {kRawSquare, 3, {"DM-Abc.inf", "DM-Abc_0.DDS", "DM-Abc_1.DDS", "DM-Abc_2.DDS"}},
+       {"DM-Abc.inf", "DM-Abc.source", "DM-Abc_0.DDS", "DM-Abc_0.bmp", "DM-Abc_1.DDS",
+        "DM-Abc_1.bmp"}},
+      {kDxt3Wide, 1, {"DM-Abc.inf", "DM-Abc.source", "DM-Abc_0.DDS"}},
+      {kRawWide, 1, {"DM-Abc.inf", "DM-Abc.source", "DM-Abc_0.DDS"}},
+      {kRawSquare,
+       3,
+       {"DM-Abc.inf", "DM-Abc.source", "DM-Abc_0.DDS", "DM-Abc_1.DDS", "DM-Abc_2.DDS"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.kind));
@@ -159,8 +164,8 @@ TEST_F(ExportMapTest, APackageWithoutInformationStillGetsItsInfoFile) {
   builder.Filler(5000);
   const ExportResult result = Export(builder.bytes());
   EXPECT_FALSE(result.failure);
-  EXPECT_EQ(result.files, std::vector<std::string>{"DM-Abc.inf"});
-  EXPECT_EQ(Files(), std::vector<std::string>{"DM-Abc.inf"});
+  EXPECT_EQ(result.files, (std::vector<std::string>{"DM-Abc.source", "DM-Abc.inf"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc.source"}));
   EXPECT_EQ(Read("DM-Abc.inf"), Bytes("\r\n\r\nDeathMatch\r\n\r\n\r\n"));
 }
 
@@ -179,7 +184,7 @@ TEST_F(ExportMapTest, ExportingAgainReplacesTheFilesWhateverTheirCase) {
   Export(package.bytes);
   const std::vector<std::uint8_t> first = Read("DM-Abc_0.dds");
   Export(package.bytes);
-  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc_0.dds"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc.source", "DM-Abc_0.dds"}));
   EXPECT_EQ(Read("DM-Abc_0.dds"), first);
   EXPECT_EQ(Read("DM-Abc.inf"), Bytes("DM-Foo\r\nMe\r\nDeathMatch\r\nTrack\r\n\r\n"));
 }
@@ -192,7 +197,8 @@ TEST_F(ExportMapTest, TheNextExportRemovesTemporariesLeftByAKilledRun) {
   const std::string other_map = ".DM-Other.inf.korvane-999999999-0.part";
   for (const std::string& name : {ended, running, other_map}) Write(name, {1});
   Export(BuildSamplePackage(Sample(kDxt1Wide, 1)).bytes);
-  EXPECT_EQ(Files(), (std::vector<std::string>{running, other_map, "DM-Abc.inf", "DM-Abc_0.dds"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{running, other_map, "DM-Abc.inf", "DM-Abc.source",
+                                               "DM-Abc_0.dds"}));
 }
 
 TEST_F(ExportMapTest, AGreyEndedSquarePictureIsLeftOutAndTheRestExported) {
@@ -210,7 +216,7 @@ TEST_F(ExportMapTest, AGreyEndedSquarePictureIsLeftOutAndTheRestExported) {
   builder.Filler(100);
 
   Export(builder.bytes());
-  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc_1.DDS"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc.source", "DM-Abc_1.DDS"}));
   EXPECT_EQ(waits_, std::vector<int>{500});
   EXPECT_NE(std::find(observer_.statuses.begin(), observer_.statuses.end(),
                       "Convert Error\nErase UPT 256x256"),
@@ -230,12 +236,12 @@ TEST_F(ExportMapTest, WithoutAStartedConverterWhatWasWrittenStays) {
     std::vector<std::string> files;
     std::size_t dds_length;
   } cases[] = {
-      {"cut square", cut, {"DM-Abc.inf", "DM-Abc_0.dds"}, 128 + 65536 + 8},
+      {"cut square", cut, {"DM-Abc.inf", "DM-Abc.source", "DM-Abc_0.dds"}, 128 + 65536 + 8},
       {"DXT3",
        BuildSamplePackage(Sample(kDxt3Wide, 1)).bytes,
-       {"DM-Abc.inf", "DM-Abc_0.dds"},
+       {"DM-Abc.inf", "DM-Abc.source", "DM-Abc_0.dds"},
        174928},
-      {"raw", BuildSamplePackage(Sample(kRawWide, 1)).bytes, {"DM-Abc.inf"}, 0},
+      {"raw", BuildSamplePackage(Sample(kRawWide, 1)).bytes, {"DM-Abc.inf", "DM-Abc.source"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -254,7 +260,8 @@ TEST_F(ExportMapTest, ARemovedCacheFolderIsMadeAgain) {
   folder_ += "gone/";  // the cache folder was removed after start-up
   const ExportResult result = Export(BuildSamplePackage(Sample(kDxt1Wide, 1)).bytes);
   EXPECT_FALSE(result.failure) << result.failure->Text();
-  EXPECT_EQ(result.files, (std::vector<std::string>{"DM-Abc_0.dds", "DM-Abc.inf"}));
+  EXPECT_EQ(result.files,
+            (std::vector<std::string>{"DM-Abc_0.dds", "DM-Abc.source", "DM-Abc.inf"}));
 }
 
 TEST_F(ExportMapTest, ACacheFolderThatCannotBeMadeIsReportedWithItsCause) {

@@ -144,7 +144,7 @@ TEST_F(MapReadingTest, TheTablesDecideWhereTheScanGuessesWrong) {
 
   const ExportResult result = Export(bytes, MapReader::kTablesFirst);
   EXPECT_FALSE(result.failure) << result.failure->Text();
-  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc_0.dds"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc.source", "DM-Abc_0.dds"}));
   EXPECT_EQ(Read("DM-Abc.inf"), Bytes("Untitled\r\nKrowNET\r\nCTFGame\r\nKR-Tide\r\n\r\n"));
   const std::vector<std::uint8_t> file = Read("DM-Abc_0.dds");
   const std::int64_t start = tables.screenshots[0].start;
@@ -156,8 +156,8 @@ TEST_F(MapReadingTest, TheTablesDecideWhereTheScanGuessesWrong) {
 TEST_F(MapReadingTest, ALevelWithoutScreenshotsShowsNoPictureThoughItHoldsDxtLookingData) {
   const ExportResult result = Export(LevelPackage(Level{}), MapReader::kTablesFirst);
   EXPECT_FALSE(result.failure) << result.failure->Text();
-  EXPECT_EQ(result.files, (std::vector<std::string>{"DM-Abc.inf"}));
-  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf"}));
+  EXPECT_EQ(result.files, (std::vector<std::string>{"DM-Abc.source", "DM-Abc.inf"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc.source"}));
 }
 
 TEST_F(MapReadingTest, FieldsTheTablesLeaveEmptyAreTheScans) {
@@ -223,7 +223,7 @@ TEST_F(MapReadingTest, PicturesOfOtherFormatsAndSizesBecomeWideDxt1) {
 
     const ExportResult result = Export(bytes, MapReader::kTablesFirst);
     EXPECT_FALSE(result.failure) << result.failure->Text();
-    EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc_0.DDS"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Abc.inf", "DM-Abc.source", "DM-Abc_0.DDS"}));
     const std::vector<std::uint8_t> file = Read("DM-Abc_0.DDS");
     const std::optional<DdsImage> dds = ParseDds(file);
     ASSERT_TRUE(dds.has_value());

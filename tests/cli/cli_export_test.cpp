@@ -112,9 +112,9 @@ TEST_F(CliExportTest, ExportingAgainDropsScreenshotsThePackageNoLongerHolds) {
   const QString wide = packages_list_.back();
   const CliRun run = RunCli({"export", "--cache", QString::fromStdString(cache), wide});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Wide.inf", "DM-Wide_0.dds", "DM-Wide_1.dds",
-                                               "DM-Wider_0.dds"}));
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3) << run.out;
+  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Wide.inf", "DM-Wide.source", "DM-Wide_0.dds",
+                                               "DM-Wide_1.dds", "DM-Wider_0.dds"}));
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4) << run.out;
 }
 
 TEST_F(CliExportTest, DefaultsToMapsDdsBesideTheProgram) {
@@ -128,6 +128,7 @@ TEST_F(CliExportTest, DefaultsToMapsDdsBesideTheProgram) {
   EXPECT_EQ(run.readAllStandardOutput().toStdString(),
             program_folder.path().toStdString() + "/MapsDDS/DM-Wide_0.dds\n" +
                 program_folder.path().toStdString() + "/MapsDDS/DM-Wide_1.dds\n" +
+                program_folder.path().toStdString() + "/MapsDDS/DM-Wide.source\n" +
                 program_folder.path().toStdString() + "/MapsDDS/DM-Wide.inf\n");
 }
 
@@ -185,7 +186,8 @@ TEST_F(CliExportTest, AnExportWaitsWhileAnotherHoldsTheCache) {
   other.reset();
   ASSERT_TRUE(run.waitForFinished(60000));
   EXPECT_EQ(run.exitCode(), 0);
-  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Wide.inf", "DM-Wide_0.dds", "DM-Wide_1.dds"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"DM-Wide.inf", "DM-Wide.source", "DM-Wide_0.dds",
+                                               "DM-Wide_1.dds"}));
 }
 
 // A disk that fills up part-way: what is listed was written whole, nothing is cut or left

@@ -49,7 +49,7 @@ TEST_F(MapViewTest, ClickExportsAnUncachedMapThenDoubleClickShowsItFromTheCache)
     EXPECT_TRUE(form.controls().ListView1->ReportView()->hasFocus());
     // Only the screenshot and the info file stay; the view's bitmap is gone.
     EXPECT_EQ(QDir(QString::fromStdString(Cache())).entryList(QDir::Files),
-              QStringList({"DM-One.inf", "DM-One_0.dds"}));
+              QStringList({"DM-One.inf", "DM-One.source", "DM-One_0.dds"}));
   };
   shows_the_map();
 

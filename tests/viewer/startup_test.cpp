@@ -142,16 +142,31 @@ TEST_F(StartupTest, FewPlacesKeepThePanelNarrow) {
 }
 
 // The outer size counts the frame that the window system reports.
-TEST_F(StartupTest, WindowKeepsItsSizeUnlessMinimised) {
-  Start(Options({}));
+TEST_F(StartupTest, WindowGrowsButNeverBelowItsDefaultSize) {
+  Start(Options(
+      {MakeFolder("a"), MakeFolder("b"), MakeFolder("c"), MakeFolder("d"), MakeFolder("e")}));
+  const Form1Controls& controls = form_->controls();
   const auto outer = [this] { return form_->frameGeometry().size(); };
   EXPECT_EQ(outer(), Form1::kOuterSize);
-  form_->resize(900, 700);
-  EXPECT_EQ(outer(), Form1::kOuterSize);
-  form_->setMinimumSize(0, 0);
-  form_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  ASSERT_FALSE(controls.Picture4P->VScroll1->isHidden());  // eight tiles scroll at first
+
+  const QSize frame = outer() - form_->size();
+  form_->resize(Form1::kOuterSize - frame + QSize(300, 300));
+  EXPECT_EQ(outer(), QSize(1100, 880));
+  // 300 more each way: the picture takes 300 of the width and 150 of the height, the list the
+  // rest of the height, the places panel all of it (its tiles then fit without a scroll bar).
+  EXPECT_EQ(controls.Picture3->geometry(), QRect(0, 440, 812, 406));
+  EXPECT_EQ(controls.Picture1->geometry(), controls.Picture3->geometry());
+  EXPECT_EQ(controls.ListView1->geometry(), QRect(0, 5, 994, 431));
+  EXPECT_EQ(controls.Label4[3]->geometry(), QRect(818, 608, 176, 15));
+  EXPECT_EQ(controls.Picture4P->height(), 840);
+  EXPECT_TRUE(controls.Picture4P->VScroll1->isHidden());
+  EXPECT_EQ(controls.Frame1->geometry(), QRect(84, 0, 1002, 854));
+
   form_->resize(640, 480);
   EXPECT_EQ(outer(), Form1::kOuterSize);
+  EXPECT_EQ(controls.Picture3->geometry(), QRect(0, 290, 512, 256));
+  EXPECT_FALSE(controls.Picture4P->VScroll1->isHidden());
   form_->showMinimized();
   form_->showNormal();
   EXPECT_EQ(outer(), Form1::kOuterSize);
