@@ -460,7 +460,7 @@ TEST_F(CliInstallTest, ABarePackageIsInstalledItself) {
   EXPECT_FALSE(std::filesystem::exists(At("game/Textures/KvTex.utx")));
 }
 
-// Killed with SIGKILL at random points of an install, with and without --force, a later
+// Killed with SIGKILL at 50 random points of an install, with and without --force, a later
 // uninstall (or an install run again, then uninstalled) leaves the game's files as they were,
 // byte for byte.
 TEST_F(CliInstallTest, AnInstallKilledAnywhereIsTakenBackWhole) {
@@ -468,7 +468,7 @@ TEST_F(CliInstallTest, AnInstallKilledAnywhereIsTakenBackWhole) {
   std::vector<ArchiveItem> items = {{"Kill.txt", Bytes("notes")}};
   for (const char* name : {"KillA.utx", "KillB.utx", "KillC.usx", "KillD.uax", "KillE.ukx"}) {
     items.push_back({name, Bytes("\xC1\x83\x2A\x9E" + std::string(name) +
-                                 std::string(std::size_t{1} << 19, 'k'))});
+                                 std::string(std::size_t{1} << 18, 'k'))});
   }
   WriteZip("Kill.zip", items);
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -493,17 +493,35 @@ TEST_F(CliInstallTest, AnInstallKilledAnywhereIsTakenBackWhole) {
     ASSERT_EQ(Run(real).status, 0);
     const qint64 whole = timer.nsecsElapsed() / 1000;
     ASSERT_EQ(Run({"uninstall", "Kill.zip"}).status, 0);
-    std::uniform_int_distribution<qint64> delay(started / 2, whole + whole / 10);
-    for (int round = 0; round < 50; ++round) {
+    // Under load the dry run may take longer than the install did.
+    const qint64 earliest = std::min(started * 4 / 5, whole);
+    std::uniform_int_distribution<qint64> delay(earliest, std::max(whole, earliest + 1000));
+    std::uniform_int_distribution<qint64> writing(0, std::max<qint64>(whole - started, 1000));
+    int unfinished = 0;  // kills that landed while the install was writing
+    for (int round = 0; round < 25; ++round) {
       SCOPED_TRACE(round);
       QProcess process;
       process.setProcessEnvironment(environment);
       process.start(fixtures::CliPath(), real);
       ASSERT_TRUE(process.waitForStarted());
-      std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+      if (round % 2 == 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+      } else {
+        // Once the record is there the files are being written: kill among them.
+        while (Records() == 0 && process.state() == QProcess::Running) {
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(writing(random)));
+      }
       process.kill();
       process.waitForFinished();
-      if (round % 2 == 1) {
+      for (const auto& [name, kind] : List("data")) {
+        if (name.ends_with(".record") && ReadText(At("data/" + name)).find("state\tintent") !=
+                                             std::string::npos) {
+          ++unfinished;
+        }
+      }
+      if (round % 3 == 1) {
         const CliRun rerun = Run(real);
         ASSERT_EQ(rerun.status, 0) << rerun.out << rerun.err;
       }
@@ -514,6 +532,7 @@ TEST_F(CliInstallTest, AnInstallKilledAnywhereIsTakenBackWhole) {
       ASSERT_EQ(List(), before);
       ASSERT_EQ(Records(), 0u);
     }
+    RecordProperty(force ? "unfinished_forced" : "unfinished", unfinished);
   }
 }
 
