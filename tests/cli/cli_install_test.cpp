@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "collection/map_fixtures.h"
 #include "support/archive_builder.h"
 #include "support/cli_runner.h"
+#include "platform/folder_lock.h"
 #include "support/temp_folder.h"
 
 namespace korvane {
@@ -78,6 +80,15 @@ class CliInstallTest : public ::testing::Test {
   }
 
   CliRun Run(const QStringList& args) const { return fixtures::RunCli(args, Environment()); }
+
+  // Starts korvane-cli without waiting for it.
+  void Start(QProcess& process, const QStringList& args) const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : Environment()) environment.insert(name, value);
+    process.setProcessEnvironment(environment);
+    process.start(fixtures::CliPath(), args);
+    ASSERT_TRUE(process.waitForStarted());
+  }
 
   // Installs into the game; the operands are files of the test's folder.
   CliRun Install(QStringList args) const {
@@ -460,6 +471,20 @@ TEST_F(CliInstallTest, ABarePackageIsInstalledItself) {
   EXPECT_FALSE(std::filesystem::exists(At("game/Textures/KvTex.utx")));
 }
 
+TEST_F(CliInstallTest, AnInstallWaitsWhileAnotherWritesIntoTheGame) {
+  std::optional<FolderLock> other(FolderLock::Acquire(At("game")));
+  ASSERT_TRUE(other->locked());
+  QProcess process;
+  ASSERT_NO_FATAL_FAILURE(Start(process, {"install", "--game", QString::fromStdString(At("game")),
+                                          QString::fromStdString(At("DM-Kv.zip"))}));
+  EXPECT_FALSE(process.waitForFinished(300));
+  EXPECT_FALSE(std::filesystem::exists(At("game/maps/DM-Kv.ut2")));
+  other.reset();
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  EXPECT_EQ(ReadText(At("game/maps/DM-Kv.ut2")), kMap);
+}
+
 // Killed with SIGKILL at 50 random points of an install, with and without --force, a later
 // uninstall (or an install run again, then uninstalled) leaves the game's files as they were,
 // byte for byte.
@@ -471,8 +496,6 @@ TEST_F(CliInstallTest, AnInstallKilledAnywhereIsTakenBackWhole) {
                                  std::string(std::size_t{1} << 18, 'k'))});
   }
   WriteZip("Kill.zip", items);
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const auto& [name, value] : Environment()) environment.insert(name, value);
   std::mt19937 random(20261214);
   for (const bool force : {false, true}) {
     SCOPED_TRACE(force ? "--force" : "without --force");
@@ -501,9 +524,7 @@ TEST_F(CliInstallTest, AnInstallKilledAnywhereIsTakenBackWhole) {
     for (int round = 0; round < 25; ++round) {
       SCOPED_TRACE(round);
       QProcess process;
-      process.setProcessEnvironment(environment);
-      process.start(fixtures::CliPath(), real);
-      ASSERT_TRUE(process.waitForStarted());
+      ASSERT_NO_FATAL_FAILURE(Start(process, real));
       if (round % 2 == 0) {
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
       } else {
