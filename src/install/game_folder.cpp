@@ -12,8 +12,8 @@ namespace korvane::install {
 namespace {
 
 constexpr std::string_view kSystemFiles[] = {
-    "UT2004.ini", "UT2003.ini",     "Engine.u",   "ut2004-bin", "ut2004-bin-linux-amd64",
-    "UT2004.exe", "ut2003-bin",     "UT2003.exe"};
+    "UT2004.ini", "UT2003.ini", "Engine.u",  "ut2004-bin", "ut2004-bin-linux-amd64",
+    "UT2004.exe", "ut2003-bin", "UT2003.exe"};
 
 std::optional<std::string> RealFolder(const std::string& path) {
   char resolved[PATH_MAX];

@@ -40,8 +40,8 @@ RecordedInstall InstallRecorded(GameTarget& game, SourcePlan& source, const std:
   RecordedInstall result;
   if (std::ranges::none_of(source.items, Writes)) return result;
   const std::optional<StoredRecord> earlier = FindRecordOf(records, source_path, game.root());
-  InstallRecord before = earlier ? *earlier->record
-                                 : InstallRecord{source_path, 0, game.root(), {}, {}};
+  InstallRecord before =
+      earlier ? *earlier->record : InstallRecord{source_path, 0, game.root(), {}, {}};
   before.hash = source.hash;
   std::string name;
   if (earlier) {

@@ -11,7 +11,7 @@
 namespace korvane::install {
 
 struct RecordedInstall {
-  std::string name;     // the record's; empty when nothing was written
+  std::string name;  // the record's; empty when nothing was written
   std::size_t written = 0;
   std::vector<const PlanItem*> failed;  // items of the plan that could not be written
   std::optional<Failure> record_failure;

@@ -277,17 +277,25 @@ TEST_F(CliInstallTest, StockPackagesNeitherInstallNorFail) {
   EXPECT_FALSE(std::filesystem::exists(At("game/Textures/Engine.utx")));
 }
 
-TEST_F(CliInstallTest, WithoutADataFolderNothingIsInstalled) {
+TEST_F(CliInstallTest, WithoutARecordNothingIsInstalled) {
   const Listing before = List();
-  for (const char* home : {"", "relative/home"}) {
-    SCOPED_TRACE(home);
-    const CliRun run = fixtures::RunCli(
-        {"install", "--game", QString::fromStdString(At("game")),
-         QString::fromStdString(At("DM-Kv.zip"))},
-        {{"HOME", home}, {"XDG_DATA_HOME", "relative/data"}});
+  const struct {
+    QString home;
+    QString data;
+    const char* problem;
+  } cases[] = {
+      {"", "relative/data", "no folder to keep the install records in"},
+      {"relative/home", "", "no folder to keep the install records in"},
+      {QString::fromStdString(At("home")), QString::fromStdString(At("DM-Kv.zip") + "/data"),
+       "the install could not be recorded"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    const CliRun run = fixtures::RunCli({"install", "--game", QString::fromStdString(At("game")),
+                                         QString::fromStdString(At("DM-Kv.zip"))},
+                                        {{"HOME", c.home}, {"XDG_DATA_HOME", c.data}});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
-    EXPECT_NE(run.err.find("no folder to keep the install records in"), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
     EXPECT_EQ(List(), before);
   }
 }
