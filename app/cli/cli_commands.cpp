@@ -141,15 +141,18 @@ const Command kCommands[] = {
       "readmes (.txt, .htm, .html, readme*) in Help; a UMOD's files by its own folder\n"
       "names. Other members are skipped. An existing folder is matched without letter case.\n"
       "The plan is printed first; --dry-run stops there. A file already there with the same\n"
-      "bytes is left; one with other bytes is a conflict and stays, unless --force keeps it\n"
-      "under a backup name (NAME.korvane-backup) and takes its place. A package the game\n"
-      "ships, a member the archive reader passed over, a link in the way or a folder that\n"
-      "leads out of the game is named and not installed. Each file is written whole or not\n"
-      "at all. Each install is recorded in $XDG_DATA_HOME/korvane/installs/ (by default\n"
-      "~/.local/share/korvane/installs/) for uninstall. Afterwards every map installed is\n"
-      "checked as deps checks it. Without --game the only game found is taken (a player's\n"
-      "~/.ut2004 before the native install it builds on); with several or none, --game is\n"
-      "asked for (exit 2). Exit 1 when a file was not installed or a map is incomplete.",
+      "bytes is left; one with other bytes is a conflict and stays, and then nothing at all\n"
+      "is installed, unless --force keeps it under a backup name (NAME.korvane-backup) and\n"
+      "takes its place. A package the game ships, a member the archive reader passed over, a\n"
+      "link in the way or a folder that leads out of the game is named and not installed.\n"
+      "Each file is written whole or not at all. Each install is recorded in\n"
+      "$XDG_DATA_HOME/korvane/installs/ (by default ~/.local/share/korvane/installs/) for\n"
+      "uninstall, before its first file is written. Afterwards every map installed is\n"
+      "checked as deps checks it. --game must be a game's folder (its System holds\n"
+      "UT2004.ini, UT2003.ini, Engine.u or the game's program) or the player's ~/.ut2004.\n"
+      "Without --game the only game found is taken (a player's ~/.ut2004 before the native\n"
+      "install it builds on); with several or none, --game is asked for (exit 2). Exit 1\n"
+      "when a file was not installed or a map is incomplete.",
       "DM-Sample.zip\n--game ~/.ut2004 --dry-run Downloads/*.zip\n--force Maps/DM-Sample.ut2"},
      RunInstall},
     {{"uninstall", kUninstallOptions, "NAME", false,
@@ -159,7 +162,8 @@ const Command kCommands[] = {
       "while it still holds the bytes installed, and puts back the files they replaced; a\n"
       "subfolder the install made goes when it is empty. A file changed since is named and\n"
       "left, with its backup. The record is removed once nothing of the install is left;\n"
-      "otherwise it is kept and the run fails.",
+      "otherwise it is kept and the run fails. An install or uninstall that was killed\n"
+      "part-way is taken back from where it stopped.",
       "DM-Sample-1a2b3c4d\n--game ~/.ut2004 DM-Sample.zip"},
      RunUninstall},
 };

@@ -19,8 +19,10 @@
 #include "collection/provider_index.h"
 #include "collection/resolver.h"
 #include "collection/stock_packages.h"
+#include "install/game_folder.h"
 #include "package/byte_source.h"
 #include "platform/folder_path.h"
+#include "platform/home_folder.h"
 #include "platform/parallel_for.h"
 
 namespace korvane::cli {
@@ -148,6 +150,14 @@ class DepsRun {
 }  // namespace
 
 int RunDeps(const ParsedCommand& command, const CommandContext& context) {
+  // A folder that is there but no game would answer as a game with nothing in it.
+  for (const std::string& folder : command.Values("--game")) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) continue;  // named by BuildIndex
+    if (const std::optional<std::string> why = install::NotAGameFolder(folder, HomeFolder())) {
+      return CommandUsageError("deps", folder + ": " + *why);
+    }
+  }
   collection::ProviderIndex index;
   if (!BuildIndex(command, index)) return kExitFailed;
   DepsRun run(index, command, context);

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,8 +6,11 @@
 #include "cli/install_text.h"
 #include "cli/problem_line.h"
 #include "install/game_target.h"
+#include "install/game_folder.h"
 #include "install/record_store.h"
-#include "install/uninstall.h"
+#include "install/take_back.h"
+#include "platform/folder_lock.h"
+#include "platform/home_folder.h"
 #include "platform/json_text.h"
 
 namespace korvane::cli {
@@ -17,15 +19,20 @@ namespace {
 
 using install::StoredRecord;
 
-// Keeps the records of the --game folder, when one is named; false when it is no folder.
-bool KeepGame(const ParsedCommand& command, std::vector<StoredRecord>& found) {
-  if (!command.Has("--game")) return true;
-  const Result<install::GameTarget> game = install::GameTarget::Open(command.Value("--game", ""));
-  if (!game) return false;
+// Keeps the records of the --game folder, when one is named; why not when it is no game.
+std::optional<std::string> KeepGame(const ParsedCommand& command,
+                                    std::vector<StoredRecord>& found) {
+  if (!command.Has("--game")) return std::nullopt;
+  const std::string named = command.Value("--game", "");
+  const Result<install::GameTarget> game = install::GameTarget::Open(named);
+  if (!game) return named + ": not a folder";
+  if (const std::optional<std::string> why = install::NotAGameFolder(game->root(), HomeFolder())) {
+    return named + ": " + *why;
+  }
   std::erase_if(found, [&](const StoredRecord& stored) {
     return stored.record && stored.record->game != game->root();
   });
-  return true;
+  return std::nullopt;
 }
 
 // The game folder a record names, when it looks like one: a record is outside input.
@@ -46,9 +53,14 @@ std::optional<install::GameTarget> RecordedGame(const install::InstallRecord& re
 
 int RunUninstall(const ParsedCommand& command, const CommandContext& context) {
   const std::string& name = command.operands.front();
-  std::vector<StoredRecord> found = install::FindRecords(install::RecordsFolder(), name);
-  if (!KeepGame(command, found)) {
-    return CommandUsageError("uninstall", command.Value("--game", "") + ": not a folder");
+  const Result<std::string> records = install::RecordsFolder();
+  if (!records) {
+    ReportProblem("uninstall", records.error().Reason());
+    return kExitFailed;
+  }
+  std::vector<StoredRecord> found = install::FindRecords(*records, name);
+  if (const std::optional<std::string> why = KeepGame(command, found)) {
+    return CommandUsageError("uninstall", *why);
   }
   if (found.empty()) {
     ReportProblem(name, "no install recorded under this name");
@@ -66,17 +78,15 @@ int RunUninstall(const ParsedCommand& command, const CommandContext& context) {
   }
   std::optional<install::GameTarget> game = RecordedGame(*stored.record);
   if (!game) return kExitFailed;
-  const std::vector<install::UninstallStep> steps = install::Uninstall(*game, *stored.record);
+  const FolderLock lock = FolderLock::Acquire(game->root());  // no install meanwhile
+  const std::vector<install::UninstallStep> steps = install::TakeBack(*game, stored);
   context.out.Write("Uninstalling " + stored.name + " from " + TerminalPath(game->root()) + "\n" +
                     UninstallText(steps));
   if (!install::UninstallIsWhole(steps)) {
-    for (const install::UninstallStep& step : steps) {
-      if (!step.why.empty()) ReportProblem(game->root() + step.path, step.why);
-    }
+    ReportUninstallProblems(game->root(), steps);
     context.out.Write("The record " + stored.name + " is kept.\n");
     return kExitFailed;
   }
-  std::remove(stored.path.c_str());
   return kExitOk;
 }
 

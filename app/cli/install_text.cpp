@@ -1,5 +1,6 @@
 #include "cli/install_text.h"
 
+#include "cli/problem_line.h"
 #include "platform/json_text.h"
 
 namespace korvane::cli {
@@ -79,6 +80,13 @@ std::string UninstallText(const std::vector<install::UninstallStep>& steps) {
     text += Line(OutcomeWord(step.outcome), step.path, rest);
   }
   return text;
+}
+
+void ReportUninstallProblems(const std::string& root,
+                             const std::vector<install::UninstallStep>& steps) {
+  for (const install::UninstallStep& step : steps) {
+    if (!step.why.empty()) ReportProblem(root + step.path, step.why);
+  }
 }
 
 }  // namespace korvane::cli

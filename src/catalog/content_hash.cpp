@@ -50,6 +50,8 @@ void ContentHasher::Update(std::span<const std::uint8_t> bytes) {
     lanes_[3] = 0 - kPrime1;
     started_ = true;
   }
+  // An empty span may hold no pointer at all, which memcpy must never be given.
+  if (bytes.empty()) return;
   total_ += bytes.size();
   const auto stripe = [this](const std::uint8_t* p) {
     for (int lane = 0; lane < 4; ++lane) lanes_[lane] = Round(lanes_[lane], Load64(p + 8 * lane));

@@ -26,22 +26,6 @@ bool Exists(int folder, const std::string& name) {
   return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-std::string NameOnDisk(int folder, std::string_view name) {
-  const std::string asked(name);
-  if (Exists(folder, asked)) return asked;
-  const int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (copy < 0) return asked;
-  const UniqueDir dir(::fdopendir(copy));
-  if (!dir) {
-    ::close(copy);
-    return asked;
-  }
-  while (const dirent* item = ::readdir(dir.get())) {
-    if (AsciiEqualIgnoringCase(item->d_name, name)) return item->d_name;
-  }
-  return asked;
-}
-
 // The hash of a regular file's bytes, read without following a link; false when it cannot be
 // read to its end.
 bool HashFile(int folder, const std::string& name, std::uint64_t& hash) {
@@ -75,9 +59,31 @@ std::optional<std::uint64_t> HashOpenFile(int fd) {
   }
 }
 
-FileState LookAt(int folder, std::string_view name) {
+FolderNames FolderNames::Read(int folder) {
+  FolderNames names;
+  const int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (copy < 0) return names;
+  const UniqueDir dir(::fdopendir(copy));
+  if (!dir) {
+    ::close(copy);
+    return names;
+  }
+  while (const dirent* item = ::readdir(dir.get())) {
+    names.by_upper_.try_emplace(AsciiUpperCopy(item->d_name), item->d_name);
+  }
+  return names;
+}
+
+std::string FolderNames::OnDisk(int folder, std::string_view name) const {
+  std::string asked(name);
+  if (Exists(folder, asked)) return asked;
+  const auto found = by_upper_.find(AsciiUpperCopy(asked));
+  return found == by_upper_.end() ? asked : found->second;
+}
+
+FileState LookAt(int folder, std::string_view name, const FolderNames& names) {
   FileState state;
-  state.name = NameOnDisk(folder, name);
+  state.name = names.OnDisk(folder, name);
   struct stat st {};
   if (::fstatat(folder, state.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     state.kind = errno == ENOENT ? FileState::Kind::kAbsent : FileState::Kind::kUnreadable;
@@ -135,10 +141,10 @@ Status RemoveFile(int folder, const std::string& name) {
   return FailureFromErrno({}, name);
 }
 
-std::string FreeBackupName(int folder, const std::string& name) {
+std::string FreeBackupName(int folder, const std::string& name, const FolderNames& names) {
   const std::string base = name + ".korvane-backup";
   std::string candidate = base;
-  for (int count = 2; Exists(folder, NameOnDisk(folder, candidate)); ++count) {
+  for (int count = 2; Exists(folder, names.OnDisk(folder, candidate)); ++count) {
     candidate = base + "-" + std::to_string(count);
   }
   return candidate;

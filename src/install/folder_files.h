@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/failure.h"
 
@@ -23,8 +24,22 @@ struct FileState {
 // The hash of the bytes of the file open as `fd`, read to its end; nothing on a read error.
 std::optional<std::uint64_t> HashOpenFile(int fd);
 
+// The entries of one folder by their names without letter case, read once: a name sought
+// among thousands of files must not cost a reading of the whole folder each time.
+class FolderNames {
+ public:
+  static FolderNames Read(int folder);
+
+  // `name` when an entry is called exactly so, else the first entry equal to it ignoring ASCII
+  // case, else `name`.
+  std::string OnDisk(int folder, std::string_view name) const;
+
+ private:
+  std::unordered_map<std::string, std::string> by_upper_;
+};
+
 // The entry called `name`, or failing that the first one equal to it ignoring ASCII case.
-FileState LookAt(int folder, std::string_view name);
+FileState LookAt(int folder, std::string_view name, const FolderNames& names);
 
 // Writes `bytes` under a temporary name and links it to `name` only when nothing has that name
 // yet: the file appears whole or not at all and never takes another's place (EEXIST then).
@@ -42,6 +57,6 @@ Status MoveToFreeName(int folder, const std::string& from, const std::string& to
 Status RemoveFile(int folder, const std::string& name);
 
 // A free name to keep the old `name` under: "name.korvane-backup", else with "-2", "-3"...
-std::string FreeBackupName(int folder, const std::string& name);
+std::string FreeBackupName(int folder, const std::string& name, const FolderNames& names);
 
 }  // namespace korvane::install

@@ -61,6 +61,13 @@ const Subfolder& GameTarget::Find(std::string_view folder) {
   return known->second;
 }
 
+const FolderNames& GameTarget::Names(std::string_view folder) {
+  Find(folder);
+  Subfolder& found = subfolders_.find(folder)->second;
+  if (!found.names) found.names = FolderNames::Read(found.fd.get());
+  return *found.names;
+}
+
 const Subfolder& GameTarget::Make(std::string_view folder) {
   Find(folder);
   Subfolder& found = subfolders_.find(folder)->second;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "install/folder_files.h"
 #include "platform/failure.h"
 #include "platform/unique_fd.h"
 
@@ -17,6 +18,7 @@ struct Subfolder {
   UniqueFd fd;                     // open when the folder is there and may be used
   std::string name;                // as on the disk; the canonical name when absent
   std::optional<Failure> failure;  // why it may not be used
+  std::optional<FolderNames> names;  // read when first asked for
   bool usable() const { return static_cast<bool>(fd); }
 };
 
@@ -36,6 +38,9 @@ class GameTarget {
 
   // The same, made under its canonical name when it is absent.
   const Subfolder& Make(std::string_view folder);
+
+  // The names in the usable subfolder `folder`, read once.
+  const FolderNames& Names(std::string_view folder);
 
   // The subfolders Make has made since the last call, by their canonical names.
   std::vector<std::string> TakeMadeFolders() { return std::exchange(made_, {}); }

@@ -89,6 +89,19 @@ bool IsSafeFileName(std::string_view name) {
   });
 }
 
+bool IsPackageName(std::string_view name) {
+  constexpr std::string_view kPackages[] = {"ut2", "utx", "usx", "uax", "ukx", "u"};
+  const std::string_view extension = Extension(name);
+  return std::ranges::any_of(kPackages, [&](std::string_view package) {
+    return AsciiEqualIgnoringCase(package, extension);
+  });
+}
+
+bool HasPackageTag(std::span<const std::uint8_t> bytes) {
+  constexpr std::array<std::uint8_t, 4> kTag = {0xC1, 0x83, 0x2A, 0x9E};
+  return bytes.size() >= kTag.size() && std::ranges::equal(bytes.first(kTag.size()), kTag);
+}
+
 bool IsMapName(std::string_view name) { return EndsWithIgnoringCase(name, ".ut2"); }
 
 }  // namespace korvane::install

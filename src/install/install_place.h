@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,13 @@ Place PlaceFor(std::string_view member, bool by_folder);
 // Whether `name` may name a file inside a game subfolder: one plain part, no control bytes,
 // not hidden (the writers' temporaries are).
 bool IsSafeFileName(std::string_view name);
+
+// Whether the file name is one of an Unreal package (".ut2", ".utx", ".u"...), which must then
+// begin with the package tag.
+bool IsPackageName(std::string_view name);
+
+// Whether `bytes` begin with the tag of an Unreal package, C1 83 2A 9E.
+bool HasPackageTag(std::span<const std::uint8_t> bytes);
 
 // Whether the file name belongs to a map package (".ut2").
 bool IsMapName(std::string_view name);

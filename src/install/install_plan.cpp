@@ -1,5 +1,6 @@
 #include "install/install_plan.h"
 
+#include <algorithm>
 #include <map>
 
 #include "catalog/content_hash.h"
@@ -33,7 +34,7 @@ void DecideByDisk(GameTarget& game, bool force, PlanItem& item) {
     return;
   }
   if (!folder.usable()) return;  // absent: made when installing
-  const FileState there = LookAt(folder.fd.get(), item.place.name);
+  const FileState there = LookAt(folder.fd.get(), item.place.name, game.Names(item.place.folder));
   item.place.name = there.name;
   switch (there.kind) {
     case FileState::Kind::kAbsent:
@@ -43,7 +44,8 @@ void DecideByDisk(GameTarget& game, bool force, PlanItem& item) {
         item.action = Action::kSame;
       } else if (force) {
         item.action = Action::kReplace;
-        item.backup = FreeBackupName(folder.fd.get(), there.name);
+        item.backup =
+            FreeBackupName(folder.fd.get(), there.name, game.Names(item.place.folder));
         item.backup_hash = there.hash;
       } else {
         item.action = Action::kConflict;
@@ -79,6 +81,11 @@ PlanItem Decide(GameTarget& game, bool force, SourceFile file, Planned& planned)
   if (!IsSafeFileName(item.place.name)) {
     item.action = Action::kRefused;
     item.why = "not a usable file name";
+    return item;
+  }
+  if (IsPackageName(item.place.name) && !HasPackageTag(file.bytes)) {
+    item.action = Action::kRefused;
+    item.why = "not an Unreal package";
     return item;
   }
   if (const auto earlier = planned.find(PlannedKey(item.place)); earlier != planned.end()) {
@@ -151,13 +158,22 @@ bool PlanIsWhole(const std::vector<SourcePlan>& plan) {
   for (const SourcePlan& source : plan) {
     if (!source.error.empty()) return false;
     for (const PlanItem& item : source.items) {
+      // A package the game ships is passed over, never a failure: map packs often carry them.
       if (item.action != Action::kInstall && item.action != Action::kReplace &&
-          item.action != Action::kSame && item.action != Action::kNotGameFile) {
+          item.action != Action::kSame && item.action != Action::kNotGameFile &&
+          item.action != Action::kStock) {
         return false;
       }
     }
   }
   return true;
+}
+
+bool PlanHasConflict(const std::vector<SourcePlan>& plan) {
+  return std::ranges::any_of(plan, [](const SourcePlan& source) {
+    return std::ranges::any_of(
+        source.items, [](const PlanItem& item) { return item.action == Action::kConflict; });
+  });
 }
 
 }  // namespace korvane::install

@@ -49,7 +49,11 @@ std::vector<SourcePlan> PlanInstall(GameTarget& game, const std::vector<std::str
                                     bool force, const archive::Limits& limits = {});
 
 // Whether every file of the plan is installed or already there (members the game does not
-// use aside).
+// use and packages it ships aside).
 bool PlanIsWhole(const std::vector<SourcePlan>& plan);
+
+// Whether some file of the plan meets a different one in its place: without --force the
+// install then writes nothing at all.
+bool PlanHasConflict(const std::vector<SourcePlan>& plan);
 
 }  // namespace korvane::install

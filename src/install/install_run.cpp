@@ -1,5 +1,8 @@
 #include "install/install_run.h"
 
+#include <set>
+#include <string>
+
 #include "install/folder_files.h"
 #include "platform/case_insensitive_files.h"
 
@@ -7,12 +10,15 @@ namespace korvane::install {
 
 namespace {
 
-bool Write(GameTarget& game, PlanItem& item) {
+bool Write(GameTarget& game, PlanItem& item, std::set<std::string>& cleaned) {
   const Subfolder& folder = game.Make(item.place.folder);
   std::optional<Failure> failure = folder.failure;
   if (folder.usable()) {
-    // A run killed part-way leaves its temporary behind; it is never a game file.
-    RemoveLeftoverTemporaries(game.root() + folder.name + "/", item.place.name);
+    // A run killed part-way leaves its temporaries behind; they are never game files. Once a
+    // folder: reading it for each file would cost the square of the files.
+    if (cleaned.insert(item.place.folder).second) {
+      RemoveLeftoverTemporaries(game.root() + folder.name + "/", "");
+    }
     const Status written =
         item.action == Action::kReplace
             ? ReplaceKeepingOld(folder.fd.get(), item.place.name, item.backup, item.bytes)
@@ -29,10 +35,11 @@ bool Write(GameTarget& game, PlanItem& item) {
 
 CarriedOut CarryOut(GameTarget& game, SourcePlan& source) {
   CarriedOut result;
+  std::set<std::string> cleaned;
   for (PlanItem& item : source.items) {
     if (item.action != Action::kInstall && item.action != Action::kReplace) continue;
     const bool replacing = item.action == Action::kReplace;
-    if (Write(game, item)) {
+    if (Write(game, item, cleaned)) {
       result.written.push_back({item.place.folder, item.place.name, item.hash,
                                 replacing ? item.backup : std::string(),
                                 replacing ? item.backup_hash : 0});

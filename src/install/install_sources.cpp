@@ -1,6 +1,7 @@
 #include "install/install_sources.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -52,8 +53,21 @@ void ReadPlainFile(const std::string& path, const archive::Limits& limits, Sourc
 
 SourceRead ReadSource(const std::string& path, const archive::Limits& limits) {
   SourceRead read;
-  const UniqueFd fd = OpenForReading(path);
-  const std::optional<std::uint64_t> hash = fd ? HashOpenFile(fd.get()) : std::nullopt;
+  // Looked at before a byte is read: a device reads for ever, and a link may lead anywhere.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    read.error = "cannot be read";
+    return read;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    read.error = S_ISLNK(st.st_mode)  ? "a link; name the file it leads to"
+                 : S_ISDIR(st.st_mode) ? "a folder; name the archives or packages in it"
+                                       : "not a regular file (a device or a pipe); never read";
+    return read;
+  }
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  const bool regular = fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode);
+  const std::optional<std::uint64_t> hash = regular ? HashOpenFile(fd.get()) : std::nullopt;
   if (!hash) {
     read.error = "cannot be read";
     return read;

@@ -10,6 +10,8 @@
 #include "catalog/content_hash.h"
 #include "install/folder_files.h"
 #include "platform/ascii_case.h"
+#include "platform/case_insensitive_files.h"
+#include "platform/descriptor_io.h"
 #include "platform/folder_path.h"
 #include "platform/regular_file.h"
 #include "platform/unique_fd.h"
@@ -19,7 +21,7 @@ namespace korvane::install {
 namespace {
 
 constexpr std::string_view kExtension = ".record";
-constexpr std::size_t kMaxRecordBytes = 1 << 20;
+constexpr std::size_t kMaxRecordBytes = 16 << 20;  // some 300,000 files
 
 std::string_view StemOf(std::string_view file_name) {
   const std::size_t dot = file_name.rfind('.');
@@ -38,9 +40,15 @@ std::string BaseName(const std::string& source) {
   return base;
 }
 
+// The name every record of `source` in `game` begins with.
+std::string NameBase(const std::string& source, const std::string& game) {
+  return BaseName(source) + "-" +
+         catalog::HashText(catalog::ContentHash(source + "\n" + game)).substr(0, 8);
+}
+
 StoredRecord Load(const std::string& folder, std::string name) {
   StoredRecord stored{std::move(name), {}, std::nullopt, {}};
-  stored.path = folder + stored.name + std::string(kExtension);
+  stored.path = RecordPath(folder, stored.name);
   const Result<std::vector<std::uint8_t>> bytes = ReadRegularFile(stored.path, kMaxRecordBytes);
   if (!bytes) {
     stored.error = "cannot be read";
@@ -71,13 +79,37 @@ bool MatchesSource(const StoredRecord& stored, std::string_view name) {
 
 }  // namespace
 
-std::string RecordsFolder() {
+Result<std::string> RecordsFolder() {
   const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && data[0] == '/') return FolderPath(data) + "korvane/installs/";
   const char* home = std::getenv("HOME");
-  const std::string base = data != nullptr && data[0] == '/'
-                               ? FolderPath(data)
-                               : FolderPath(home != nullptr ? home : "") + ".local/share/";
-  return base + "korvane/installs/";
+  if (home == nullptr || home[0] != '/') {
+    return FailureBecause({}, {},
+                          "no folder to keep the install records in: HOME is not set (or not an "
+                          "absolute path) and XDG_DATA_HOME is not an absolute path");
+  }
+  return FolderPath(home) + ".local/share/korvane/installs/";
+}
+
+std::string RecordPath(const std::string& folder, const std::string& name) {
+  return folder + name + std::string(kExtension);
+}
+
+Status RewriteRecord(const std::string& path, const InstallRecord& record) {
+  const std::string text = RecordText(record);
+  return ReplaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                     text.size()));
+}
+
+Status NoteUndone(const std::string& path, std::size_t index) {
+  const UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+  const std::string line = UndoneLine(index);
+  // One write of a whole line: a kill leaves it in or out, and a line cut short is not read.
+  if (!fd || !WriteAll(fd.get(), std::span(reinterpret_cast<const std::uint8_t*>(line.data()),
+                                           line.size()))) {
+    return FailureFromErrno({}, path);
+  }
+  return {};
 }
 
 Result<std::string> SaveRecord(const std::string& folder, const InstallRecord& record) {
@@ -87,9 +119,9 @@ Result<std::string> SaveRecord(const std::string& folder, const InstallRecord& r
   if (!fd) return FailureBecause({}, folder, "cannot be opened");
   const std::string text = RecordText(record);
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-  const std::string base =
-      BaseName(record.source) + "-" +
-      catalog::HashText(catalog::ContentHash(record.source + "\n" + record.game)).substr(0, 8);
+  // A writer killed part-way leaves its temporary behind.
+  RemoveLeftoverTemporaries(folder, "");
+  const std::string base = NameBase(record.source, record.game);
   std::string name = base;
   Failure taken;
   for (int count = 2; count < 1000; ++count) {
@@ -115,6 +147,19 @@ std::vector<StoredRecord> FindRecords(const std::string& folder, std::string_vie
     if (MatchesSource(record, name)) found.push_back(std::move(record));
   }
   return found;
+}
+
+std::optional<StoredRecord> FindRecordOf(const std::string& folder, const std::string& source,
+                                         const std::string& game) {
+  const std::string base = NameBase(source, game);
+  for (const std::string& name : RecordNames(folder)) {
+    if (!name.starts_with(base)) continue;
+    StoredRecord stored = Load(folder, name);
+    if (stored.record && stored.record->source == source && stored.record->game == game) {
+      return stored;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace korvane::install

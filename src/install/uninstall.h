@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,11 @@ struct UninstallStep {
 
 // Removes the files of `record` from `game`, each only while it still holds the bytes that were
 // installed, and puts back the files they replaced when those are unchanged too; the folders
-// the install made go when they are empty.
-std::vector<UninstallStep> Uninstall(GameTarget& game, const InstallRecord& record);
+// the install made go when they are empty. Files the record says are undone are passed over;
+// `undone` is told each file taken back, so that a run killed part-way can be finished. A
+// record of an unfinished install is taken back from wherever the install stopped.
+std::vector<UninstallStep> Uninstall(GameTarget& game, const InstallRecord& record,
+                                     const std::function<void(std::size_t)>& undone = {});
 
 // Whether nothing of the install is left behind: every file removed or already gone, every
 // backup restored.

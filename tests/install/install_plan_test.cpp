@@ -1,6 +1,7 @@
 #include "install/install_plan.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -23,6 +24,9 @@ namespace {
 
 using fixtures::ArchiveFormat;
 using testing::Bytes;
+
+// Bytes that begin as an Unreal package does.
+fixtures::Bytes Package(const std::string& text) { return Bytes("\xC1\x83\x2A\x9E" + text); }
 
 // "install Maps/DM-A.ut2" for each item of each source, in order.
 std::vector<std::string> Lines(const std::vector<SourcePlan>& plan) {
@@ -56,8 +60,8 @@ class InstallPlanTest : public ::testing::Test {
 
 TEST_F(InstallPlanTest, AUmodPlacesItsFilesByItsOwnFolders) {
   const std::string umod =
-      Put("Pack.umod", fixtures::WriteUmod({{"Maps\\DM-U.ut2", Bytes("m")},
-                                            {"system\\UPkg.u", Bytes("u")},
+      Put("Pack.umod", fixtures::WriteUmod({{"Maps\\DM-U.ut2", Package("m")},
+                                            {"system\\UPkg.u", Package("u")},
                                             {"System\\UPkg.ini", Bytes("i")},
                                             {"System\\Manifest.ini", Bytes("")},
                                             {"Help\\Notes.txt", Bytes("n")}}));
@@ -83,9 +87,9 @@ TEST_F(InstallPlanTest, AMemberTheReaderPassedOverIsNamedAndNeverWritten) {
 }
 
 TEST_F(InstallPlanTest, TwoFilesForOnePlaceDoNotBothLand) {
-  const std::string first = Put("a/Tex.utx", Bytes("one"));
-  const std::string same = Put("b/TEX.utx", Bytes("one"));
-  const std::string other = Put("c/tex.utx", Bytes("two"));
+  const std::string first = Put("a/Tex.utx", Package("one"));
+  const std::string same = Put("b/TEX.utx", Package("one"));
+  const std::string other = Put("c/tex.utx", Package("two"));
   const std::vector<SourcePlan> plan = PlanInstall(*game_, {first, same, other}, true);
   EXPECT_EQ(Lines(plan),
             (std::vector<std::string>{"install Textures/Tex.utx", "same Textures/TEX.utx",
@@ -95,8 +99,8 @@ TEST_F(InstallPlanTest, TwoFilesForOnePlaceDoNotBothLand) {
 
 TEST_F(InstallPlanTest, AFileThatAppearsAfterThePlanIsNotOverwritten) {
   const std::string zip =
-      Put("Pack.zip", fixtures::WriteArchive(ArchiveFormat::kZip, {{"DM-Race.ut2", Bytes("map")},
-                                                                   {"Race.utx", Bytes("tex")}}));
+      Put("Pack.zip", fixtures::WriteArchive(ArchiveFormat::kZip, {{"DM-Race.ut2", Package("map")},
+                                                                   {"Race.utx", Package("tex")}}));
   std::vector<SourcePlan> plan = PlanInstall(*game_, {zip}, false);
   ASSERT_EQ(Lines(plan),
             (std::vector<std::string>{"install Maps/DM-Race.ut2", "install Textures/Race.utx"}));
@@ -131,9 +135,56 @@ TEST_F(InstallPlanTest, WritingNeverTakesAnotherFilesPlaceNorLeavesATemporary) {
   }
   std::ranges::sort(names);
   EXPECT_EQ(names, (std::vector<std::string>{"Free.utx", "Taken.utx", "Taken.utx.korvane-backup"}));
-  EXPECT_EQ(LookAt(fd.get(), "free.UTX").name, "Free.utx");
-  EXPECT_EQ(LookAt(fd.get(), "Free.utx").hash, catalog::ContentHash(std::string_view("mine")));
-  EXPECT_EQ(FreeBackupName(fd.get(), "Taken.utx"), "Taken.utx.korvane-backup-2");
+  const FolderNames index = FolderNames::Read(fd.get());
+  EXPECT_EQ(LookAt(fd.get(), "free.UTX", index).name, "Free.utx");
+  EXPECT_EQ(LookAt(fd.get(), "Free.utx", index).hash,
+            catalog::ContentHash(std::string_view("mine")));
+  EXPECT_EQ(FreeBackupName(fd.get(), "Taken.utx", index), "Taken.utx.korvane-backup-2");
+}
+
+TEST_F(InstallPlanTest, StockPackagesArePassedOverAndAnythingNamedAPackageMustBeOne) {
+  const std::string zip = Put(
+      "Pack.zip",
+      fixtures::WriteArchive(ArchiveFormat::kZip, {{"System/Engine.u", Bytes("not the engine")},
+                                                   {"DM-Real.ut2", Package("map")},
+                                                   {"Fake.utx", Bytes("a picture, renamed")},
+                                                   {"Empty.usx", {}},
+                                                   {"Empty.txt", {}}}));
+  const std::vector<SourcePlan> stock_only = PlanInstall(*game_, {Put("Core.u", Bytes("x"))}, false);
+  EXPECT_EQ(Lines(stock_only), (std::vector<std::string>{"stock System/Core.u"}));
+  EXPECT_TRUE(PlanIsWhole(stock_only));
+
+  const std::vector<SourcePlan> plan = PlanInstall(*game_, {zip}, false);
+  EXPECT_EQ(Lines(plan), (std::vector<std::string>{"stock System/Engine.u", "install Maps/DM-Real.ut2",
+                                                   "refused Textures/Fake.utx",
+                                                   "refused StaticMeshes/Empty.usx",
+                                                   "install Help/Empty.txt"}));
+  EXPECT_EQ(plan.front().items[2].why, "not an Unreal package");
+}
+
+TEST_F(InstallPlanTest, OnlyRegularFilesAreReadAsSources) {
+  const std::string package = Put("Real.utx", Package("tex"));
+  folder_.MakeFolder("Folder.zip");
+  ASSERT_EQ(::mkfifo((folder_.path() + "Pipe.zip").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder_.path() + "Zero.zip");
+  std::filesystem::create_symlink(package, folder_.path() + "Link.utx");
+  const struct {
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {"/dev/zero", "not a regular file (a device or a pipe); never read"},
+      {"/dev/urandom", "not a regular file (a device or a pipe); never read"},
+      {folder_.path() + "Pipe.zip", "not a regular file (a device or a pipe); never read"},
+      {folder_.path() + "Zero.zip", "a link; name the file it leads to"},
+      {folder_.path() + "Link.utx", "a link; name the file it leads to"},
+      {folder_.path() + "Folder.zip", "a folder; name the archives or packages in it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::vector<SourcePlan> plan = PlanInstall(*game_, {c.path}, false);
+    EXPECT_EQ(plan.front().error, c.error);
+    EXPECT_TRUE(plan.front().items.empty());
+  }
 }
 
 }  // namespace

@@ -37,6 +37,37 @@ TEST(InstallRecord, ControlBytesInTheSourceDoNotBreakTheLines) {
   EXPECT_TRUE(back->files.empty());
 }
 
+TEST(InstallRecord, PathsComeBackByteForByteAndProgressIsKept) {
+  InstallRecord record{"/d/back\\slash\x01.zip", 1, "/g\tame\n\\x41/", {}, {}};
+  record.files = {{"Maps", "A.ut2", 1, "", 0}, {"Help", "B.txt", 2, "", 0}};
+  record.done = false;
+  record.undone = {1};
+  std::string error;
+  const std::optional<InstallRecord> back = ParseRecord(RecordText(record), error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->source, record.source);
+  EXPECT_EQ(back->game, record.game);
+  EXPECT_FALSE(back->done);
+  EXPECT_EQ(back->undone, (std::vector<std::size_t>{1}));
+  // An uninstall adds its progress line by line; one cut short by a kill is not read.
+  const std::optional<InstallRecord> cut =
+      ParseRecord(RecordText(record) + UndoneLine(0) + "undo", error);
+  ASSERT_TRUE(cut) << error;
+  EXPECT_EQ(cut->undone, (std::vector<std::size_t>{1, 0}));
+}
+
+TEST(InstallRecord, RecordsOfTheFirstFormatAreReadAsFinished) {
+  const std::string text =
+      "korvane install record 1\nsource\t/d/a\\x41.zip\nhash\t00000000000000ff\ngame\t/g/\n"
+      "file\tMaps\tx.ut2\t0000000000000001\nfolder\tMaps\n";
+  std::string error;
+  const std::optional<InstallRecord> back = ParseRecord(text, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_TRUE(back->done);
+  EXPECT_EQ(back->source, "/d/a\\x41.zip") << "nothing was escaped then";
+  EXPECT_EQ(back->files.size(), 1u);
+}
+
 TEST(InstallRecord, AnyLineOutOfShapeRefusesTheWholeRecord) {
   const struct {
     const char* name;
@@ -60,6 +91,13 @@ TEST(InstallRecord, AnyLineOutOfShapeRefusesTheWholeRecord) {
       {"a made folder that climbs", kHead + "folder\t../Maps\n"},
       {"a made folder not as the game spells it", kHead + "folder\tmaps\n"},
       {"a carriage return", kHead + "file\tMaps\tx.ut2\t0000000000000000\r\n"},
+      {"an undone line naming no file", kHead + "file\tMaps\tx.ut2\t0000000000000000\nundone\t1\n"},
+      {"an undone line that is no number", kHead + "undone\t-1\n"},
+      {"a state of the first format", kHead + "state\tintent\n"},
+      {"an unknown state",
+       "korvane install record 2\nsource\t/s\nhash\t0000000000000000\ngame\t/g/\nstate\tmaybe\n"},
+      {"an escape cut short",
+       "korvane install record 2\nsource\t/s\\x4\nhash\t0000000000000000\ngame\t/g/\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
