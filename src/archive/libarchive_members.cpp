@@ -143,9 +143,13 @@ std::string ReadLibarchiveMembers(MemberWalk& walk, const ContainerInput& input,
     }
     const bool size_known = Lib().archive_entry_size_is_set(entry) != 0;
     const la_int64_t size = Lib().archive_entry_size(entry);
+    const std::optional<std::int64_t> mtime =
+        Lib().archive_entry_mtime_is_set(entry) != 0
+            ? std::optional<std::int64_t>(Lib().archive_entry_mtime(entry))
+            : walk.container_mtime();
     const MemberInfo member{std::move(name),
                             size_known && size > 0 ? static_cast<std::uint64_t>(size) : 0,
-                            size_known && size >= 0};
+                            size_known && size >= 0, mtime};
     std::string fatal;
     if (ReadEntry(walk, a, member, depth, fatal) == Outcome::kFatal) return fatal;
   }
