@@ -34,9 +34,9 @@ const Pack& Made() {
   std::filesystem::create_directories(folder);
   std::vector<std::string> maps;
   for (int k = 0; k < kMaps; ++k) {
-    maps.push_back(korvane::bench::WriteSpreadPackage(folder, "DM-Large" + std::to_string(k) +
-                                                                  ".ut2",
-                                                      "Large", korvane::ScreenshotKind::kDxt1Wide, 2));
+    maps.push_back(
+        korvane::bench::WriteSpreadPackage(folder, "DM-Large" + std::to_string(k) + ".ut2", "Large",
+                                           korvane::ScreenshotKind::kDxt1Wide, 2));
   }
   pack.zip = pack.dir.path().toStdString() + "/maps.zip";
   if (!QStandardPaths::findExecutable("zip").isEmpty()) {

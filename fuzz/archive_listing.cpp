@@ -1,12 +1,12 @@
 // An archive's listing as the browser reads it from a file (member heads, nested archives,
 // progress), then the rows of every folder its member names imply: each row is one name.
+#include "browser/archive_listing.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <set>
 #include <string>
-
-#include "browser/archive_listing.h"
 
 namespace {
 

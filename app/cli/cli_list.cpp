@@ -67,7 +67,8 @@ std::string RawMembers(const ListingRow& row, const RowFacts& facts) {
                         ",\"archive\":" + (row.Icon == kIconArchive ? "true" : "false");
   if (!is_folder && facts.bytes) members += ",\"bytes\":" + std::to_string(*facts.bytes);
   if (facts.mtime) {
-    members += ",\"mtime\":" + JsonString(catalog::IsoUtcTime(static_cast<std::time_t>(*facts.mtime)));
+    members +=
+        ",\"mtime\":" + JsonString(catalog::IsoUtcTime(static_cast<std::time_t>(*facts.mtime)));
   }
   return members;
 }

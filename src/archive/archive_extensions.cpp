@@ -10,7 +10,7 @@ namespace korvane::archive {
 namespace {
 
 constexpr std::array<std::string_view, 11> kOtherArchiveExtensions = {
-    ".zip", ".7z",  ".rar",     ".tar",  ".tar.gz", ".tgz",
+    ".zip",     ".7z",   ".rar",    ".tar", ".tar.gz", ".tgz",
     ".tar.bz2", ".tbz2", ".tar.xz", ".txz", ".ut2.uz2"};
 
 bool EndsWithAny(std::string_view name, std::span<const std::string_view> extensions) {

@@ -75,7 +75,8 @@ HeadListing ListMemberHeads(const std::string& path, std::size_t head_bytes,
   hooks.observe = [&listing, head_bytes](const MemberInfo& member,
                                          std::span<const std::uint8_t> head, bool archive) {
     MemberHead& listed = listing.members.emplace_back(MemberHead{member, archive, {}});
-    if (!archive) listed.head.assign(head.begin(), head.begin() + std::min(head.size(), head_bytes));
+    if (!archive)
+      listed.head.assign(head.begin(), head.begin() + std::min(head.size(), head_bytes));
   };
   hooks.progress = progress;
   listing.report = ReadFile(

@@ -28,7 +28,7 @@ std::optional<std::time_t> TimeOf(const archive::MemberInfo& info) {
 // or nested archive its path goes through; empty for a member elsewhere.
 struct Placement {
   std::string_view name;
-  bool deeper = false;   // the member lies below `name`
+  bool deeper = false;      // the member lies below `name`
   bool in_archive = false;  // ... and `name` is a nested archive ("name//...")
 };
 
@@ -45,15 +45,14 @@ Placement PlaceIn(std::string_view member, std::string_view inner) {
 Result<ArchiveListing> ReadArchiveListing(const std::string& archive_file,
                                           const archive::ReadProgress& progress,
                                           const archive::Limits& limits) {
-  archive::HeadListing read =
-      archive::ListMemberHeads(archive_file, kProbeBytes, progress, limits);
+  archive::HeadListing read = archive::ListMemberHeads(archive_file, kProbeBytes, progress, limits);
   if (read.report.cancelled) {
     return FailureWithCause("listing cancelled", archive_file, ECANCELED);
   }
   if (!read.report.error.empty()) {
-    return FailureBecause("cannot list the archive", archive_file,
-                          read.report.error == "not an archive" ? "is not an archive"
-                                                                : read.report.error);
+    return FailureBecause(
+        "cannot list the archive", archive_file,
+        read.report.error == "not an archive" ? "is not an archive" : read.report.error);
   }
   return ArchiveListing{archive_file, std::move(read.members), std::move(read.report.skipped)};
 }

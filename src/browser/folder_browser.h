@@ -5,8 +5,8 @@
 #include <string>
 
 #include "browser/archive_listing.h"
-#include "browser/folder_lister.h"
 #include "browser/archive_path.h"
+#include "browser/folder_lister.h"
 #include "browser/game_filters.h"
 #include "browser/navigation.h"
 #include "browser/row_sink.h"

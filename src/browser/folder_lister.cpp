@@ -49,8 +49,7 @@ void FolderLister::ListFolders(const std::string& folder, std::uint32_t attribut
     folders.push_back(FolderRow(std::move(entry.name), icon, TimeOf(entry)));
   }
   std::vector<ListingRow> archives;
-  for (FolderEntry& entry :
-       EnumerateFolder(folder, IsListedArchiveName, kMapListingMask).entries) {
+  for (FolderEntry& entry : EnumerateFolder(folder, IsListedArchiveName, kMapListingMask).entries) {
     if ((entry.attributes & kAttrFolder) != 0) continue;  // a folder named "x.zip" is a folder
     archives.push_back(ArchiveRow(std::move(entry.name), SizeOf(entry), TimeOf(entry)));
   }

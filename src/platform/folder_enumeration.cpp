@@ -51,8 +51,8 @@ int EnumerationError(int system_error) {
 FolderEnumeration EnumerateFolder(const std::string& folder, const WildcardPattern& pattern,
                                   std::uint32_t attribute_mask, EntryKinds kinds) {
   return EnumerateFolder(
-      folder, [&pattern](std::string_view name) { return pattern.Matches(name); },
-      attribute_mask, kinds);
+      folder, [&pattern](std::string_view name) { return pattern.Matches(name); }, attribute_mask,
+      kinds);
 }
 
 FolderEnumeration EnumerateFolder(const std::string& folder,

@@ -144,15 +144,14 @@ TEST_F(ArchiveListingTest, BrowserEntersAndLeavesTheArchive) {
 
   ASSERT_TRUE(browser.Navigate("pack.zip", kIconArchive));
   EXPECT_EQ(browser.CurrentFolder(), top);
-  EXPECT_EQ(Names(list.rows), (std::vector<std::string>{"pack.zip", "Maps", "Textures",
-                                                        "inner.zip", "DM-Top.ut2"}));
+  EXPECT_EQ(Names(list.rows),
+            (std::vector<std::string>{"pack.zip", "Maps", "Textures", "inner.zip", "DM-Top.ut2"}));
   EXPECT_EQ(list.rows[0].Icon, kIconParent);
   EXPECT_EQ(list.rows[0].Size, downloads_.path());
 
   ASSERT_TRUE(browser.Navigate("Maps", kIconFolder));
   EXPECT_EQ(browser.CurrentFolder(), top + "Maps/");
-  EXPECT_EQ(Names(list.rows),
-            (std::vector<std::string>{"Maps", "CTF-Beta.ut2", "DM-Alpha.ut2"}));
+  EXPECT_EQ(Names(list.rows), (std::vector<std::string>{"Maps", "CTF-Beta.ut2", "DM-Alpha.ut2"}));
   EXPECT_EQ(list.rows[0].Size, top);
   browser.ChooseFilter("DM");
   EXPECT_EQ(Names(list.rows), (std::vector<std::string>{"Maps", "DM-Alpha.ut2"}));
@@ -191,8 +190,7 @@ TEST_F(ArchiveListingTest, BrowserListsAnArchiveFolderByPath) {
   EXPECT_EQ(Names(list.rows), (std::vector<std::string>{"Maps"}));
   browser.ProvideArchive(std::make_shared<const ArchiveListing>(Read()));
   browser.ListFolder(maps);
-  EXPECT_EQ(Names(list.rows),
-            (std::vector<std::string>{"Maps", "CTF-Beta.ut2", "DM-Alpha.ut2"}));
+  EXPECT_EQ(Names(list.rows), (std::vector<std::string>{"Maps", "CTF-Beta.ut2", "DM-Alpha.ut2"}));
 }
 
 TEST_F(ArchiveListingTest, ProgressCountsTheFileAndCanCancel) {

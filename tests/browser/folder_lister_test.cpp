@@ -110,18 +110,19 @@ TEST_F(FolderListerTest, ListsArchivesAfterTheFoldersByTheirNames) {
   temp_.MakeFolder("b");
   temp_.MakeFolder("A");
   temp_.MakeFolder("dir.zip");  // a folder, whatever its name
-  for (const char* name : {"z.ZIP", "pack.7z", "old.rar", "m.tar.gz", "n.TGZ", "o.tar.bz2",
-                           "p.tbz2", "q.tar.xz", "r.txz", "s.tar", "a.umod", "b.ut2mod",
-                           "c.ut4mod", "DM-Packed.ut2.uz2", ".hidden.zip", "data.bin", "zip",
-                           "notes.txt", "DM-Plain.uz2", "archive.zipx"}) {
+  for (const char* name :
+       {"z.ZIP",        "pack.7z",           "old.rar",     "m.tar.gz", "n.TGZ",  "o.tar.bz2",
+        "p.tbz2",       "q.tar.xz",          "r.txz",       "s.tar",    "a.umod", "b.ut2mod",
+        "c.ut4mod",     "DM-Packed.ut2.uz2", ".hidden.zip", "data.bin", "zip",    "notes.txt",
+        "DM-Plain.uz2", "archive.zipx"}) {
     temp_.WriteFile(name, "junk");
   }
   temp_.WriteFile("DM-Map.ut2", PackageBytes(127));
   temp_.WriteFile("CTF-Map.ut2", PackageBytes(127));
   const std::vector<std::string> folders_and_archives = {
-      "A",        "b",      "dir.zip", "a.umod",   "b.ut2mod", "c.ut4mod", "DM-Packed.ut2.uz2",
-      "m.tar.gz", "n.TGZ",  "o.tar.bz2", "old.rar", "p.tbz2", "pack.7z",  "q.tar.xz",
-      "r.txz",    "s.tar",  "z.ZIP"};
+      "A",        "b",     "dir.zip",   "a.umod",  "b.ut2mod", "c.ut4mod", "DM-Packed.ut2.uz2",
+      "m.tar.gz", "n.TGZ", "o.tar.bz2", "old.rar", "p.tbz2",   "pack.7z",  "q.tar.xz",
+      "r.txz",    "s.tar", "z.ZIP"};
   FolderBrowser browser(list_);
   browser.ListPlace(temp_.path());
   std::vector<std::string> expected = folders_and_archives;

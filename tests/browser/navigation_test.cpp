@@ -63,8 +63,8 @@ TEST(Navigation, EntersAndLeavesArchives) {
     const char* came_from;
   } cases[] = {
       {"down into", GoDownArchive("/dl/", "pack.zip"), "/dl/pack.zip//", "pack.zip", "/dl/", ""},
-      {"down in", GoDown("/dl/pack.zip//", "Maps"), "/dl/pack.zip//Maps/", "Maps",
-       "/dl/pack.zip//", ""},
+      {"down in", GoDown("/dl/pack.zip//", "Maps"), "/dl/pack.zip//Maps/", "Maps", "/dl/pack.zip//",
+       ""},
       {"down nested", GoDownArchive("/dl/pack.zip//", "in.7z"), "/dl/pack.zip//in.7z//", "in.7z",
        "/dl/pack.zip//", ""},
       {"up in", GoUp("/dl/pack.zip//Maps/"), "/dl/pack.zip//", "pack.zip", "/dl/", "Maps"},

@@ -79,9 +79,10 @@ TEST(CliListTest, JsonRowsCarryBytesTimeAndFolder) {
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string folder_row =
       "\"icon\":2,\"folder\":true,\"archive\":false,\"mtime\":\"2023-11-14T22:13:20Z\"}\n";
-  const std::string package_row =
-      "\"size\":\"1 234 567\",\"type\":\"2004\",\"date\":\"" + DateText(86399) +
-      "\",\"icon\":6,\"folder\":false,\"archive\":false,\"bytes\":1234567,\"mtime\":\"1970-01-01T23:59:59Z\"}\n";
+  const std::string package_row = "\"size\":\"1 234 567\",\"type\":\"2004\",\"date\":\"" +
+                                  DateText(86399) +
+                                  "\",\"icon\":6,\"folder\":false,\"archive\":false,\"bytes\":"
+                                  "1234567,\"mtime\":\"1970-01-01T23:59:59Z\"}\n";
   EXPECT_EQ(run.out.rfind("{\"name\":\"Maps.old\",", 0), 0u) << run.out;
   EXPECT_NE(run.out.find(folder_row), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("{\"name\":\"DM-Deck.ut2\"," + package_row), std::string::npos) << run.out;
@@ -118,8 +119,8 @@ TEST(CliListTest, ListsArchivesAndTheirFolders) {
         "\"folder\":true,\"archive\":false}",
         "{\"name\":\"DM-Top.ut2\",\"size\":\"  64\",\"type\":\"2003\","}},
       {pack + "//Maps",
-       {"{\"name\":\"DM-Deck.ut2\",\"size\":\"  5 000\",\"type\":\"2004\",\"date\":\"" +
-        DateText(1700000000) +
+       {"{\"name\":\"DM-Deck.ut2\",\"size\":\"" + SizeText(5000) +
+        "\",\"type\":\"2004\",\"date\":\"" + DateText(1700000000) +
         "\",\"icon\":6,\"folder\":false,\"archive\":false,\"bytes\":5000,"
         "\"mtime\":\"2023-11-14T22:13:20Z\"}"}},
   };
