@@ -75,10 +75,15 @@ HeadListing ListMemberHeads(const std::string& path, std::size_t head_bytes,
   hooks.observe = [&listing, head_bytes](const MemberInfo& member,
                                          std::span<const std::uint8_t> head, bool archive) {
     MemberHead& listed = listing.members.emplace_back(MemberHead{member, archive, {}});
-    if (!archive)
+    if (!archive) {
       listed.head.assign(head.begin(), head.begin() + std::min(head.size(), head_bytes));
+    }
   };
   hooks.progress = progress;
+  // Past a tar header's mark; with 16 KB reads little more than that is inflated of a member,
+  // so a zip of large maps lists about as fast as its headers alone.
+  hooks.head_bytes = std::max<std::size_t>(512, head_bytes);
+  hooks.block_bytes = 16 * 1024;
   listing.report = ReadFile(
       path, [](const MemberInfo&) { return false; },
       [](const MemberInfo&, std::vector<std::uint8_t>) {}, OpenEveryNested, limits,

@@ -20,8 +20,6 @@ struct ArchiveFree {
 };
 using Reader = std::unique_ptr<struct archive, ArchiveFree>;
 
-constexpr std::size_t kBlockBytes = 64 * 1024;
-
 // Only these readers: libarchive's "all" would also take formats that read other files of
 // the disk (mtree) and filters that run outside programs.
 Reader NewReader() {
@@ -62,7 +60,7 @@ Outcome ReadEntry(MemberWalk& walk, struct archive* a, const MemberInfo& member,
   std::vector<std::uint8_t> bytes;
   std::optional<MemberWalk::Plan> plan;
   for (;;) {
-    if (!plan && (bytes.size() >= kHeadBytes)) {
+    if (!plan && (bytes.size() >= walk.hooks().head_bytes)) {
       plan = walk.PlanFor(member, bytes, depth);
       if (*plan == MemberWalk::Plan::kPass) return Outcome::kNext;
       if (member.size_known) MemberWalk::Reserve(bytes, member.size);
@@ -104,7 +102,7 @@ std::string ReadLibarchiveMembers(MemberWalk& walk, const ContainerInput& input,
   const Reader reader = NewReader();
   struct archive* a = reader.get();
   const int opened =
-      input.fd >= 0 ? Lib().archive_read_open_fd(a, input.fd, kBlockBytes)
+      input.fd >= 0 ? Lib().archive_read_open_fd(a, input.fd, walk.hooks().block_bytes)
                     : Lib().archive_read_open_memory(a, input.memory.data(), input.memory.size());
   if (opened != ARCHIVE_OK) return ErrorText(a, "not an archive libarchive reads");
   for (;;) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/archive_members.h"
+#include "archive/container_type.h"
 #include "package/byte_source.h"
 
 namespace korvane::archive {
@@ -29,6 +30,11 @@ struct WalkHooks {
   ReadProgress progress;
   int progress_fd = -1;  // the archive file, whose offset tells how far it has been read
   std::uint64_t progress_total = 0;
+  // How much of a member decides what it is, and how much of the file libarchive reads at a
+  // time. A listing takes less than kHeadBytes (a nested ISO is then told by its name alone)
+  // and smaller reads, so that a member's first block is all that is inflated of it.
+  std::size_t head_bytes = kHeadBytes;
+  std::size_t block_bytes = 64 * 1024;
 };
 
 // One walk over an archive and everything nested in it: the caps' counts, what is passed
@@ -44,6 +50,7 @@ class MemberWalk {
                    const std::string& prefix, int depth);
 
   ArchiveReport& report() { return report_; }
+  const WalkHooks& hooks() const { return hooks_; }
 
   // Room for a member of `size` bytes, backed by huge pages where the system grants them: the
   // first touch of every 4 KB page would otherwise cost more than inflating into it.
