@@ -84,9 +84,18 @@ HeadListing ListMemberHeads(const std::string& path, std::size_t head_bytes,
   // so a zip of large maps lists about as fast as its headers alone.
   hooks.head_bytes = std::max<std::size_t>(512, head_bytes);
   hooks.block_bytes = 16 * 1024;
+  // Asked of every member that is no archive, and of a program found to hold none: that one
+  // is a plain member after all.
+  const auto take_none = [&listing](const MemberInfo& member) {
+    for (auto it = listing.members.rbegin(); it != listing.members.rend(); ++it) {
+      if (it->info.name != member.name) continue;
+      it->archive = false;
+      break;
+    }
+    return false;
+  };
   listing.report = ReadFile(
-      path, [](const MemberInfo&) { return false; },
-      [](const MemberInfo&, std::vector<std::uint8_t>) {}, OpenEveryNested, limits,
+      path, take_none, [](const MemberInfo&, std::vector<std::uint8_t>) {}, OpenEveryNested, limits,
       std::move(hooks));
   return listing;
 }
