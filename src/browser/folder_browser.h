@@ -55,7 +55,7 @@ class FolderBrowser {
   void ListFolder(const std::string& path);
 
   // A double-click on a row with this text and icon: the parent row (icon 1) goes up,
-  // a folder row (2 to 5) or an archive row (8) goes down. False, doing nothing, for any
+  // a folder row (2 to 5) or an archive row (8) goes down. Nothing, doing nothing, for any
   // other row. Going up, the step's came_from names the row left, for the window to select.
   std::optional<NavigationStep> Navigate(const std::string& name, int icon);
 
@@ -71,8 +71,8 @@ class FolderBrowser {
   void ListMapsOfCurrentFolder();
   std::optional<NavigationStep> StepFor(const std::string& name, int icon) const;
   void Enter(const NavigationStep& step);
-  // The held listing of the archive `folder` lies in, with the folder inside it; null when
-  // `folder` is on disk or its archive is not held.
+  // The held listing of the archive `location` lies in; null when it is on disk or its
+  // archive is not held.
   const ArchiveListing* ArchiveOf(const std::optional<ArchiveLocation>& location) const;
 
   RowSink& sink_;
