@@ -79,10 +79,12 @@ const Command kCommands[] = {
      RunExport},
     {{"list", kListOptions, "FOLDER", false, "the rows the viewer lists for a folder",
       "Prints the rows the viewer's list shows for FOLDER: its subfolders (not those whose\n"
-      "names start with a dot), then its map packages (names with a hyphen: DM-Rankin.ut2)\n"
-      "with size, game version and date. --json adds the raw values folder, bytes and\n"
-      "mtime (UTC).",
-      "Maps\n--filter CTF --json Maps"},
+      "names start with a dot), then its archives (zip, 7z, rar, tar, UMOD, .ut2.uz2; by\n"
+      "name), then its map packages (names with a hyphen: DM-Rankin.ut2) with size, game\n"
+      "version and date. FOLDER may be an archive, or a folder inside one written\n"
+      "ARCHIVE//Maps/ (an archive inside it: ARCHIVE//inner.zip//). --json adds the raw\n"
+      "values folder, archive, bytes and mtime (UTC).",
+      "Maps\n--filter CTF --json Maps\nDownloads/DM-Sample.zip\n'Downloads/Pack.zip//Maps/'"},
      RunList},
     {{"summary", kSummaryOptions, "PACKAGE", true,
       "the level, players, game type and screenshots a package's tables hold",

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "archive/member_walk.h"
@@ -19,14 +20,19 @@ std::string_view FileNameOf(std::string_view path) {
 }
 
 ArchiveReport ReadFile(const std::string& path, const MemberFilter& filter, const MemberSink& sink,
-                       const MemberFilter& open_nested, const Limits& limits) {
+                       const MemberFilter& open_nested, const Limits& limits,
+                       WalkHooks hooks = {}) {
   const Result<std::unique_ptr<package::FileByteSource>> opened =
       package::FileByteSource::Open(path);
   if (!opened) return {"cannot open: " + opened.error().Reason(), {}};
   package::FileByteSource& source = **opened;
   const UniqueFd fd = OpenForReading(path);
   if (!fd) return {"cannot open: not readable", {}};
-  MemberWalk walk(limits, source.size(), filter, sink, open_nested);
+  hooks.progress_fd = fd.get();
+  hooks.progress_total = source.size();
+  MemberWalk walk(limits, source.size(), filter, sink, open_nested, std::move(hooks));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) == 0) walk.set_container_mtime(st.st_mtime);
   const std::string failure = walk.Read({source, fd.get(), {}}, FileNameOf(path), "", 1);
   if (!failure.empty() && !walk.stopped()) walk.report().error = failure;
   return std::move(walk.report());
@@ -59,6 +65,38 @@ MemberListing ListMembers(const std::string& path, const Limits& limits) {
         return false;
       },
       [](const MemberInfo&, std::vector<std::uint8_t>) {}, limits);
+  return listing;
+}
+
+HeadListing ListMemberHeads(const std::string& path, std::size_t head_bytes,
+                            const ReadProgress& progress, const Limits& limits) {
+  HeadListing listing;
+  WalkHooks hooks;
+  hooks.observe = [&listing, head_bytes](const MemberInfo& member,
+                                         std::span<const std::uint8_t> head, bool archive) {
+    MemberHead& listed = listing.members.emplace_back(MemberHead{member, archive, {}});
+    if (!archive) {
+      listed.head.assign(head.begin(), head.begin() + std::min(head.size(), head_bytes));
+    }
+  };
+  hooks.progress = progress;
+  // Past a tar header's mark; with 16 KB reads little more than that is inflated of a member,
+  // so a zip of large maps lists about as fast as its headers alone.
+  hooks.head_bytes = std::max<std::size_t>(512, head_bytes);
+  hooks.block_bytes = 16 * 1024;
+  // Asked of every member that is no archive, and of a program found to hold none: that one
+  // is a plain member after all.
+  const auto take_none = [&listing](const MemberInfo& member) {
+    for (auto it = listing.members.rbegin(); it != listing.members.rend(); ++it) {
+      if (it->info.name != member.name) continue;
+      it->archive = false;
+      break;
+    }
+    return false;
+  };
+  listing.report = ReadFile(
+      path, take_none, [](const MemberInfo&, std::vector<std::uint8_t>) {}, OpenEveryNested, limits,
+      std::move(hooks));
   return listing;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ struct MemberInfo {
   std::string name;
   std::uint64_t size = 0;  // as the archive states it; 0 when it does not
   bool size_known = false;
+  // Seconds since the epoch: the archive's entry time, else the time of the archive that holds
+  // it (a UMOD or UZ2 keeps none per member).
+  std::optional<std::int64_t> mtime;
 };
 
 // What reading an archive came to: `error` is empty when it was read to its end; each member
@@ -53,6 +57,7 @@ struct MemberInfo {
 struct ArchiveReport {
   std::string error;
   std::vector<SkippedMember> skipped;
+  bool cancelled = false;  // the progress callback asked to stop
   bool ok() const { return error.empty() && skipped.empty(); }
 };
 
@@ -78,6 +83,24 @@ struct MemberListing {
 };
 // Every regular member, nested archives opened; only nested archives are inflated.
 MemberListing ListMembers(const std::string& path, const Limits& limits = {});
+
+// How far the archive file has been read, of its size, asked between entries; false stops the
+// read (the report then says cancelled).
+using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+struct MemberHead {
+  MemberInfo info;
+  bool archive = false;            // its first bytes mark an archive (opened, not offered)
+  std::vector<std::uint8_t> head;  // the first bytes of any other member, as many as asked
+};
+struct HeadListing {
+  std::vector<MemberHead> members;  // in the archive's order
+  ArchiveReport report;
+};
+// Every regular member with its first `head_bytes` bytes, nested archives named where they lie
+// and opened. Only a member's first block is inflated; the rest is passed over.
+HeadListing ListMemberHeads(const std::string& path, std::size_t head_bytes,
+                            const ReadProgress& progress, const Limits& limits = {});
 
 struct ReadMemberResult {
   bool found = false;  // false: no readable member of that name (see report)

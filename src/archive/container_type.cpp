@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "archive/archive_extensions.h"
 #include "archive/umod_reader.h"
 #include "archive/uz2_reader.h"
 #include "platform/ascii_case.h"
@@ -43,7 +44,7 @@ bool HasLibarchiveMark(std::span<const std::uint8_t> head) {
 Container ContainerOfHead(std::span<const std::uint8_t> head, std::string_view file_name) {
   if (HasLibarchiveMark(head)) return Container::kLibarchive;
   if (EndsWithIgnoringCase(file_name, ".uz2") || LooksLikeUz2(head)) return Container::kUz2;
-  for (const std::string_view extension : {".umod", ".ut2mod", ".ut4mod"}) {
+  for (const std::string_view extension : kUmodExtensions) {
     if (EndsWithIgnoringCase(file_name, extension)) return Container::kUmod;
   }
   if (EndsWithIgnoringCase(file_name, ".iso")) return Container::kLibarchive;

@@ -33,7 +33,9 @@ namespace korvane::archive {
   X(archive_entry_hardlink)              \
   X(archive_entry_is_encrypted)          \
   X(archive_entry_size_is_set)           \
-  X(archive_entry_size)
+  X(archive_entry_size)                  \
+  X(archive_entry_mtime_is_set)          \
+  X(archive_entry_mtime)
 
 // The system's shared libarchive, bound when the first archive is read rather than at every
 // start: it and the libraries it loads cost a start of the command line milliseconds, most of

@@ -20,8 +20,6 @@ struct ArchiveFree {
 };
 using Reader = std::unique_ptr<struct archive, ArchiveFree>;
 
-constexpr std::size_t kBlockBytes = 64 * 1024;
-
 // Only these readers: libarchive's "all" would also take formats that read other files of
 // the disk (mtree) and filters that run outside programs.
 Reader NewReader() {
@@ -62,7 +60,7 @@ Outcome ReadEntry(MemberWalk& walk, struct archive* a, const MemberInfo& member,
   std::vector<std::uint8_t> bytes;
   std::optional<MemberWalk::Plan> plan;
   for (;;) {
-    if (!plan && (bytes.size() >= kHeadBytes)) {
+    if (!plan && (bytes.size() >= walk.hooks().head_bytes)) {
       plan = walk.PlanFor(member, bytes, depth);
       if (*plan == MemberWalk::Plan::kPass) return Outcome::kNext;
       if (member.size_known) MemberWalk::Reserve(bytes, member.size);
@@ -104,7 +102,7 @@ std::string ReadLibarchiveMembers(MemberWalk& walk, const ContainerInput& input,
   const Reader reader = NewReader();
   struct archive* a = reader.get();
   const int opened =
-      input.fd >= 0 ? Lib().archive_read_open_fd(a, input.fd, kBlockBytes)
+      input.fd >= 0 ? Lib().archive_read_open_fd(a, input.fd, walk.hooks().block_bytes)
                     : Lib().archive_read_open_memory(a, input.memory.data(), input.memory.size());
   if (opened != ARCHIVE_OK) return ErrorText(a, "not an archive libarchive reads");
   for (;;) {
@@ -143,9 +141,13 @@ std::string ReadLibarchiveMembers(MemberWalk& walk, const ContainerInput& input,
     }
     const bool size_known = Lib().archive_entry_size_is_set(entry) != 0;
     const la_int64_t size = Lib().archive_entry_size(entry);
+    const std::optional<std::int64_t> mtime =
+        Lib().archive_entry_mtime_is_set(entry) != 0
+            ? std::optional<std::int64_t>(Lib().archive_entry_mtime(entry))
+            : walk.container_mtime();
     const MemberInfo member{std::move(name),
                             size_known && size > 0 ? static_cast<std::uint64_t>(size) : 0,
-                            size_known && size >= 0};
+                            size_known && size >= 0, mtime};
     std::string fatal;
     if (ReadEntry(walk, a, member, depth, fatal) == Outcome::kFatal) return fatal;
   }

@@ -1,6 +1,7 @@
 #include "archive/member_walk.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -30,7 +31,7 @@ std::string MemberWalk::Escaped(std::string_view stored) {
 }
 
 MemberWalk::MemberWalk(const Limits& limits, std::uint64_t archive_size, const MemberFilter& filter,
-                       const MemberSink& sink, const MemberFilter& open_nested)
+                       const MemberSink& sink, const MemberFilter& open_nested, WalkHooks hooks)
     : limits_(limits),
       ratio_bytes_(std::max(limits.ratio_free_bytes,
                             archive_size > UINT64_MAX / std::max<std::uint64_t>(limits.ratio, 1)
@@ -38,7 +39,8 @@ MemberWalk::MemberWalk(const Limits& limits, std::uint64_t archive_size, const M
                                 : archive_size * limits.ratio)),
       filter_(filter),
       sink_(sink),
-      open_nested_(open_nested) {}
+      open_nested_(open_nested),
+      hooks_(std::move(hooks)) {}
 
 void MemberWalk::Reserve(std::vector<std::uint8_t>& bytes, std::uint64_t size) {
   constexpr std::uintptr_t kHugePage = 2u << 20;
@@ -68,6 +70,16 @@ std::string MemberWalk::Read(const ContainerInput& input, std::string_view file_
 
 bool MemberWalk::CountEntry() {
   if (stopped()) return false;
+  if (hooks_.progress) {
+    const off_t offset = hooks_.progress_fd >= 0 ? ::lseek(hooks_.progress_fd, 0, SEEK_CUR) : 0;
+    const std::uint64_t done = std::min<std::uint64_t>(
+        offset > 0 ? static_cast<std::uint64_t>(offset) : 0, hooks_.progress_total);
+    if (!hooks_.progress(done, hooks_.progress_total)) {
+      report_.cancelled = true;
+      report_.error = "cancelled";
+      return false;
+    }
+  }
   if (++entries_ <= limits_.members) return true;
   report_.error = "more than " + std::to_string(limits_.members) + " members; the rest not read";
   return false;
@@ -84,7 +96,9 @@ void MemberWalk::SkipUnusableName(std::string_view prefix, std::string_view stor
 
 MemberWalk::Plan MemberWalk::PlanFor(const MemberInfo& member, std::span<const std::uint8_t> head,
                                      int depth) {
-  if (ContainerOfHead(head, MemberFileName(member.name)) != Container::kNone) {
+  const bool archive = ContainerOfHead(head, MemberFileName(member.name)) != Container::kNone;
+  if (hooks_.observe) hooks_.observe(member, head, archive);
+  if (archive) {
     if (depth >= limits_.depth) {
       Skip(member.name, Trouble::kTooDeep,
            "an archive nested deeper than " + std::to_string(limits_.depth) + " levels");
@@ -142,8 +156,11 @@ void MemberWalk::Finish(const MemberInfo& member, std::vector<std::uint8_t> byte
     sink_(member, std::move(bytes));
   } else if (plan == Plan::kOpen) {
     package::MemoryByteSource source(bytes);
+    const std::optional<std::int64_t> outer_mtime = container_mtime_;
+    if (member.mtime) container_mtime_ = member.mtime;
     const std::string failure =
         Read({source, -1, bytes}, MemberFileName(member.name), member.name + "//", depth + 1);
+    container_mtime_ = outer_mtime;
     if (failure.empty()) return;
     // A program that holds no archive is a member like any other, not a damaged archive.
     if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z') {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "archive/archive_members.h"
+#include "archive/container_type.h"
 #include "package/byte_source.h"
 
 namespace korvane::archive {
@@ -19,12 +22,27 @@ struct ContainerInput {
   std::span<const std::uint8_t> memory;
 };
 
+// What a listing asks of a walk beyond its filter: to be shown each regular member's first
+// bytes (and whether they mark an archive), and to be asked between entries whether to go on.
+struct WalkHooks {
+  std::function<void(const MemberInfo& member, std::span<const std::uint8_t> head, bool archive)>
+      observe;
+  ReadProgress progress;
+  int progress_fd = -1;  // the archive file, whose offset tells how far it has been read
+  std::uint64_t progress_total = 0;
+  // How much of a member decides what it is, and how much of the file libarchive reads at a
+  // time. A listing takes less than kHeadBytes (a nested ISO is then told by its name alone)
+  // and smaller reads, so that a member's first block is all that is inflated of it.
+  std::size_t head_bytes = kHeadBytes;
+  std::size_t block_bytes = 64 * 1024;
+};
+
 // One walk over an archive and everything nested in it: the caps' counts, what is passed
 // over, and what becomes of each member. The format readers feed it entry by entry.
 class MemberWalk {
  public:
   MemberWalk(const Limits& limits, std::uint64_t archive_size, const MemberFilter& filter,
-             const MemberSink& sink, const MemberFilter& open_nested);
+             const MemberSink& sink, const MemberFilter& open_nested, WalkHooks hooks = {});
 
   // Reads a container: empty when it was read to its end (or a cap stopped the whole walk),
   // else why it could not be.
@@ -32,6 +50,7 @@ class MemberWalk {
                    const std::string& prefix, int depth);
 
   ArchiveReport& report() { return report_; }
+  const WalkHooks& hooks() const { return hooks_; }
 
   // Room for a member of `size` bytes, backed by huge pages where the system grants them: the
   // first touch of every 4 KB page would otherwise cost more than inflating into it.
@@ -39,7 +58,12 @@ class MemberWalk {
   // A cap of the whole walk was reached: nothing more is read.
   bool stopped() const { return !report_.error.empty(); }
 
-  // Counts one entry; false once there are more than the cap allows (the walk stops).
+  // The time a member without one of its own takes: that of the archive that holds it.
+  std::optional<std::int64_t> container_mtime() const { return container_mtime_; }
+  void set_container_mtime(std::optional<std::int64_t> mtime) { container_mtime_ = mtime; }
+
+  // Counts one entry; false once there are more than the cap allows or the progress callback
+  // asks to stop (the walk stops).
   bool CountEntry();
   void Skip(std::string name, Trouble why, std::string message);
   // A stored name as it may be shown: control bytes and backslashes as \xNN.
@@ -66,6 +90,8 @@ class MemberWalk {
   const MemberFilter& open_nested_;
   std::uint64_t inflated_ = 0;
   std::size_t entries_ = 0;
+  WalkHooks hooks_;
+  std::optional<std::int64_t> container_mtime_;
   ArchiveReport report_;
 };
 

@@ -22,7 +22,7 @@ std::string ReadUmodMembers(MemberWalk& walk, package::ByteSource& source,
       walk.SkipUnusableName(prefix, file.stored_name);
       continue;
     }
-    const MemberInfo member{prefix + name, file.size, true};
+    const MemberInfo member{prefix + name, file.size, true, walk.container_mtime()};
     if (!walk.FitsStatedSize(member)) continue;
     std::vector<std::uint8_t> head(std::min<std::uint64_t>(file.size, kHeadBytes));
     if (!source.ReadAt(file.offset, head)) return "the UMOD changed while it was read";
@@ -54,7 +54,7 @@ std::string ReadUz2Member(MemberWalk& walk, package::ByteSource& source, std::st
     walk.SkipUnusableName(prefix, inner);
     return "";
   }
-  const MemberInfo member{prefix + name, layout.inflated_size, true};
+  const MemberInfo member{prefix + name, layout.inflated_size, true, walk.container_mtime()};
   if (!walk.FitsStatedSize(member) || !walk.Allow(member, 0, layout.inflated_size)) return "";
   Uz2Result inflated = InflateUz2(source, layout);
   if (!inflated.error.empty()) {

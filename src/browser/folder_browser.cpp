@@ -1,8 +1,22 @@
 #include "browser/folder_browser.h"
 
-#include "platform/folder_path.h"
-
 namespace korvane {
+
+std::optional<std::string> FolderBrowser::ArchiveNeeded(const std::string& folder) const {
+  const std::optional<ArchiveLocation> location = LocateInArchive(folder);
+  if (!location || ArchiveOf(location) != nullptr) return std::nullopt;
+  return location->archive_file;
+}
+
+void FolderBrowser::ProvideArchive(std::shared_ptr<const ArchiveListing> listing) {
+  archive_ = std::move(listing);
+}
+
+const ArchiveListing* FolderBrowser::ArchiveOf(
+    const std::optional<ArchiveLocation>& location) const {
+  if (!location || !archive_ || archive_->archive_file != location->archive_file) return nullptr;
+  return archive_.get();
+}
 
 void FolderBrowser::ListCurrentFolder() {
   lister_.ClearListing();
@@ -18,29 +32,27 @@ void FolderBrowser::ListPlace(const std::string& path) {
   if (!path.empty()) ListFoldersAndMaps();
 }
 
-bool FolderBrowser::Navigate(const std::string& name, int icon) {
-  NavigationStep step;
-  if (icon == kIconParent) {
-    step = GoUp(current_folder_);
-  } else if (icon >= kIconFolder && icon <= kIconRecycled) {
-    step = GoDown(current_folder_, name);
-  } else {
-    return false;
-  }
-  Enter(step);
-  return true;
+std::optional<NavigationStep> FolderBrowser::StepFor(const std::string& name, int icon) const {
+  if (icon == kIconParent) return GoUp(current_folder_);
+  if (icon >= kIconFolder && icon <= kIconRecycled) return GoDown(current_folder_, name);
+  if (icon == kIconArchive) return GoDownArchive(current_folder_, name);
+  return std::nullopt;
 }
 
-void FolderBrowser::ListFolder(const std::string& path) {
-  if (path == "/") {
-    NavigationStep root;
-    root.current_folder = path;
-    Enter(root);
-    return;
-  }
-  const FolderAndName split = SplitPath(std::string_view(path).substr(0, path.size() - 1));
-  Enter(GoDown(split.folder, split.name));
+std::optional<std::string> FolderBrowser::NavigationTarget(const std::string& name,
+                                                           int icon) const {
+  const std::optional<NavigationStep> step = StepFor(name, icon);
+  if (!step) return std::nullopt;
+  return step->current_folder;
 }
+
+std::optional<NavigationStep> FolderBrowser::Navigate(const std::string& name, int icon) {
+  std::optional<NavigationStep> step = StepFor(name, icon);
+  if (step) Enter(*step);
+  return step;
+}
+
+void FolderBrowser::ListFolder(const std::string& path) { Enter(StepTo(path)); }
 
 void FolderBrowser::Enter(const NavigationStep& step) {
   lister_.ClearListing();
@@ -61,12 +73,26 @@ void FolderBrowser::Enter(const NavigationStep& step) {
 void FolderBrowser::ChooseFilter(const std::string& filter) {
   SetGameFilter(filter);
   lister_.RemoveMapRows();
-  lister_.ListMaps(current_folder_, kMapListingMask, game_filter_);
+  ListMapsOfCurrentFolder();
 }
 
 void FolderBrowser::ListFoldersAndMaps() {
-  lister_.ListFolders(current_folder_, kFolderListingMask);
-  lister_.ListMaps(current_folder_, kMapListingMask, game_filter_);
+  const std::optional<ArchiveLocation> location = LocateInArchive(current_folder_);
+  if (!location) {
+    lister_.ListFolders(current_folder_, kFolderListingMask);
+  } else if (const ArchiveListing* listing = ArchiveOf(location)) {
+    lister_.ListArchiveFolders(*listing, location->inner);
+  }
+  ListMapsOfCurrentFolder();
+}
+
+void FolderBrowser::ListMapsOfCurrentFolder() {
+  const std::optional<ArchiveLocation> location = LocateInArchive(current_folder_);
+  if (!location) {
+    lister_.ListMaps(current_folder_, kMapListingMask, game_filter_);
+  } else if (const ArchiveListing* listing = ArchiveOf(location)) {
+    lister_.ListArchiveMaps(*listing, location->inner, game_filter_);
+  }
 }
 
 }  // namespace korvane

@@ -1,10 +1,12 @@
 #include "browser/folder_lister.h"
 
 #include "analysis/version_probe.h"
+#include "archive/archive_extensions.h"
 #include "browser/folder_icon.h"
 #include "browser/game_filters.h"
-#include "browser/listing_text.h"
+#include "browser/listing_rows.h"
 #include "browser/sort_listing.h"
+#include "platform/file_attributes.h"
 #include "platform/folder_enumeration.h"
 
 namespace korvane {
@@ -12,8 +14,16 @@ namespace korvane {
 namespace {
 
 // An entry whose details could not be read keeps empty size and date texts.
-std::string DateOf(const FolderEntry& entry) {
-  return entry.has_details ? DateText(entry.last_write) : std::string();
+std::optional<std::time_t> TimeOf(const FolderEntry& entry) {
+  return entry.has_details ? std::optional<std::time_t>(entry.last_write) : std::nullopt;
+}
+
+std::optional<std::uint64_t> SizeOf(const FolderEntry& entry) {
+  return entry.has_details ? std::optional<std::uint64_t>(entry.size) : std::nullopt;
+}
+
+bool IsListedArchiveName(std::string_view name) {
+  return !name.starts_with('.') && archive::HasArchiveExtension(name);
 }
 
 }  // namespace
@@ -25,42 +35,52 @@ void FolderLister::ClearListing() {
 }
 
 void FolderLister::ListFolders(const std::string& folder, std::uint32_t attributes) {
-  folder_count_ = 0;
-  table_.resize(1);
   // Any name but a dot-name: Maps.old and UT2004-v1.0 are rows, .config is not.
   FolderEnumeration found =
       EnumerateFolder(folder, WildcardPattern("*"), attributes, EntryKinds::kFoldersOnly);
-  if (found.error != 0) return;
+  if (found.error != 0) {
+    PutFolderRows({}, {});
+    return;
+  }
+  std::vector<ListingRow> folders;
   for (FolderEntry& entry : found.entries) {
     if (entry.name.starts_with('.')) continue;
     const int icon = FolderIcon(entry.attributes, entry.name);
-    std::string date = DateOf(entry);
-    table_.push_back(ListingRow{std::move(entry.name), "", " ", std::move(date), icon});
+    folders.push_back(FolderRow(std::move(entry.name), icon, TimeOf(entry)));
   }
-  folder_count_ = static_cast<int>(table_.size()) - 1;
-  SortListing(table_, kSortByName, 1, folder_count_, kAscending);
-  AppendRows(1, folder_count_);
+  std::vector<ListingRow> archives;
+  for (FolderEntry& entry : EnumerateFolder(folder, IsListedArchiveName, kMapListingMask).entries) {
+    if ((entry.attributes & kAttrFolder) != 0) continue;  // a folder named "x.zip" is a folder
+    archives.push_back(ArchiveRow(std::move(entry.name), SizeOf(entry), TimeOf(entry)));
+  }
+  PutFolderRows(std::move(folders), std::move(archives));
+}
+
+void FolderLister::ListArchiveFolders(const ArchiveListing& listing, std::string_view inner) {
+  ArchiveFolderRows rows = ArchiveFolderRowsOf(listing, inner);
+  PutFolderRows(std::move(rows.folders), std::move(rows.archives));
 }
 
 void FolderLister::ListMaps(const std::string& folder, std::uint32_t attributes,
                             const std::string& filter) {
-  table_.resize(folder_count_ + 1);
   FolderEnumeration found =
       EnumerateFolder(folder, WildcardPattern(MapFilePattern(filter)), attributes);
   if (found.error != 0) {
+    table_.resize(folder_count_ + 1);
     sink_.ShowDriveError(found.error);
     return;
   }
+  std::vector<ListingRow> maps;
   for (FolderEntry& entry : found.entries) {
-    const GameVersion version = ProbeVersion(ReadFifthByte(folder + entry.name));
-    std::string size = entry.has_details ? SizeText(entry.size) : std::string();
-    std::string date = DateOf(entry);
-    table_.push_back(ListingRow{std::move(entry.name), version.text, std::move(size),
-                                std::move(date), version.icon});
+    const std::optional<std::uint8_t> fifth_byte = ReadFifthByte(folder + entry.name);
+    maps.push_back(MapRow(std::move(entry.name), fifth_byte, SizeOf(entry), TimeOf(entry)));
   }
-  const int last = static_cast<int>(table_.size()) - 1;
-  SortListing(table_, kSortByName, folder_count_ + 1, last, kAscending);
-  AppendRows(folder_count_ + 1, last);
+  PutMapRows(std::move(maps));
+}
+
+void FolderLister::ListArchiveMaps(const ArchiveListing& listing, std::string_view inner,
+                                   const std::string& filter) {
+  PutMapRows(ArchiveMapRows(listing, inner, filter));
 }
 
 void FolderLister::RemoveMapRows() {
@@ -68,7 +88,24 @@ void FolderLister::RemoveMapRows() {
   for (int k = 0; k < maps; ++k) sink_.RemoveRow(sink_.RowCount());
 }
 
-void FolderLister::AppendRows(int first, int last) {
+void FolderLister::PutFolderRows(std::vector<ListingRow> folders,
+                                 std::vector<ListingRow> archives) {
+  table_.resize(1);
+  AppendSorted(std::move(folders));
+  AppendSorted(std::move(archives));
+  folder_count_ = static_cast<int>(table_.size()) - 1;
+}
+
+void FolderLister::PutMapRows(std::vector<ListingRow> maps) {
+  table_.resize(folder_count_ + 1);
+  AppendSorted(std::move(maps));
+}
+
+void FolderLister::AppendSorted(std::vector<ListingRow> rows) {
+  const int first = static_cast<int>(table_.size());
+  for (ListingRow& row : rows) table_.push_back(std::move(row));
+  const int last = static_cast<int>(table_.size()) - 1;
+  SortListing(table_, kSortByName, first, last, kAscending);
   for (int i = first; i <= last; ++i) sink_.AppendRow(table_[i]);
 }
 

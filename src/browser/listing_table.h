@@ -13,11 +13,12 @@ constexpr int kIconSystemFolder = 4;
 constexpr int kIconRecycled = 5;
 constexpr int kIconPackage2004 = 6;
 constexpr int kIconPackageOther = 7;
+constexpr int kIconArchive = 8;  // an archive file, entered like a folder
 
 // One row of a listing, as the list shows it.
 struct ListingRow {
   std::string Name;
-  std::string Type;  // game version text of a package, empty for a folder
+  std::string Type;  // game version text of a package, empty for a folder or an archive
   std::string Size;
   std::string Date;
   int Icon = 0;

@@ -50,6 +50,14 @@ int EnumerationError(int system_error) {
 
 FolderEnumeration EnumerateFolder(const std::string& folder, const WildcardPattern& pattern,
                                   std::uint32_t attribute_mask, EntryKinds kinds) {
+  return EnumerateFolder(
+      folder, [&pattern](std::string_view name) { return pattern.Matches(name); }, attribute_mask,
+      kinds);
+}
+
+FolderEnumeration EnumerateFolder(const std::string& folder,
+                                  const std::function<bool(std::string_view)>& wanted_name,
+                                  std::uint32_t attribute_mask, EntryKinds kinds) {
   FolderEnumeration result;
   const UniqueDir dir = OpenFolder(folder);
   if (!dir) {
@@ -59,7 +67,7 @@ FolderEnumeration EnumerateFolder(const std::string& folder, const WildcardPatte
   const int dir_fd = ::dirfd(dir.get());
   // A read error part-way ends the enumeration like its end: what was found is kept.
   while (const dirent* item = ::readdir(dir.get())) {
-    if (IsDotOrDotDot(item->d_name) || !pattern.Matches(item->d_name)) continue;
+    if (IsDotOrDotDot(item->d_name) || !wanted_name(item->d_name)) continue;
     if (kinds == EntryKinds::kFoldersOnly && SurelyNoFolder(item->d_type)) continue;
     struct stat st {};
     FolderEntry entry;

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/failure.h"
@@ -36,6 +38,11 @@ enum class EntryKinds { kAll, kFoldersOnly };
 // attributes pass `attribute_mask`, in the order the file system gives them. "." and ".."
 // are never returned. A folder that cannot be opened gives its error and no entries.
 FolderEnumeration EnumerateFolder(const std::string& folder, const WildcardPattern& pattern,
+                                  std::uint32_t attribute_mask,
+                                  EntryKinds kinds = EntryKinds::kAll);
+// The same with the names chosen by `wanted_name`, which sees each name before it is examined.
+FolderEnumeration EnumerateFolder(const std::string& folder,
+                                  const std::function<bool(std::string_view)>& wanted_name,
                                   std::uint32_t attribute_mask,
                                   EntryKinds kinds = EntryKinds::kAll);
 

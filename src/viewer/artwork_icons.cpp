@@ -66,6 +66,24 @@ void DrawGameIcon(QPainter& p, const QColor& ground, const QColor& light, const 
   DrawEmblem(p, QRectF(4, 4, 24, 24), light, dark);
 }
 
+// A bound parcel with a zipper down its middle: files packed into one.
+void DrawArchive(QPainter& p) {
+  p.setPen(QPen(QColor(110, 70, 30), 1));
+  p.setBrush(QColor(200, 150, 90));
+  p.drawRoundedRect(QRectF(4, 3, 24, 26), 2, 2);
+  p.setBrush(QColor(170, 120, 60));
+  p.drawRect(QRectF(4, 3, 24, 5));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(60, 60, 70));
+  for (int k = 0; k < 7; ++k) {
+    const double y = 9 + k * 2.6;
+    p.drawRect(QRectF(k % 2 == 0 ? 14 : 16, y, 2.2, 1.6));
+  }
+  p.setPen(QPen(QColor(40, 40, 50), 1));
+  p.setBrush(QColor(220, 220, 230));
+  p.drawRoundedRect(QRectF(13, 25.5, 6, 3), 1, 1);
+}
+
 }  // namespace
 
 void DrawClosedFolder(QPainter& p) {
@@ -130,6 +148,9 @@ QImage ListIcon(int code, int size) {
         break;
       case 7:
         DrawGameIcon(p, QColor(38, 36, 44), QColor(250, 170, 40), QColor(90, 40, 0));
+        break;
+      case 8:
+        DrawArchive(p);
         break;
       default:
         break;

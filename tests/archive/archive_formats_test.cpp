@@ -1,3 +1,6 @@
+#include <sys/time.h>
+
+#include <algorithm>
 #include <functional>
 
 #include "archive/container_type.h"
@@ -119,6 +122,40 @@ TEST_F(ArchiveFormatsTest, ListsEveryMemberAndReadsTheMapWhole) {
     const ReadMemberResult read = ReadMember(path, c.members[0]);
     ASSERT_TRUE(read.found) << read.report.error;
     EXPECT_TRUE(read.bytes == Map());
+  }
+}
+
+// A listing sees the same members, each map with its own first bytes and a time: the one
+// the archive states, else that of the archive holding it (a UMOD or UZ2 states none). A
+// nested archive is named where it lies, a program that holds none is a plain member.
+TEST_F(ArchiveFormatsTest, HeadListingGivesFirstBytesAndTimes) {
+  constexpr std::int64_t kStated = 1700000000;  // every member the builder writes
+  constexpr std::int64_t kFileTime = 1600000000;
+  for (const FormatCase& c : Cases()) {
+    SCOPED_TRACE(c.label);
+    const std::string path = Write(c.file_name, c.build());
+    const timeval both[2] = {{kFileTime, 0}, {kFileTime, 0}};
+    ASSERT_EQ(::utimes(path.c_str(), both), 0);
+    const bool states_times = c.file_name.ends_with(".ut2mod") || c.file_name.ends_with(".uz2");
+
+    const HeadListing listing = ListMemberHeads(path, 5, {});
+    EXPECT_TRUE(listing.report.ok()) << listing.report.error;
+    std::vector<std::string> names;
+    for (const MemberHead& member : listing.members) {
+      SCOPED_TRACE(member.info.name);
+      if (member.archive) {
+        EXPECT_TRUE(c.members[0].starts_with(member.info.name + "//"));
+        continue;
+      }
+      names.push_back(member.info.name);
+      EXPECT_EQ(member.info.mtime, states_times ? kFileTime : kStated);
+    }
+    EXPECT_EQ(names, c.members);
+    const auto map =
+        std::find_if(listing.members.begin(), listing.members.end(),
+                     [&c](const MemberHead& m) { return m.info.name == c.members[0]; });
+    ASSERT_NE(map, listing.members.end());
+    EXPECT_TRUE(map->head == Bytes(Map().begin(), Map().begin() + 5));
   }
 }
 

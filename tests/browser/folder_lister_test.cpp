@@ -104,6 +104,43 @@ TEST_F(FolderListerTest, ListsDottedFoldersButNotDotNamesOrFiles) {
   EXPECT_EQ(RowNamed(list_, "Recycled").Icon, kIconFolder);
 }
 
+// Archives are told by their names alone (the bytes are not read: junk is listed) and sort
+// among themselves after the subfolders; a game filter change keeps them.
+TEST_F(FolderListerTest, ListsArchivesAfterTheFoldersByTheirNames) {
+  temp_.MakeFolder("b");
+  temp_.MakeFolder("A");
+  temp_.MakeFolder("dir.zip");  // a folder, whatever its name
+  for (const char* name :
+       {"z.ZIP",        "pack.7z",           "old.rar",     "m.tar.gz", "n.TGZ",  "o.tar.bz2",
+        "p.tbz2",       "q.tar.xz",          "r.txz",       "s.tar",    "a.umod", "b.ut2mod",
+        "c.ut4mod",     "DM-Packed.ut2.uz2", ".hidden.zip", "data.bin", "zip",    "notes.txt",
+        "DM-Plain.uz2", "archive.zipx"}) {
+    temp_.WriteFile(name, "junk");
+  }
+  temp_.WriteFile("DM-Map.ut2", PackageBytes(127));
+  temp_.WriteFile("CTF-Map.ut2", PackageBytes(127));
+  const std::vector<std::string> folders_and_archives = {
+      "A",        "b",     "dir.zip",   "a.umod",  "b.ut2mod", "c.ut4mod", "DM-Packed.ut2.uz2",
+      "m.tar.gz", "n.TGZ", "o.tar.bz2", "old.rar", "p.tbz2",   "pack.7z",  "q.tar.xz",
+      "r.txz",    "s.tar", "z.ZIP"};
+  FolderBrowser browser(list_);
+  browser.ListPlace(temp_.path());
+  std::vector<std::string> expected = folders_and_archives;
+  expected.insert(expected.end(), {"CTF-Map.ut2", "DM-Map.ut2"});
+  EXPECT_EQ(Names(list_), expected);
+  const ListingRow& archive = RowNamed(list_, "z.ZIP");
+  EXPECT_EQ(archive.Icon, kIconArchive);
+  EXPECT_EQ(archive.Type, "");
+  EXPECT_EQ(archive.Size, "  4");
+  EXPECT_FALSE(archive.Date.empty());
+  EXPECT_EQ(RowNamed(list_, "dir.zip").Icon, kIconFolder);
+
+  browser.ChooseFilter("DM");
+  expected = folders_and_archives;
+  expected.push_back("DM-Map.ut2");
+  EXPECT_EQ(Names(list_), expected);
+}
+
 TEST_F(FolderListerTest, ProbesTheVersionByte) {
   const struct {
     const char* name;

@@ -25,8 +25,8 @@ class ArchiveMapTest : public MapViewFixture {
   }
 };
 
-// The archive is not a row of the list; its first map is exported under its own file name
-// and shown, and Reload exports it from the archive again.
+// The archive is a row of the list after the folders; its first map is exported under its own
+// file name and shown, and Reload exports it from the archive again.
 TEST_F(ArchiveMapTest, AnArchiveGivenAtStartShowsItsFirstMap) {
   WriteMap("DM-A.ut2", 1);
   WriteFile("maps/pack.zip", fixtures::WriteArchive(ArchiveFormat::kZip,
@@ -34,7 +34,7 @@ TEST_F(ArchiveMapTest, AnArchiveGivenAtStartShowsItsFirstMap) {
                                                      {"Maps/DM-Zipped.ut2", Package("Zipped", 2)},
                                                      {"Maps/DM-Later.ut2", Package("Later", 1)}}));
   WatchedForm& form = StartWith("maps/pack.zip");
-  EXPECT_EQ(RowNames(), (std::vector<std::string>{"maps", "Sub", "DM-A.ut2"}));
+  EXPECT_EQ(RowNames(), (std::vector<std::string>{"maps", "Sub", "pack.zip", "DM-A.ut2"}));
   EXPECT_EQ(form.windowTitle().section("  -  ", 1), "DM-Zipped.ut2");
   EXPECT_EQ(form.controls().Label4[0]->text(), "Zipped");
   EXPECT_EQ(form.slideshow().Count(), 2);
@@ -46,7 +46,7 @@ TEST_F(ArchiveMapTest, AnArchiveGivenAtStartShowsItsFirstMap) {
   EXPECT_EQ(form.exports, 2);
   EXPECT_EQ(form.controls().Label4[0]->text(), "Zipped");
   EXPECT_EQ(form.slideshow().Count(), 2);
-  EXPECT_EQ(RowNames(), (std::vector<std::string>{"maps", "Sub", "DM-A.ut2"}));
+  EXPECT_EQ(RowNames(), (std::vector<std::string>{"maps", "Sub", "pack.zip", "DM-A.ut2"}));
 }
 
 TEST_F(ArchiveMapTest, AnArchiveWithoutAMapSaysSo) {
