@@ -105,7 +105,8 @@ void BM_ExportAlone(benchmark::State& state) {
     bench.EmptyCache();
     state.ResumeTiming();
     const korvane::ExportResult result = korvane::ExportMap(kMapName, bench.maps, canvas, context);
-    if (result.files.size() != kScreenshots + 1) state.SkipWithError("the export fell short");
+    // The screenshots, the source record and the info file.
+    if (result.files.size() != kScreenshots + 2) state.SkipWithError("the export fell short");
   }
 }
 BENCHMARK(BM_ExportAlone)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "convert/image.h"
 #include "convert/texture_converter.h"
 #include "viewer/artwork.h"
+#include "viewer/background_job.h"
 #include "viewer/crossfade.h"
 #include "viewer/form1_controls.h"
 #include "viewer/input_gate.h"
@@ -117,9 +119,15 @@ class Form1 : public QWidget, public ExportObserver, protected Form1Controls {
   // A file named at start or handed over, in the folder listed: an archive opens its first
   // map, anything else opens its row.
   void OpenFile(const std::string& folder, const std::string& name);
-  // Opens the first map (*.ut2) of the archive at `path` as if it were a package of that
-  // name: exported into the cache when it lacks it, then shown. The list is left as it is.
+  // Reads the archive at `path` in the background, lists the folder of its first map (*.ut2)
+  // and opens it; an archive without one is listed and says so.
   void ShowArchiveMap(const std::string& path);
+  // Reads the listing of `archive_file` on a thread of its own, with a progress dialog that
+  // can cancel it, and runs `then` once the browser holds it. A file that cannot be read as an
+  // archive says why in one box, and the list stays as it was.
+  void ReadArchiveThen(const std::string& archive_file, std::function<void()> then);
+  // Whether a listing is being read.
+  bool ReadingArchive() const { return archive_job_.Running(); }
   // A path given to a later start: the map view is emptied, no tile stays marked, and the
   // target's folder is listed and its row opened.
   void OpenTarget(const StartTarget& target);
@@ -150,6 +158,8 @@ class Form1 : public QWidget, public ExportObserver, protected Form1Controls {
   // Opens the map file `name` of the current folder: exports it when the cache lacks its info
   // file, then shows its information and screenshots from the cache.
   void ShowSelectedMap(const std::string& name);
+  // The same for the map `name` of `folder` inside an archive (the browser holds its listing).
+  void ShowArchiveMember(const std::string& folder, const std::string& name);
   // Opens the map whose cache files are named after `name`, exporting it with `export_map`
   // when the cache lacks its entry or holds one made from another source than `source`.
   void ShowMap(const std::string& name, const std::optional<MapSource>& source,
@@ -207,8 +217,13 @@ class Form1 : public QWidget, public ExportObserver, protected Form1Controls {
   // The map row selected, or 0 when none is or it is not a map.
   int SelectedMapRow() const;
   void OpenPendingPath();
-  // Opens the map on show again: the selected row's, or the archive's.
+  // Opens the selected row's map again.
   void ReopenMap();
+  // Goes where a double-click on the row `name` with `icon` leads, selecting the row the list
+  // came from when it went up, else its first.
+  void NavigateTo(const std::string& name, int icon);
+  // Selects the row named `name`, else the first, and gives the list the focus.
+  void SelectAfterListing(const std::string& name);
 
   // The start-up fills in what it finds: the cache, the cross-fade, the places and the picture.
   friend void StartUp(Form1& form, const StartupOptions& options);
@@ -228,9 +243,10 @@ class Form1 : public QWidget, public ExportObserver, protected Form1Controls {
   InputGate input_gate_{this};
   Slideshow slideshow_;
   std::string handed_path_;    // the last path handed over, until it is opened
-  std::string open_archive_;   // the archive whose map is shown, until the view is reset
-  std::string open_map_name_;  // the file name its cache entry is named after
-  PlacesPanel places_;         // as shown, to fit again when the window's height changes
+  BackgroundJob archive_job_;  // reads an archive's listing
+  QProgressDialog* archive_progress_ = nullptr;
+  QString reading_archive_;  // what the dialog says is read
+  PlacesPanel places_;       // as shown, to fit again when the window's height changes
   PlacesGeometry places_geometry_;
   int places_height_ = -1;  // the viewport's height in twips it was fitted to
 };

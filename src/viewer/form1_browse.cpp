@@ -14,6 +14,7 @@ QString Form1::CurrentFolder() const { return FromFileName(browser_->CurrentFold
 QString Form1::GameFilter() const { return QString::fromStdString(browser_->GameFilter()); }
 
 void Form1::ClickTile(int index) {
+  archive_job_.Cancel();
   const std::string path = Picture4P->Path(index);
   ResetMapView();
   Picture4P->MarkTile(index, state_.DriveCount + kFirstDriveTile);
@@ -30,14 +31,29 @@ void Form1::ShowListedFolder() {
 }
 
 void Form1::ListFolder(const std::string& folder) {
+  archive_job_.Cancel();
+  if (const std::optional<std::string> archive = browser_->ArchiveNeeded(folder)) {
+    ReadArchiveThen(*archive, [this, folder] { ListFolder(folder); });
+    return;
+  }
   ListView1->SetBusy(true);
   browser_->ListFolder(folder);
   ShowListedFolder();
-  if (ListView1->RowCount() > 0) {
-    ListView1->SelectRow(1);
-    ListView1->CurrentView()->setFocus();
-  }
+  SelectAfterListing({});
   ListView1->SetBusy(false);
+}
+
+void Form1::SelectAfterListing(const std::string& name) {
+  if (ListView1->RowCount() == 0) return;
+  int chosen = 1;
+  for (int row = 1; row <= ListView1->RowCount() && !name.empty(); ++row) {
+    if (ListView1->RowIcon(row) != kIconParent && ListView1->RowName(row) == name) {
+      chosen = row;
+      break;
+    }
+  }
+  ListView1->SelectRow(chosen);
+  ListView1->CurrentView()->setFocus();
 }
 
 void Form1::OpenRow(const std::string& name) {
@@ -85,17 +101,24 @@ void Form1::ListView1DblClick() {
   const std::string name = ListView1->RowName(row);
   const int icon = ListView1->RowIcon(row);
   setWindowTitle(BaseCaption());
-  if (icon < kIconParent || icon > kIconRecycled) {
+  const std::optional<std::string> target = browser_->NavigationTarget(name, icon);
+  if (!target) {
     emit MapRowActivated(row);
     return;
   }
-  ListView1->SetBusy(true);
-  browser_->Navigate(name, icon);
-  ShowListedFolder();
-  if (ListView1->RowCount() > 0) {
-    ListView1->SelectRow(1);
-    ListView1->CurrentView()->setFocus();
+  if (const std::optional<std::string> archive = browser_->ArchiveNeeded(*target)) {
+    ReadArchiveThen(*archive, [this, name, icon] { NavigateTo(name, icon); });
+    return;
   }
+  NavigateTo(name, icon);
+}
+
+void Form1::NavigateTo(const std::string& name, int icon) {
+  archive_job_.Cancel();
+  ListView1->SetBusy(true);
+  const std::optional<NavigationStep> step = browser_->Navigate(name, icon);
+  ShowListedFolder();
+  SelectAfterListing(step ? step->came_from : std::string());
   ListView1->SetBusy(false);
 }
 

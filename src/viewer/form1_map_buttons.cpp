@@ -8,10 +8,9 @@ namespace korvane {
 
 void Form1::Command1Click() {
   const int row = SelectedMapRow();
-  if (row == 0 && open_archive_.empty()) return;
+  if (row == 0) return;
   const std::string cache = CachePath();
-  const std::string base =
-      MapBaseName(open_archive_.empty() ? ListView1->RowName(row) : open_map_name_);
+  const std::string base = MapBaseName(ListView1->RowName(row));
   const std::string info_path = cache + InfoFileName(base);
   if (!FileExistsIgnoringCase(info_path)) return;  // nothing cached, nothing to reload
   // The view is about to be replaced; a fade under way ends at its next step.
@@ -47,12 +46,6 @@ void Form1::Command2Click() {
   }
 }
 
-void Form1::ReopenMap() {
-  if (open_archive_.empty()) {
-    ListView1DblClick();
-  } else {
-    ShowArchiveMap(std::string(open_archive_));
-  }
-}
+void Form1::ReopenMap() { ListView1DblClick(); }
 
 }  // namespace korvane

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <optional>
 
+#include "browser/archive_path.h"
 #include "cache/cache_names.h"
 #include "cache/export_map.h"
 #include "cache/info_file.h"
@@ -58,6 +59,10 @@ void Form1::EndBusy() {
 }
 
 void Form1::ShowSelectedMap(const std::string& name) {
+  if (LocateInArchive(browser_->CurrentFolder())) {
+    ShowArchiveMember(browser_->CurrentFolder(), name);
+    return;
+  }
   ShowMap(name, SourceOfFile(FolderPath(browser_->CurrentFolder()) + name),
           [this, &name](EarlierFiles earlier) {
             return ExportMap(name, browser_->CurrentFolder(), canvas_,

@@ -38,7 +38,6 @@ void Form1::ResetMapView() {
   slideshow_.Reset();
   ClearInfoLabels();
   StopSlideshow();
-  open_archive_.clear();
 }
 
 void Form1::SetStatus(std::string_view first, std::string_view second) {

@@ -88,7 +88,7 @@ class MapListView : public QWidget {
   void FitIconGrid();
 
   QStandardItemModel model_;
-  std::array<QIcon, 8> icons_;  // by icon code; code 0 has no picture
+  std::array<QIcon, kIconArchive + 1> icons_;  // by icon code; code 0 has no picture
   QStackedWidget* stack_;
   QListView* icon_view_;
   QTreeView* report_view_;

@@ -77,12 +77,13 @@ TEST_F(BrowseTest, WalkDownAndUpWithParentRows) {
     QString folder;
     QString parent_text;
     QString parent_size;
+    const char* selected;  // the row selected after: going up, the one it came from
   };
   const Step steps[] = {
-      {"into ut2004", 0, "ut2004", games_ + "ut2004/", "ut2004", games_},
-      {"into Maps", 0, "Maps", games_ + "ut2004/Maps/", "Maps", games_ + "ut2004/"},
-      {"up", 1, nullptr, games_ + "ut2004/", "ut2004", games_},
-      {"up", 1, nullptr, games_, games_name, parent_of_games},
+      {"into ut2004", 0, "ut2004", games_ + "ut2004/", "ut2004", games_, "ut2004"},
+      {"into Maps", 0, "Maps", games_ + "ut2004/Maps/", "Maps", games_ + "ut2004/", "Maps"},
+      {"up", 1, nullptr, games_ + "ut2004/", "ut2004", games_, "Maps"},
+      {"up", 1, nullptr, games_, games_name, parent_of_games, "ut2004"},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.action);
@@ -97,7 +98,8 @@ TEST_F(BrowseTest, WalkDownAndUpWithParentRows) {
     EXPECT_EQ(form_->controls().ListView1->RowIcon(1), kIconParent);
     EXPECT_EQ(form_->controls().ListView1->RowText(1), step.parent_text);
     EXPECT_EQ(form_->controls().ListView1->SubItem(1, 1), step.parent_size);
-    EXPECT_EQ(form_->controls().ListView1->SelectedRow(), 1);
+    EXPECT_EQ(form_->controls().ListView1->RowText(form_->controls().ListView1->SelectedRow()),
+              step.selected);
     EXPECT_FALSE(form_->controls().ListView1->Busy());
   }
 }

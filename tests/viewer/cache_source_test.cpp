@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QTest>
 
 #include "cache/map_source.h"
 #include "map_view_fixture.h"
@@ -97,6 +98,8 @@ TEST_F(CacheSourceTest, AMapInAnArchiveAndALooseOneOfTheSameNameEachShowTheirOwn
   Open("DM-Twin.ut2");
   EXPECT_EQ(Title(), "Loose twin");
   form.ShowArchiveMap((maps_ + "pack.zip").toStdString());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.ReadingArchive(); }, 20000));
+  QCoreApplication::processEvents();
   EXPECT_EQ(Title(), "Zipped twin");
   EXPECT_EQ(form.slideshow().Count(), 2);
   const auto record = ReadFileIgnoringCase(Cache() + "DM-Twin.source");
@@ -104,6 +107,7 @@ TEST_F(CacheSourceTest, AMapInAnArchiveAndALooseOneOfTheSameNameEachShowTheirOwn
   EXPECT_NE(std::string(record->begin(), record->end())
                 .find("package\t" + maps_.toStdString() + "pack.zip//Maps/DM-Twin.ut2\t"),
             std::string::npos);
+  form.ListFolder(maps_.toStdString());
   Open("DM-Twin.ut2");
   EXPECT_EQ(Title(), "Loose twin");
   EXPECT_EQ(form.exports, 3);

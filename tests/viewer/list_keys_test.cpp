@@ -37,23 +37,26 @@ TEST_F(ListKeysTest, ReturnEntersBackspaceAndAltUpGoUp) {
     const char* select;  // the row selected first, or none
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-    QString folder;  // below games
+    QString folder;     // below games
+    QString came_from;  // going up: the row selected after; else the first row is
   } steps[] = {
-      {"Return on a folder", "ut2004", Qt::Key_Return, {}, "ut2004/"},
-      {"keypad Enter on a folder", "Maps", Qt::Key_Enter, Qt::KeypadModifier, "ut2004/Maps/"},
-      {"Return on the parent row", nullptr, Qt::Key_Return, {}, "ut2004/"},
-      {"Backspace", "Maps", Qt::Key_Backspace, {}, ""},
-      {"Return again", "ut2004", Qt::Key_Return, {}, "ut2004/"},
-      {"Alt+Up", "Maps", Qt::Key_Up, Qt::AltModifier, ""},
-      {"Alt+keypad Up", "Music", Qt::Key_Up, Qt::AltModifier | Qt::KeypadModifier, "../"},
+      {"Return on a folder", "ut2004", Qt::Key_Return, {}, "ut2004/", ""},
+      {"keypad Enter on a folder", "Maps", Qt::Key_Enter, Qt::KeypadModifier, "ut2004/Maps/", ""},
+      {"Return on the parent row", nullptr, Qt::Key_Return, {}, "ut2004/", "Maps"},
+      {"Backspace", "Maps", Qt::Key_Backspace, {}, "", "ut2004"},
+      {"Return again", "ut2004", Qt::Key_Return, {}, "ut2004/", ""},
+      {"Alt+Up", "Maps", Qt::Key_Up, Qt::AltModifier, "", "ut2004"},
+      {"Alt+keypad Up", "Music", Qt::Key_Up, Qt::AltModifier | Qt::KeypadModifier, "../",
+       QDir(games_).dirName()},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.action);
     if (step.select) form_->controls().ListView1->SelectRow(RowCalled(step.select));
     Key(step.key, step.modifiers);
     EXPECT_EQ(QDir::cleanPath(form_->CurrentFolder()), QDir::cleanPath(games_ + step.folder));
-    // Landed on the first row as a double-click does; letting the key go opened nothing.
-    EXPECT_EQ(form_->controls().ListView1->SelectedRow(), 1);
+    // Landed as a double-click does; letting the key go opened nothing.
+    EXPECT_EQ(form_->controls().ListView1->SelectedRow(),
+              step.came_from.isEmpty() ? 1 : RowCalled(step.came_from));
     EXPECT_EQ(form_->windowTitle(), "Korvane v0.1 by Tamberlin");
   }
 }
