@@ -20,13 +20,19 @@ void BackgroundJob::Start(Work work) {
     // A step of a thousandth at most: a reader that reports every block must not flood the
     // window's queue.
     std::int64_t shown = -1;
-    const Progress progress = [this, cancelled, &shown](std::int64_t done, std::int64_t total) {
+    const Progress progress = [this, cancelled, generation, &shown](std::int64_t done,
+                                                                    std::int64_t total) {
       if (*cancelled) return false;
       const std::int64_t step = total > 0 ? done * 1000 / total : 0;
       if (step != shown) {
         shown = step;
         QMetaObject::invokeMethod(
-            this, [this, done, total] { emit ProgressChanged(done, total); }, Qt::QueuedConnection);
+            this,
+            [this, generation, done, total] {
+              // A step of a job cancelled since must not bring its dialog back.
+              if (generation == generation_ && running_) emit ProgressChanged(done, total);
+            },
+            Qt::QueuedConnection);
       }
       return true;
     };

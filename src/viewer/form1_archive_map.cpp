@@ -37,8 +37,8 @@ void Form1::ReadArchiveThen(const std::string& archive_file, std::function<void(
     archive_progress_ = new QProgressDialog(this);
     archive_progress_->setWindowTitle(QString::fromLatin1(kProgramTitle));
     archive_progress_->setMinimumDuration(400);
+    // Reset when the job ends, which hides it; not when a step reaches the total.
     archive_progress_->setAutoReset(false);
-    archive_progress_->setAutoClose(false);
     connect(archive_progress_, &QProgressDialog::canceled, &archive_job_, &BackgroundJob::Cancel);
     connect(
         &archive_job_, &BackgroundJob::ProgressChanged, this, [this](qint64 done, qint64 total) {

@@ -42,9 +42,13 @@ TEST(BackgroundJob, HandsItsResultToTheWindowsThreadWithProgressOnTheWay) {
 TEST(BackgroundJob, ACancelledOrReplacedJobHandsNothingBack) {
   BackgroundJob job;
   std::vector<int> finished;
+  QSignalSpy progress(&job, &BackgroundJob::ProgressChanged);
   job.Start(Counting(1'000'000'000, [&](int) { finished.push_back(1); }));
+  QThread::msleep(20);  // steps are on their way to the window
   job.Cancel();
   EXPECT_FALSE(job.Running());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(progress.count(), 0);
   job.Start(Counting(1'000'000'000, [&](int) { finished.push_back(2); }));
   job.Start(Counting(3, [&](int) { finished.push_back(3); }));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.empty(); }, 10000));
