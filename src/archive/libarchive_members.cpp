@@ -63,7 +63,7 @@ Outcome ReadEntry(MemberWalk& walk, struct archive* a, const MemberInfo& member,
     if (!plan && (bytes.size() >= walk.hooks().head_bytes)) {
       plan = walk.PlanFor(member, bytes, depth);
       if (*plan == MemberWalk::Plan::kPass) return Outcome::kNext;
-      if (member.size_known) MemberWalk::Reserve(bytes, member.size);
+      if (member.size_known) MemberWalk::Reserve(bytes, std::min(member.size, walk.Allowance()));
     }
     const void* block = nullptr;
     std::size_t length = 0;

@@ -117,6 +117,11 @@ bool MemberWalk::FitsStatedSize(const MemberInfo& member) {
   return false;
 }
 
+std::uint64_t MemberWalk::Allowance() const {
+  const std::uint64_t walk_cap = std::min(limits_.archive_bytes, ratio_bytes_);
+  return std::min(limits_.member_bytes, walk_cap > inflated_ ? walk_cap - inflated_ : 0);
+}
+
 bool MemberWalk::Allow(const MemberInfo& member, std::uint64_t held, std::uint64_t more) {
   if (member.size_known && held + more > member.size) {
     Skip(member.name, Trouble::kSizeMismatch,

@@ -55,6 +55,9 @@ class MemberWalk {
   // Room for a member of `size` bytes, backed by huge pages where the system grants them: the
   // first touch of every 4 KB page would otherwise cost more than inflating into it.
   static void Reserve(std::vector<std::uint8_t>& bytes, std::uint64_t size);
+  // What the caps still let one member inflate to: a size a member only states is reserved no
+  // further, so a small archive that claims a huge member cannot make us ask for that memory.
+  std::uint64_t Allowance() const;
   // A cap of the whole walk was reached: nothing more is read.
   bool stopped() const { return !report_.error.empty(); }
 

@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "archive_fixture.h"
@@ -64,6 +68,41 @@ TEST_F(HostileArchiveTest, AMemberWhoseStatedSizeLiesIsNotHandedOn) {
   EXPECT_TRUE(taken.empty());
   ASSERT_EQ(report.skipped.size(), 1u) << report.error;
   EXPECT_EQ(report.skipped[0].name, "Maps/DM-A.ut2");
+}
+
+// A 1 GiB member stated by a few kilobytes of zip: the memory it names is never asked for at once,
+// so a reader under a memory limit stays alive and passes the lying member over.
+TEST_F(HostileArchiveTest, AStatedSizeIsNotReservedPastTheCaps) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory needs more address space than the limit";
+#else
+  Bytes zip = fixtures::WriteArchive(ArchiveFormat::kZipStored, {{"Maps/DM-A.ut2", Map()}});
+  const std::int32_t lie = 0x3FF00000;
+  for (std::size_t at = 0; at + 46 <= zip.size(); ++at) {
+    if (zip[at] != 'P' || zip[at + 1] != 'K') continue;
+    if (zip[at + 2] == 1 && zip[at + 3] == 2) PutI32(zip, at + 24, lie);  // central directory
+    if (zip[at + 2] == 3 && zip[at + 3] == 4) PutI32(zip, at + 22, lie);  // local header
+  }
+  const std::string path = Write("claims.zip", zip);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Room for the program and a reader's usual buffers, not for the gibibyte the zip names.
+    const rlimit limit{768u << 20, 768u << 20};
+    ::setrlimit(RLIMIT_AS, &limit);
+    try {
+      ArchiveReport report;
+      const std::map<std::string, Bytes> taken = Taken(path, &report);
+      ::_exit(taken.empty() && report.skipped.size() == 1 ? 0 : 3);
+    } catch (...) {
+      ::_exit(4);  // out of memory
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the reader died: signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 struct CapCase {
