@@ -63,6 +63,8 @@ struct Operand {
 
 Operand TellOperand(const std::string& path) {
   Operand operand{path, PackageProblem(path), false};
+  // A UMOD starts with its first file, which may be a package.
+  if (operand.problem.empty() && archive::IsUmodFile(path)) operand.problem = "a UMOD";
   operand.archive = !operand.problem.empty() && archive::IsArchiveFile(path);
   return operand;
 }

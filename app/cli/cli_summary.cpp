@@ -119,7 +119,7 @@ int RunSummary(const ParsedCommand& command, const CommandContext& context) {
   int status = kExitOk;
   for (const std::string& path : command.operands) {
     bool ok = false;
-    if (PackageProblem(path).empty()) {
+    if (PackageProblem(path).empty() && !archive::IsUmodFile(path)) {
       ok = Show({path, ""}, package::ReadPackageSummary(path), command, context);
     } else if (archive::IsArchiveFile(path)) {
       ok = ShowArchive(path, command, context);

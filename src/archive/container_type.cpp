@@ -69,4 +69,10 @@ bool IsArchiveFile(const std::string& path) {
          Container::kNone;
 }
 
+bool IsUmodFile(const std::string& path) {
+  const Result<std::unique_ptr<package::FileByteSource>> source =
+      package::FileByteSource::Open(path);
+  return source && HasUmodMark(**source);
+}
+
 }  // namespace korvane::archive

@@ -31,4 +31,8 @@ Container ContainerOf(package::ByteSource& source, std::string_view file_name);
 // except a UZ2, whose chunks carry no mark: its name or the shape of its first chunk).
 bool IsArchiveFile(const std::string& path);
 
+// Whether the file at `path` ends with a UMOD's trailer. A UMOD whose first file is a package
+// starts with the package's tag, so this is asked before the tag is believed.
+bool IsUmodFile(const std::string& path);
+
 }  // namespace korvane::archive

@@ -80,6 +80,22 @@ TEST_F(CliSummaryArchiveTest, AUz2ReadsAsTheMapItHolds) {
                          FieldsOf("DM-KorvaneSunrise.ut2"));
 }
 
+// A UMOD starts with the bytes of its first file: a map there must not make it one package.
+TEST_F(CliSummaryArchiveTest, AUmodWhoseFirstFileIsAMapReadsAsEveryMapItHolds) {
+  const QString umod =
+      Write("pack.ut2mod",
+            fixtures::WriteUmod({{"Maps\\DM-KorvaneSunrise.ut2", Read("DM-KorvaneSunrise.ut2")},
+                                 {"Maps\\CTF-GlassHarbor.ut2", Read("CTF-GlassHarbor.ut2")}}));
+  for (const char* command : {"summary", "deps"}) {
+    SCOPED_TRACE(command);
+    const CliRun run = RunCli({command, umod});
+    EXPECT_NE(run.out.find(umod.toStdString() + "//Maps/DM-KorvaneSunrise.ut2"), std::string::npos)
+        << run.out << run.err;
+    EXPECT_NE(run.out.find(umod.toStdString() + "//Maps/CTF-GlassHarbor.ut2"), std::string::npos)
+        << run.out << run.err;
+  }
+}
+
 // What cannot be read is named on stderr and fails the run; the maps that can are shown.
 TEST_F(CliSummaryArchiveTest, WhatIsPassedOverIsNamed) {
   const QString links = Write(
