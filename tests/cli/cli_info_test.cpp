@@ -73,8 +73,14 @@ TEST_F(CliInfoTest, MissingPackageIsNamedAndTheOthersStillReported) {
 
   const CliRun run = RunInfo({missing, here, folder_.path()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find(missing.toStdString()), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find(folder_.path().toStdString()), std::string::npos) << run.err;
+  // Each named with what is wrong.
+  EXPECT_NE(run.err.find(missing.toStdString() +
+                         ": cannot read the package: No such file or directory\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(folder_.path().toStdString() + ": cannot read the package: is a folder\n"),
+            std::string::npos)
+      << run.err;
   EXPECT_NE(run.out.find("DM-Here"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("DeathMatch"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("DM-Gone"), std::string::npos) << run.out;
