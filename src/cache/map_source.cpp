@@ -91,10 +91,8 @@ Status WriteSourceRecord(const std::string& cache_folder, const std::string& bas
 
 bool EntryIsFrom(const std::string& cache_folder, const std::string& base_name,
                  const MapSource& source) {
-  const std::string record_path = cache_folder + SourceFileName(base_name);
-  if (FileExistsIgnoringCase(record_path)) {
-    const auto recorded = ReadFileIgnoringCase(record_path);
-    return recorded && *recorded == SourceRecordBytes(source);
+  if (const auto recorded = ReadFileIgnoringCase(cache_folder + SourceFileName(base_name))) {
+    return *recorded == SourceRecordBytes(source);
   }
   struct stat info {};
   if (::stat(ResolveIgnoringCase(cache_folder + InfoFileName(base_name)).c_str(), &info) != 0) {

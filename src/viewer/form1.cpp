@@ -26,8 +26,6 @@ QLabel* PlainLabel(QWidget* parent, const QString& text = QString()) {
   return label;
 }
 
-constexpr int kListWidthTwips = 10410;
-
 }  // namespace
 
 Form1::Form1(QWidget* parent)
@@ -145,7 +143,7 @@ void Form1::BuildInfoArea() {
 
 void Form1::SetupColumns() {
   // The columns keep their widths in a wider list: the room goes to the last.
-  const std::array<double, 4> twips = ColumnWidthsTwips(kListWidthTwips);
+  const std::array<double, 4> twips = ColumnWidthsTwips(kDefaultListWidthTwips);
   std::array<int, MapListView::kColumnCount> widths{};
   for (size_t column = 0; column < widths.size(); ++column) widths[column] = Px(twips[column]);
   ListView1->SetColumns(widths);

@@ -10,7 +10,6 @@ namespace korvane {
 namespace {
 
 constexpr int kInfoLeftTwips = 7770;
-constexpr int kListWidthTwips = 10410;
 
 }  // namespace
 
@@ -29,7 +28,7 @@ WindowLayout LayOutWindow(QSize extra, int frame_left) {
 
   WindowLayout layout;
   layout.frame = TwipsRect(frame_left, 0, 10530, 8310).adjusted(0, 0, dx, dy);
-  layout.list = TwipsRect(0, 75, kListWidthTwips, 4215).adjusted(0, 0, dx, down);
+  layout.list = TwipsRect(0, 75, kDefaultListWidthTwips, 4215).adjusted(0, 0, dx, down);
   layout.picture =
       TwipsRect(0, 4350, 7680, 3840).translated(0, down).adjusted(0, 0, grow, grow / 2);
   layout.progress = QRect(0, layout.list.bottom() + 1, Px(7665), 4);

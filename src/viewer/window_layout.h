@@ -11,6 +11,9 @@ namespace korvane {
 // the list and the places panel take the extra room, and the picture area grows too, keeping
 // its 2:1 shape, with the information column moving beside it.
 
+// The list's width at the default size; its columns keep the widths made for it.
+inline constexpr int kDefaultListWidthTwips = 10410;
+
 struct WindowLayout {
   QRect frame;     // Frame1, from its left edge `frame_left` (twips)
   QRect list;      // ListView1, in Frame1
