@@ -1,7 +1,8 @@
 // Listing a 200 MB zip of 10 maps of 20 MB for the browser (every member's name, size and time,
 // each map's first bytes for its version) beside libarchive reading the headers alone, as
-// `bsdtar -tf` does. The zip is made by the zip program when there is one, as players get them,
-// else by libarchive's writer.
+// `bsdtar -tf` does; and `korvane-cli list` of the zip beside `bsdtar -tf` itself, both run
+// whole, when bsdtar is installed. The zip is made by the zip program when there is one, as players
+// get them, else by libarchive's writer.
 #include <archive.h>
 #include <archive_entry.h>
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "browser/archive_listing.h"
+#include "run_program.h"
 #include "spread_package.h"
 #include "support/archive_builder.h"
 
@@ -93,5 +95,35 @@ void BM_ReadArchiveListing(benchmark::State& state) {
   Label(state, pack);
 }
 BENCHMARK(BM_ReadArchiveListing)->Unit(benchmark::kMillisecond);
+
+// A program run whole; cpu_ms is its own user and system time.
+void RunWhole(benchmark::State& state, const std::vector<std::string>& args) {
+  for (auto _ : state) {
+    rusage usage{};
+    if (korvane::bench::Run(args, {}, usage) != 0) {
+      state.SkipWithError("the program failed");
+      break;
+    }
+    state.counters["cpu_ms"] =
+        1e3 * static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+        1e-3 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+  }
+  Label(state, Made());
+}
+
+void BM_CliListArchive(benchmark::State& state) {
+  RunWhole(state, {korvane::bench::ProgramFolder() + "korvane-cli", "list", "--json", Made().zip});
+}
+BENCHMARK(BM_CliListArchive)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BsdtarList(benchmark::State& state) {
+  const QString bsdtar = QStandardPaths::findExecutable("bsdtar");
+  if (bsdtar.isEmpty()) {
+    state.SkipWithError("bsdtar is not installed");
+    return;
+  }
+  RunWhole(state, {bsdtar.toStdString(), "-tf", Made().zip});
+}
+BENCHMARK(BM_BsdtarList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

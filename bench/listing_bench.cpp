@@ -1,6 +1,7 @@
 // Listing a folder of 5000 packages and 500 subfolders, beside the bare system calls the
 // listing cannot avoid for the same entries: stat of each entry, and open, a five-byte
-// read and close of each package.
+// read and close of each package; and the same folder with 200 archives more, which the
+// listing tells by their names alone.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,7 +20,10 @@ namespace {
 
 constexpr int kPackages = 5000;
 constexpr int kFolders = 500;
+constexpr int kArchives = 200;
 constexpr const char* kFolder = "/tmp/korvane-listing-bench/";
+constexpr const char* kFolderWithArchives = "/tmp/korvane-listing-bench-archives/";
+constexpr const char* kArchiveTypes[] = {".zip", ".7z", ".rar", ".tar.gz", ".umod"};
 constexpr const char* kPrefixes[] = {"DM", "CTF", "BR", "AS", "DOM", "ONS"};
 
 std::string PackageName(int k) {
@@ -35,33 +39,41 @@ std::string FolderName(int k) {
 }
 
 // Made once; a marker file says the folder is complete.
-void MakeBenchFolder() {
-  const std::string marker = std::string(kFolder) + ".complete";
+void MakeBenchFolder(const std::string& folder = kFolder, int archives = 0) {
+  const std::string marker = folder + ".complete";
   if (std::filesystem::exists(marker)) return;
-  std::filesystem::create_directories(kFolder);
+  std::filesystem::create_directories(folder);
   std::string bytes(256, '\0');
   bytes[4] = 127;
   for (int k = 0; k < kPackages; ++k) {
-    std::ofstream(kFolder + PackageName(k), std::ios::binary) << bytes;
+    std::ofstream(folder + PackageName(k), std::ios::binary) << bytes;
   }
-  for (int k = 0; k < kFolders; ++k) std::filesystem::create_directory(kFolder + FolderName(k));
+  for (int k = 0; k < kFolders; ++k) std::filesystem::create_directory(folder + FolderName(k));
+  for (int k = 0; k < archives; ++k) {
+    std::ofstream(folder + "Pack" + std::to_string(k) + kArchiveTypes[k % 5], std::ios::binary)
+        << bytes;
+  }
   std::ofstream(marker) << "ok";
 }
 
+// Arg 0: the folder of maps and subfolders alone; arg 1: the same with the archives.
 void BM_ListFoldersAndMaps(benchmark::State& state) {
-  MakeBenchFolder();
+  const bool archives = state.range(0) == 1;
+  const std::string folder = archives ? kFolderWithArchives : kFolder;
+  MakeBenchFolder(folder, archives ? kArchives : 0);
+  const int rows = kPackages + kFolders + (archives ? kArchives : 0);
   // The window's list and table live on from one listing to the next.
   korvane::RowCollector list;
   korvane::FolderLister lister(list);
   for (auto _ : state) {
     lister.ClearListing();
-    lister.ListFolders(kFolder, korvane::kFolderListingMask);
-    lister.ListMaps(kFolder, korvane::kMapListingMask, "*");
-    if (list.RowCount() != kPackages + kFolders) state.SkipWithError("wrong row count");
+    lister.ListFolders(folder, korvane::kFolderListingMask);
+    lister.ListMaps(folder, korvane::kMapListingMask, "*");
+    if (list.RowCount() != rows) state.SkipWithError("wrong row count");
     benchmark::DoNotOptimize(list.rows.data());
   }
 }
-BENCHMARK(BM_ListFoldersAndMaps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFoldersAndMaps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SystemCallsOnly(benchmark::State& state) {
   MakeBenchFolder();

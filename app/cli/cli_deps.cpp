@@ -10,7 +10,6 @@
 #include "cli/cli_commands.h"
 #include "cli/deps_report.h"
 #include "cli/game_roots.h"
-#include "cli/map_needs_file.h"
 #include "cli/map_origin.h"
 #include "cli/package_check.h"
 #include "cli/problem_line.h"
@@ -83,7 +82,7 @@ class DepsRun {
   void CheckPackages(std::span<const Operand> operands) {
     std::vector<collection::MapNeedsRead> maps(operands.size());
     ParallelFor(operands.size(), 0, [&](std::size_t i) {
-      if (operands[i].problem.empty()) maps[i] = ReadMapNeedsFile(operands[i].path);
+      if (operands[i].problem.empty()) maps[i] = collection::ReadMapNeedsFile(operands[i].path);
     });
     std::vector<const collection::MapNeeds*> read;
     for (const collection::MapNeedsRead& map : maps) {

@@ -1,9 +1,9 @@
 #include "cli/install_deps.h"
 
 #include "cli/deps_report.h"
-#include "cli/map_needs_file.h"
 #include "cli/problem_line.h"
 #include "collection/game_paths.h"
+#include "collection/map_needs.h"
 #include "collection/provider_index.h"
 #include "collection/resolver.h"
 #include "collection/stock_packages.h"
@@ -22,7 +22,7 @@ bool CheckInstalledMaps(const TargetGame& target, const std::vector<std::string>
   collection::Resolver resolver(index, collection::StockListApplies(index));
   bool complete = true;
   for (const std::string& path : maps) {
-    const collection::MapNeedsRead map = ReadMapNeedsFile(path);
+    const collection::MapNeedsRead map = collection::ReadMapNeedsFile(path);
     if (!map.read) {
       ReportProblem(path, map.error);
       complete = false;

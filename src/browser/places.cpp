@@ -17,6 +17,7 @@ namespace {
 void SetShellTile(PlaceTile& tile, const std::string& folder, const char* fallback_caption,
                   const std::string& fallback_folder) {
   const std::string name = LastPathComponent(folder);
+  tile.visible = !name.empty();
   if (name.empty()) {
     tile.caption = fallback_caption;
     tile.path = fallback_folder;
@@ -48,12 +49,15 @@ void LoadShellPlaces(PlacesPanel& panel, const ShellPlaces& places) {
 void LoadGamePlaces(PlacesPanel& panel, const std::string& wine_prefix,
                     const NativeGameRoots& native) {
   int next = kFirstDriveTile - 1;
-  for (const GameFolder& game : FindGameFolders(wine_prefix, native)) {
+  const std::vector<GameFolder> games = FindGameFolders(wine_prefix, native);
+  panel.tiles[next].visible = !games.empty();
+  for (const GameFolder& game : games) {
     if (next < 0) return;
     PlaceTile& tile = panel.tiles[next--];
     tile.caption = game.caption;
     tile.path = game.folder;
     tile.picture = game.picture;
+    tile.visible = true;
   }
 }
 
@@ -65,6 +69,21 @@ void LoadDrivePlaces(PlacesPanel& panel, const std::vector<DriveEntry>& drives) 
     panel.last_tile = n;
     panel.tiles[n] = {drive.text, drive.root, DrivePicture(drive.type), true};
   }
+}
+
+std::array<int, kPlaceTileCount> TileSlots(const PlacesPanel& panel) {
+  std::array<int, kPlaceTileCount> slots{};
+  int next = 0;
+  for (int n = 0; n < kPlaceTileCount; ++n) slots[n] = panel.tiles[n].visible ? next++ : -1;
+  return slots;
+}
+
+int LastSlot(const PlacesPanel& panel) {
+  const std::array<int, kPlaceTileCount> slots = TileSlots(panel);
+  int last = -1;
+  for (int n = 0; n <= std::min(panel.last_tile, kPlaceTileCount - 1); ++n)
+    last = std::max(last, slots[n]);
+  return last;
 }
 
 TilePicture DrivePicture(int drive_type) {

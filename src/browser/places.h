@@ -53,8 +53,9 @@ struct ShellPlaces {
 // The user's desktop and documents folders, the home folder as the fallback.
 ShellPlaces CurrentShellPlaces();
 
-// Tiles 0 and 1: named after the last component of their folder, or "Pulpit" and
-// "Moje dokumenty" when the folder is missing or ends with "/".
+// Tiles 0 and 1: named after the last component of their folder (the user's own name for it,
+// in the user's language). A tile whose folder is missing or ends with "/" is hidden: a tile
+// must open what it names.
 void LoadShellPlaces(PlacesPanel& panel, const ShellPlaces& places);
 
 // Where games installed without Wine are looked for. Either may be empty: nothing is looked
@@ -83,13 +84,20 @@ std::vector<GameFolder> FindGameFolders(const std::string& wine_prefix,
                                         const NativeGameRoots& native = {});
 
 // One tile per game folder of FindGameFolders, counting down from tile 2 while tiles last.
-// A tile opens the game's folder.
+// A tile opens the game's folder; with no game found, tile 2 is hidden.
 void LoadGamePlaces(PlacesPanel& panel, const std::string& wine_prefix,
                     const NativeGameRoots& native = {});
 
 // Tiles 3 to 10 for the drives in order (later drives get no tile); the last one filled
 // becomes the last tile in use.
 void LoadDrivePlaces(PlacesPanel& panel, const std::vector<DriveEntry>& drives);
+
+// Where each tile stands, counted in tile places from the top: visible tiles one under another
+// with no gap for a hidden one; -1 for a hidden tile.
+std::array<int, kPlaceTileCount> TileSlots(const PlacesPanel& panel);
+
+// The lowest slot in use among tiles 0 to last_tile; -1 when none of them is visible.
+int LastSlot(const PlacesPanel& panel);
 
 // The picture of a drive type; an unknown type shows as a fixed disk.
 TilePicture DrivePicture(int drive_type);

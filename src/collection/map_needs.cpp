@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 
 #include "package/byte_cursor.h"
 #include "package/level_fields.h"
@@ -138,6 +139,17 @@ MapNeeds ReadMapNeeds(package::ByteSource& source, const PackageTables& tables) 
   needs.packages = ReadNeededPackages(tables);
   needs.song = ReadSong(source, tables, needs.errors);
   return needs;
+}
+
+MapNeedsRead ReadMapNeedsFile(const std::string& path) {
+  const Result<std::unique_ptr<package::FileByteSource>> source =
+      package::FileByteSource::Open(path);
+  if (!source) {
+    MapNeedsRead result;
+    result.error = "cannot open: " + source.error().Reason();
+    return result;
+  }
+  return TryReadMapNeeds(**source);
 }
 
 }  // namespace korvane::collection

@@ -50,5 +50,7 @@ struct MapNeedsRead {
 };
 // The same of a whole package, its tables read first.
 MapNeedsRead TryReadMapNeeds(package::ByteSource& source);
+// The same of a package file.
+MapNeedsRead ReadMapNeedsFile(const std::string& path);
 
 }  // namespace korvane::collection

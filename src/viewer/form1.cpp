@@ -142,7 +142,7 @@ void Form1::BuildInfoArea() {
 }
 
 void Form1::SetupColumns() {
-  // The columns keep their widths in a wider list: the room goes to the last.
+  // Set for the default width; a wider list gives its room to the names (LayOutControls).
   const std::array<double, 4> twips = ColumnWidthsTwips(kDefaultListWidthTwips);
   std::array<int, MapListView::kColumnCount> widths{};
   for (size_t column = 0; column < widths.size(); ++column) widths[column] = Px(twips[column]);
@@ -165,12 +165,14 @@ void Form1::LayOutControls() {
   const int viewport = PlacesViewportTwips(extra.height());
   if (viewport != places_height_) {
     places_height_ = viewport;
-    places_geometry_ = FitPlaces(places_.last_tile, viewport);
+    places_geometry_ = FitPlaces(LastSlot(places_), viewport);
     Picture4P->Apply(places_, places_geometry_);
   }
   const WindowLayout layout = LayOutWindow(extra, places_geometry_.frame_left);
   Frame1->setGeometry(layout.frame);
+  const int list_grown = layout.list.width() - ListView1->width();
   ListView1->setGeometry(layout.list);
+  ListView1->WidenNameColumn(list_grown);
   // A line under way keeps its length.
   if (Line1->isHidden()) {
     Line1->setGeometry(layout.progress);

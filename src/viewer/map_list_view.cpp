@@ -207,6 +207,12 @@ void MapListView::SetColumns(const std::array<int, kColumnCount>& widths) {
   }
 }
 
+void MapListView::WidenNameColumn(int pixels) {
+  constexpr int kNarrowest = 20;
+  if (pixels == 0) return;
+  report_view_->setColumnWidth(0, std::max(kNarrowest, report_view_->columnWidth(0) + pixels));
+}
+
 void MapListView::InsertRow(int position, const ListingRow& row) {
   const QString name = FromFileName(row.Name);
   QStandardItem* text = Cell(name, std::nullopt);

@@ -33,6 +33,9 @@ class MapListView : public QWidget {
 
   // Column widths of the report view, in pixels, and the headings.
   void SetColumns(const std::array<int, kColumnCount>& widths);
+  // The name column takes what the list grew by (or gives back what it shrank by), so that a
+  // width the user dragged is kept.
+  void WidenNameColumn(int pixels);
 
   // Inserts a row at `position` (1 to RowCount() + 1) with its text, its three sub-items
   // (size, game version, date) and its icon code for both icon sizes.

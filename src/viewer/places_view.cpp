@@ -60,8 +60,10 @@ void PlacesView::Apply(const PlacesPanel& panel, const PlacesGeometry& geometry)
   const int visible_width = geometry.scroll_visible ? kScrollBarLeft : geometry.viewport_width;
   const QSize tile_size(Px(std::min(kTileWidth, visible_width)),
                         Px(std::min(kTileHeight, kTilePitch)));
+  const std::array<int, kPlaceTileCount> slot_of = TileSlots(panel);
   for (int n = 0; n < kPlaceTileCount; ++n) {
     const PlaceTile& tile = panel.tiles[n];
+    if (slot_of[n] >= 0) Picture2[n]->move(0, Px(kTilePitch * slot_of[n]));
     const QString caption = FromFileName(tile.caption);
     QLabel* label = Label2[n];
     const int lines = std::max(1, label->height() / label->fontMetrics().lineSpacing());

@@ -13,20 +13,46 @@ namespace {
 
 using testing::TempFolder;
 
-TEST(LoadShellPlaces, NamesTilesAfterTheirFoldersOrFallsBack) {
+TEST(LoadShellPlaces, NamesTilesAfterTheirFoldersAndHidesAMissingOne) {
   PlacesPanel panel = InitialPlacesPanel();
-  LoadShellPlaces(panel, {"/home/user/Pulpit", "", "/home/user/"});
-  EXPECT_EQ(panel.tiles[0].caption, "Pulpit");
-  EXPECT_EQ(panel.tiles[0].path, "/home/user/Pulpit/");
-  EXPECT_EQ(panel.tiles[1].caption, "Moje dokumenty");
-  EXPECT_EQ(panel.tiles[1].path, "/home/user/");
+  LoadShellPlaces(panel, {"/home/user/Schreibtisch", "", "/home/user/"});
+  EXPECT_EQ(panel.tiles[0].caption, "Schreibtisch");
+  EXPECT_EQ(panel.tiles[0].path, "/home/user/Schreibtisch/");
+  EXPECT_TRUE(panel.tiles[0].visible);
+  EXPECT_FALSE(panel.tiles[1].visible);
 
   LoadShellPlaces(panel, {"/home/user/Desktop/", "/home/user/Documents", "/home/user/"});
-  EXPECT_EQ(panel.tiles[0].caption, "Pulpit");  // a path ending with "/" has no last part
-  EXPECT_EQ(panel.tiles[0].path, "/home/user/");
+  EXPECT_FALSE(panel.tiles[0].visible);  // a path ending with "/" has no last part
   EXPECT_EQ(panel.tiles[1].caption, "Documents");
   EXPECT_EQ(panel.tiles[1].path, "/home/user/Documents/");
   EXPECT_EQ(panel.tiles[1].picture, TilePicture::kDocuments);
+  EXPECT_TRUE(panel.tiles[1].visible);
+}
+
+// Hidden tiles leave no gap: the tiles below move up, and the strip makes room for the slots
+// in use.
+TEST(TileSlots, VisibleTilesStandOneUnderAnother) {
+  const struct Case {
+    const char* name;
+    std::vector<int> hidden;
+    int last_tile;
+    std::array<int, kPlaceTileCount> slots;
+    int last_slot;
+  } cases[] = {
+      {"all shown", {}, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10},
+      {"no shell folders, no game", {0, 1, 2}, 4, {-1, -1, -1, 0, 1, 2, 3, 4, 5, 6, 7}, 1},
+      {"no documents", {1}, 3, {0, -1, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 2},
+      {"nothing shown", {0, 1, 2}, 2, {-1, -1, -1, 0, 1, 2, 3, 4, 5, 6, 7}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlacesPanel panel;
+    for (PlaceTile& tile : panel.tiles) tile.visible = true;
+    for (int n : c.hidden) panel.tiles[n].visible = false;
+    panel.last_tile = c.last_tile;
+    EXPECT_EQ(TileSlots(panel), c.slots);
+    EXPECT_EQ(LastSlot(panel), c.last_slot);
+  }
 }
 
 class GamePlacesTest : public ::testing::Test {
@@ -77,12 +103,12 @@ TEST_F(GamePlacesTest, MoreGamesCountDownOverTheShellTiles) {
   EXPECT_EQ(panel.tiles[0].caption, "Desktop");
 }
 
-TEST_F(GamePlacesTest, NoGameLeavesTileTwoAsItStarted) {
+TEST_F(GamePlacesTest, NoGameHidesTileTwo) {
   WriteSystemReg({{"UT2004", "Q:\\\\Nowhere"}});  // no dosdevices link for q:
   const PlacesPanel panel = Loaded();
-  EXPECT_EQ(panel.tiles[2].caption, "UT 2004");
   EXPECT_EQ(panel.tiles[2].path, "");
-  EXPECT_EQ(panel.tiles[2].picture, TilePicture::kGame2004);
+  EXPECT_FALSE(panel.tiles[2].visible);
+  EXPECT_TRUE(panel.tiles[1].visible);
 }
 
 // The games installed without Wine, in a fake home and a fake root: which tiles they take
@@ -168,6 +194,7 @@ TEST_F(GamePlacesTest, NativeGameFoldersFollowTheRegistryGames) {
       EXPECT_EQ(panel.tiles[t].caption, want.caption);
       EXPECT_EQ(panel.tiles[t].path, path);
       EXPECT_EQ(panel.tiles[t].picture, want.picture);
+      EXPECT_EQ(panel.tiles[t].visible, !path.empty());
     }
   }
 }

@@ -58,12 +58,16 @@ TEST_F(BrowseTest, TileClickListsItsFolderAndMovesTheBorder) {
   EXPECT_EQ(border(kOtherTile), QFrame::Box);
 }
 
-TEST_F(BrowseTest, TileWithoutFolderShowsAnEmptyListAndNoBox) {
+// A tile's folder that went away after start-up: the click says why, once.
+TEST_F(BrowseTest, ATileThatCannotBeListedSaysWhy) {
   ClickTile(kGamesTile);
   ASSERT_FALSE(RowNames().empty());
-  ClickTile(2);  // the game tile, with no game installed
+  ASSERT_TRUE(QDir(other_).removeRecursively());
+  ClickTile(kOtherTile);
   EXPECT_TRUE(RowNames().empty());
-  EXPECT_TRUE(messages_.empty());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].title, "Error");
+  EXPECT_EQ(messages_[0].text, "No such file or directory");
 }
 
 TEST_F(BrowseTest, WalkDownAndUpWithParentRows) {

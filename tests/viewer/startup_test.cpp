@@ -98,24 +98,29 @@ TEST_F(StartupTest, CacheFolderThatCannotBeMadeDoesNotStopStartUp) {
 TEST_F(StartupTest, PlacesFillTilesAndMoveTheMainArea) {
   std::vector<QString> drives;
   for (int n = 0; n < 8; ++n) drives.push_back(MakeFolder(QStringLiteral("d%1").arg(n)));
-  Start(Options(drives));
+  StartupOptions options = Options(drives);
+  options.places->shell.desktop = MakeFolder(QStringLiteral("Pulpit")).chopped(1).toStdString();
+  options.places->shell.personal = MakeFolder(QStringLiteral("Dokumenty")).chopped(1).toStdString();
+  Start(options);
   PlacesView& places = *form_->controls().Picture4P;
   EXPECT_EQ(form_->state().DriveCount, 8);
   EXPECT_EQ(places.Label2[0]->text(), "Pulpit");
-  EXPECT_EQ(places.Label2[2]->text(), "UT 2004");
-  EXPECT_TRUE(places.Path(2).empty());
+  EXPECT_EQ(places.Label2[1]->text(), "Dokumenty");
+  // No game found: its tile is hidden and the drives move up into its place.
+  EXPECT_TRUE(places.Picture2[2]->isHidden());
+  EXPECT_EQ(places.Picture2[3]->y(), places.Picture2[1]->y() + 70);  // 1050 twips
   for (int tile = 3; tile <= 10; ++tile) {
     SCOPED_TRACE("tile " + std::to_string(tile));
     EXPECT_FALSE(places.Picture2[tile]->isHidden());
     EXPECT_EQ(places.Path(tile), drives[tile - 3].toStdString());
   }
-  // Eleven tiles overflow the viewport: the scroll bar shows and the panel widens.
+  // Ten tiles overflow the viewport: the scroll bar shows and the panel widens.
   EXPECT_FALSE(places.VScroll1->isHidden());
-  EXPECT_EQ(places.VScroll1->maximum(), 32);
+  EXPECT_EQ(places.VScroll1->maximum(), 22);
   EXPECT_EQ(places.width(), 97);  // 1455 twips
   EXPECT_EQ(form_->controls().Frame1->x(), 98);
-  places.VScroll1->setValue(32);
-  EXPECT_EQ(places.Picture1P->y(), -228);  // -3424 twips
+  places.VScroll1->setValue(22);
+  EXPECT_EQ(places.Picture1P->y(), -157);  // -2354 twips
 }
 
 // The game's own per-user folder has a dot in its name, so no listing leads there: its tile does.
@@ -143,15 +148,22 @@ TEST_F(StartupTest, FewPlacesKeepThePanelNarrow) {
 
 // The outer size counts the frame that the window system reports.
 TEST_F(StartupTest, WindowGrowsButNeverBelowItsDefaultSize) {
-  Start(Options(
-      {MakeFolder("a"), MakeFolder("b"), MakeFolder("c"), MakeFolder("d"), MakeFolder("e")}));
+  std::vector<QString> drives;
+  for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"})
+    drives.push_back(MakeFolder(name));
+  Start(Options(drives));
   const Form1Controls& controls = form_->controls();
   const auto outer = [this] { return form_->frameGeometry().size(); };
   EXPECT_EQ(outer(), Form1::kOuterSize);
   ASSERT_FALSE(controls.Picture4P->VScroll1->isHidden());  // eight tiles scroll at first
 
   const QSize frame = outer() - form_->size();
+  const QTreeView* report = controls.ListView1->ReportView();
+  const int name_width = report->columnWidth(0);
+  const int size_width = report->columnWidth(1);
   form_->resize(Form1::kOuterSize - frame + QSize(300, 300));
+  EXPECT_EQ(report->columnWidth(0), name_width + 300);  // the room goes to the names
+  EXPECT_EQ(report->columnWidth(1), size_width);
   EXPECT_EQ(outer(), QSize(1100, 880));
   // 300 more each way: the picture takes 300 of the width and 150 of the height, the list the
   // rest of the height, the places panel all of it (its tiles then fit without a scroll bar).
@@ -165,6 +177,7 @@ TEST_F(StartupTest, WindowGrowsButNeverBelowItsDefaultSize) {
 
   form_->resize(640, 480);
   EXPECT_EQ(outer(), Form1::kOuterSize);
+  EXPECT_EQ(report->columnWidth(0), name_width);
   EXPECT_EQ(controls.Picture3->geometry(), QRect(0, 290, 512, 256));
   EXPECT_FALSE(controls.Picture4P->VScroll1->isHidden());
   form_->showMinimized();
