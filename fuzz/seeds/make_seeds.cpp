@@ -241,7 +241,8 @@ void AddCatalogSeeds(std::vector<Seed>& seeds) {
     maps += "{\"id\":\"" + id + "\",\"folder\":\"/maps\",\"path\":\"sub/" + seed.name +
             ".ut2\",\"file\":\"" + seed.name +
             ".ut2\",\"size\":" + std::to_string(seed.bytes.size()) +
-            ",\"mtime\":\"2026-12-13T17:09:44.123456789Z\",\"hash\":\"0123456789abcdef\"," +
+            ",\"mtime\":\"2026-12-13T17:09:44.123456789Z\",\"hash\":\"0123456789abcdef\","
+            "\"map_hash\":\"0123456789abcdef\"," +
             members + ",\"shots\":[" + (shot ? "\"shots/" + id + "_0.png\"" : "") +
             "],\"thumb\":" + (shot ? "\"thumbs/" + id + ".png\"" : "null") + ",\"errors\":[]," +
             "\"needs\":{\"complete\":false,\"packages\":[{\"name\":\"Engine\",\"status\":"

@@ -48,4 +48,8 @@ struct ArchivedMap {
 };
 std::optional<ArchivedMap> SplitArchivePath(const std::string& path_json);
 
+// Whether an archive's member (a path below it) is a map by the window's rule; the archive's
+// other packages provide for its maps.
+bool IsArchivedMapName(const std::string& member);
+
 }  // namespace korvane::catalog

@@ -279,6 +279,7 @@ void Builder::Catalogue(Job& job) {
   job.entry.size = size;
   job.entry.mtime = mtime;
   job.entry.hash = hash;
+  job.entry.map_hash = hash;  // a loose map is its file
 }
 
 void Builder::CheckNeeds(Job& job, package::ByteSource* source) {
@@ -321,7 +322,9 @@ std::vector<ArchiveJob> Builder::ArchiveJobs(const std::vector<FoundPackage>& ot
   // The last run's entries of maps in archives, by folder and archive.
   std::map<std::pair<std::string, std::string>, std::vector<const CatalogEntry*>> previous;
   for (const CatalogEntry& entry : previous_) {
-    if (std::optional<ArchivedMap> archived = SplitArchivePath(entry.path)) {
+    // An earlier version took every .ut2 member for a map.
+    std::optional<ArchivedMap> archived = SplitArchivePath(entry.path);
+    if (archived && IsArchivedMapName(archived->member)) {
       previous[{entry.folder, std::move(archived->archive)}].push_back(&entry);
     }
   }

@@ -11,7 +11,9 @@
 
 #include "catalog/catalog_build.h"
 #include "catalog/catalog_json.h"
+#include "catalog/content_hash.h"
 #include "collection/map_fixtures.h"
+#include "platform/folder_path.h"
 #include "platform/json_text.h"
 #include "support/archive_builder.h"
 #include "support/sample_maps.h"
@@ -127,18 +129,78 @@ TEST_F(CatalogArchiveTest, UnchangedArchivesAreNotReadAgainAndAChangedOneIs) {
 }
 
 TEST_F(CatalogArchiveTest, HostileMemberNamesStayInsideTheCatalogue) {
-  WriteZip({{"../../Escape.ut2", sunrise_}, {"C:\\Maps\\Drive.ut2", copper_}});
+  WriteZip({{"../../DM-Escape.ut2", sunrise_}, {"C:\\Maps\\DM-Drive.ut2", copper_}});
   const CatalogReport report = Build();
   ASSERT_EQ(FatalText(report), "");
   const std::map<std::string, JsonObject> entries = Entries();
-  EXPECT_TRUE(entries.contains("Pack.zip//Escape.ut2"));
-  EXPECT_TRUE(entries.contains("Pack.zip//Maps/Drive.ut2"));
-  EXPECT_FALSE(fs::exists(temp_.path() + "Escape.ut2"));
+  EXPECT_TRUE(entries.contains("Pack.zip//DM-Escape.ut2"));
+  EXPECT_TRUE(entries.contains("Pack.zip//Maps/DM-Drive.ut2"));
+  EXPECT_FALSE(fs::exists(temp_.path() + "DM-Escape.ut2"));
   for (const auto& [path, entry] : entries) {
     for (const std::string& shot : JsonStringList(*entry.Find("shots"))) {
       EXPECT_TRUE(shot.starts_with("shots/") && shot.find("..") == std::string::npos) << shot;
     }
   }
+}
+
+// Packages named without a hyphen are the game's own (Entry, NoIntro, Auto0...), never maps, as
+// the window lists them: loose or archived, they get no entry and provide for the maps.
+TEST_F(CatalogArchiveTest, PackagesNotNamedAsMapsAreProvidersOnly) {
+  // Stock names would be met by any install: these two must be found.
+  temp_.WriteFile("maps/DM-UsesDoors.ut2",
+                  AsText(testing::MapPackage({{"DoorPack", "", "Door", "StaticMesh"}}, "")));
+  temp_.WriteFile("maps/DoorPack.ut2",
+                  AsText(testing::ProviderPackage({{"", "", "Door", "StaticMesh"}})));
+  for (const char* name :
+       {"maps/Entry.ut2", "maps/NoIntro.ut2", "maps/Auto0.ut2", "maps/sub/Auto9.UT2"}) {
+    temp_.WriteFile(name, AsText(testing::MapPackage({}, "")));
+  }
+  temp_.WriteFile(
+      "maps/Effects.zip",
+      AsText(WriteArchive(
+          ArchiveFormat::kZip,
+          {{"Maps/DM-Sparks.ut2",
+            testing::MapPackage({{"SparkPack", "", "Spark", "StaticMesh"}}, "")},
+           {"Maps/SparkPack.ut2", testing::ProviderPackage({{"", "", "Spark", "StaticMesh"}})},
+           {"Maps/ParticleExamples.ut2", testing::MapPackage({}, "")}})));
+  const CatalogReport report = Build();
+  ASSERT_EQ(FatalText(report), "");
+  EXPECT_TRUE(report.failed.empty());
+  const std::map<std::string, JsonObject> entries = Entries();
+  EXPECT_EQ(entries.size(), 6U);
+  for (const auto& [path, entry] : entries) {
+    EXPECT_NE(SplitPath(path).name.find('-'), std::string::npos) << path;
+  }
+  for (const char* map : {"DM-UsesDoors.ut2", "Effects.zip//Maps/DM-Sparks.ut2"}) {
+    SCOPED_TRACE(map);
+    ASSERT_TRUE(entries.contains(map));
+    const std::string needs = *entries.at(map).Find("needs");
+    EXPECT_NE(needs.find("\"complete\":true"), std::string::npos) << needs;
+  }
+}
+
+// One map loose, in a zip, in a zip in a zip and compressed for a redirect: each place its
+// entry, all with the XXH64 of the map's own bytes, by which the page shows them as one.
+TEST_F(CatalogArchiveTest, CopiesOfOneMapShareTheHashOfItsOwnBytes) {
+  temp_.WriteFile("maps/copies/DM-KorvaneSunrise.ut2", AsText(sunrise_));
+  temp_.WriteFile("maps/copies/DM-KorvaneSunrise.ut2.uz2", AsText(fixtures::WriteUz2(sunrise_)));
+  const Bytes inner = WriteArchive(ArchiveFormat::kZip, {{"Maps/DM-KorvaneSunrise.ut2", sunrise_}});
+  temp_.WriteFile("maps/copies/Nested.zip",
+                  AsText(WriteArchive(ArchiveFormat::kZip, {{"inner.zip", inner}})));
+  ASSERT_EQ(FatalText(Build()), "");
+  const std::map<std::string, JsonObject> entries = Entries();
+  const std::string sunrise = korvane::JsonString(HashText(ContentHash(sunrise_)));
+  for (const char* path : {"Pack.zip//Maps/DM-KorvaneSunrise.ut2", "copies/DM-KorvaneSunrise.ut2",
+                           "copies/DM-KorvaneSunrise.ut2.uz2//DM-KorvaneSunrise.ut2",
+                           "copies/Nested.zip//inner.zip//Maps/DM-KorvaneSunrise.ut2"}) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(entries.contains(path));
+    EXPECT_EQ(*entries.at(path).Find("map_hash"), sunrise);
+  }
+  EXPECT_EQ(*entries.at("Pack.zip//Maps/BR-CopperField.ut2").Find("map_hash"),
+            korvane::JsonString(HashText(ContentHash(copper_))));
+  // An archive's own hash stays that of its file.
+  EXPECT_NE(*entries.at("Pack.zip//Maps/DM-KorvaneSunrise.ut2").Find("hash"), sunrise);
 }
 
 }  // namespace

@@ -26,11 +26,11 @@ TEST_F(CliCatalogTest, ExitStatusSaysWhetherEveryPackageWasRead) {
   CliRun run = RunCli({"catalog", "--out", Out(), "--jobs", "2", Maps()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "") << "no progress when stderr is no terminal";
-  EXPECT_EQ(run.out,
-            "7 maps in " + Out().toStdString() + ": 7 read, 0 unchanged, 0 removed, 0 failed, 0 incomplete\n");
+  EXPECT_EQ(run.out, "7 maps in " + Out().toStdString() +
+                         ": 7 read, 0 unchanged, 0 removed, 0 failed, 0 incomplete\n");
   EXPECT_TRUE(QFileInfo::exists(Out() + "/index.html"));
 
-  QFile broken(Maps() + "/sub/Broken.UT2");
+  QFile broken(Maps() + "/sub/DM-Broken.UT2");
   ASSERT_TRUE(QDir().mkpath(Maps() + "/sub"));
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
   broken.write("not a map");
@@ -39,8 +39,8 @@ TEST_F(CliCatalogTest, ExitStatusSaysWhetherEveryPackageWasRead) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "korvane-cli: " + broken.fileName().toStdString() + ": not an Unreal package\n");
-  EXPECT_EQ(run.out,
-            "8 maps in " + Out().toStdString() + ": 1 read, 7 unchanged, 0 removed, 1 failed, 0 incomplete\n");
+  EXPECT_EQ(run.out, "8 maps in " + Out().toStdString() +
+                         ": 1 read, 7 unchanged, 0 removed, 1 failed, 0 incomplete\n");
 }
 
 TEST_F(CliCatalogTest, UsageErrorsAndRefusals) {
