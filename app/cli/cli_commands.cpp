@@ -113,7 +113,8 @@ const Command kCommands[] = {
       "Archives under the FOLDERs (told by their bytes, whatever their names) give an entry\n"
       "for every map inside, <archive>//<member>, read in memory; the archive's own packages\n"
       "provide for its maps.\n"
-      "A second run reads only new and changed packages and drops the removed ones.\n"
+      "A second run reads only new and changed packages and drops the removed ones; an\n"
+      "archive that cannot be read keeps its maps and fails the run.\n"
       "A package that cannot be read is listed with its errors and fails the run.",
       "Maps\n--out /tmp/catalog --jobs 2 ~/.ut2004/Maps /usr/local/games/ut2004/Maps"},
      RunCatalog},

@@ -256,7 +256,9 @@ void AddCatalogSeeds(std::vector<Seed>& seeds) {
       {"catalog_json", "catalog",
        FromText("{\"generator\":\"korvane-cli catalog\",\"generated\":\"2026-12-13T17:09:44Z\","
                 "\"maps\":[" +
-                maps + "]}\n")});
+                maps +
+                "],\"archive_problems\":[{\"folder\":\"/maps\",\"path\":\"Pack.zip\","
+                "\"problems\":[\"Maps/DM-Link.ut2: a link, passed over\"]}]}\n")});
   seeds.push_back(
       {"catalog_json", "escapes",
        FromText(

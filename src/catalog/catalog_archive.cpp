@@ -44,6 +44,12 @@ CatalogEntry& Keep(ArchiveJob& job, const ArchiveContext& context, const Catalog
   return entry;
 }
 
+// The archive cannot be read now: its maps stay as the last run had them, the run fails.
+void KeepUnread(ArchiveJob& job, const ArchiveContext& context, const Failure& cause) {
+  for (const CatalogEntry* previous : job.previous) Keep(job, context, *previous);
+  job.problems.push_back(cause.Text());
+}
+
 std::string MemberOf(const CatalogEntry& entry) {
   return SplitArchivePath(entry.path).value_or(ArchivedMap{}).member;
 }
@@ -107,6 +113,15 @@ void ReadArchive(ArchiveJob& job, const ArchiveContext& context, const ArchiveSt
     job.entries[i].needs = checker.Check(map.needs, FileStem(map.member));
   }
   job.problems = archive::ReportLines(archived.report);
+  if (archived.report.error.empty()) return;
+  // The archive broke off: the maps it did not get to stay as the last run had them.
+  for (const CatalogEntry* previous : job.previous) {
+    const std::string member = MemberOf(*previous);
+    if (std::ranges::none_of(archived.maps,
+                             [&](const auto& map) { return map.member == member; })) {
+      Keep(job, context, *previous);
+    }
+  }
 }
 
 }  // namespace
@@ -128,12 +143,13 @@ void CatalogueArchive(ArchiveJob& job, const ArchiveContext& context) {
   struct stat info {};
   if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     if (!job.previous.empty()) {
-      job.problems.push_back(FailureFromErrno("cannot read the archive", "").Text());
+      KeepUnread(job, context, FailureFromErrno("cannot read the archive", ""));
     }
     return;
   }
   ArchiveState state{std::to_string(info.st_size), JsonString(IsoUtcTime(info.st_mtim)), ""};
-  const bool reusable = !context.force && !job.previous.empty() &&
+  // What was passed over last time is tried again: its cause may be gone.
+  const bool reusable = !context.force && !job.previous.empty() && !job.previous_problems &&
                         std::ranges::all_of(job.previous, [&](const CatalogEntry* entry) {
                           return context.pictures_present(*entry);
                         });
@@ -146,7 +162,7 @@ void CatalogueArchive(ArchiveJob& job, const ArchiveContext& context) {
   if (job.previous.empty() && !archive::IsArchiveFile(path)) return;
   const std::optional<std::uint64_t> content = HashOfDescriptor(fd.get());
   if (!content) {
-    job.problems.push_back(FailureFromErrno("cannot read the archive", "").Text());
+    KeepUnread(job, context, FailureFromErrno("cannot read the archive", ""));
     return;
   }
   state.hash = JsonString(HashText(*content));

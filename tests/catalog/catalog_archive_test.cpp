@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +17,7 @@
 #include "collection/map_fixtures.h"
 #include "platform/folder_path.h"
 #include "platform/json_text.h"
+#include "platform/unique_fd.h"
 #include "support/archive_builder.h"
 #include "support/sample_maps.h"
 #include "support/temp_folder.h"
@@ -201,6 +204,78 @@ TEST_F(CatalogArchiveTest, CopiesOfOneMapShareTheHashOfItsOwnBytes) {
             korvane::JsonString(HashText(ContentHash(copper_))));
   // An archive's own hash stays that of its file.
   EXPECT_NE(*entries.at("Pack.zip//Maps/DM-KorvaneSunrise.ut2").Find("hash"), sunrise);
+}
+
+// A member passed over (here a link) fails every run while the archive holds it, not just the
+// first; the archive's maps stay.
+TEST_F(CatalogArchiveTest, AMemberPassedOverFailsEveryRunUntilItIsGone) {
+  WriteZip({{"Maps/DM-KorvaneSunrise.ut2", sunrise_},
+            {"Maps/DM-Elsewhere.ut2", {}, fixtures::ArchiveItem::Kind::kSymlink, "/etc/passwd"}});
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    const CatalogReport report = Build();
+    ASSERT_EQ(FatalText(report), "");
+    ASSERT_EQ(report.failed.size(), 1U);
+    EXPECT_EQ(report.failed[0].path, temp_.path() + "maps/Pack.zip");
+    EXPECT_TRUE(Entries().contains("Pack.zip//Maps/DM-KorvaneSunrise.ut2"));
+  }
+  WriteZip({{"Maps/DM-KorvaneSunrise.ut2", sunrise_}});
+  const CatalogReport report = Build();
+  EXPECT_TRUE(report.failed.empty());
+  EXPECT_EQ(Build().read, 0U) << "an archive read whole is taken over again";
+}
+
+// An archive that cannot be read for a while keeps its maps and their pictures, and fails each
+// run until it can be read again.
+TEST_F(CatalogArchiveTest, AnArchiveUnreadableForAWhileKeepsItsMapsAndFails) {
+  ASSERT_EQ(FatalText(Build()), "");
+  const std::map<std::string, JsonObject> before = Entries();
+  const std::string zip = temp_.path() + "maps/Pack.zip";
+  OpenInterruptionForTesting() = [&](const std::string& path) { return path == zip ? EIO : 0; };
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    const CatalogReport report = Build();
+    ASSERT_EQ(FatalText(report), "");
+    ASSERT_EQ(report.failed.size(), 1U);
+    EXPECT_EQ(report.failed[0].path, zip);
+    EXPECT_EQ(report.failed[0].errors, std::vector<std::string>{"cannot read the archive: " +
+                                                                std::string(std::strerror(EIO))});
+    const std::map<std::string, JsonObject> entries = Entries();
+    EXPECT_EQ(entries.size(), before.size());
+    for (const auto& [path, entry] : before) {
+      ASSERT_TRUE(entries.contains(path)) << path;
+      EXPECT_EQ(entries.at(path).Text(), entry.Text());
+      for (const std::string& shot : JsonStringList(*entry.Find("shots"))) {
+        EXPECT_TRUE(fs::exists(temp_.path() + "out/" + shot)) << shot;
+      }
+    }
+  }
+  OpenInterruptionForTesting() = nullptr;
+  const CatalogReport report = Build();
+  EXPECT_TRUE(report.failed.empty());
+  EXPECT_EQ(Entries().size(), before.size());
+}
+
+// An archive cut short (still being copied, say) keeps the last run's entries of the maps it
+// no longer reaches, and fails the run.
+TEST_F(CatalogArchiveTest, AnArchiveCutShortKeepsTheMapsItNoLongerReaches) {
+  ASSERT_EQ(FatalText(Build()), "");
+  const std::string copper = Entries().at("Pack.zip//Maps/BR-CopperField.ut2").Text();
+  const std::string zip = temp_.path() + "maps/Pack.zip";
+  const Bytes whole = ReadBytes(zip);
+  const std::string local_header = "PK\x03\x04";
+  const std::size_t second =
+      AsText(whole).find(local_header, local_header.size());  // the second member's
+  ASSERT_NE(second, std::string::npos);
+  temp_.WriteFile("maps/Pack.zip", AsText(whole).substr(0, second + 100));
+  const CatalogReport report = Build();
+  ASSERT_EQ(FatalText(report), "");
+  ASSERT_EQ(report.failed.size(), 1U);
+  EXPECT_EQ(report.failed[0].path, zip);
+  const std::map<std::string, JsonObject> entries = Entries();
+  EXPECT_TRUE(entries.contains("Pack.zip//Maps/DM-KorvaneSunrise.ut2"));
+  ASSERT_TRUE(entries.contains("Pack.zip//Maps/BR-CopperField.ut2"));
+  EXPECT_EQ(entries.at("Pack.zip//Maps/BR-CopperField.ut2").Text(), copper);
 }
 
 }  // namespace

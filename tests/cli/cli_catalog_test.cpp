@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "support/archive_builder.h"
 #include "support/cli_runner.h"
 #include "support/sample_maps.h"
 
@@ -73,6 +74,33 @@ TEST_F(CliCatalogTest, UsageErrorsAndRefusals) {
   }
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
   EXPECT_EQ(page.readAll(), "<html>my own page</html>");
+}
+
+// The game's own packages (no hyphen in the name) are no maps, and a member passed over in an
+// archive fails every run while it is there, not only the first.
+TEST_F(CliCatalogTest, OnlyMapsCountAndAMemberPassedOverFailsEveryRun) {
+  ASSERT_TRUE(QFile::copy(Maps() + "/ONS-Dustbowl.ut2", Maps() + "/Entry.ut2"));
+  QFile sunrise(Maps() + "/DM-KorvaneSunrise.ut2");
+  ASSERT_TRUE(sunrise.open(QIODevice::ReadOnly));
+  const QByteArray bytes = sunrise.readAll();
+  const std::string zip = Maps().toStdString() + "/Pack.zip";
+  {
+    QFile file(QString::fromStdString(zip));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const fixtures::Bytes archive = fixtures::WriteArchive(
+        fixtures::ArchiveFormat::kZip,
+        {{"Maps/DM-Copy.ut2", fixtures::Bytes(bytes.begin(), bytes.end())},
+         {"Maps/DM-Elsewhere.ut2", {}, fixtures::ArchiveItem::Kind::kSymlink, "/etc/passwd"}});
+    file.write(reinterpret_cast<const char*>(archive.data()), static_cast<qint64>(archive.size()));
+  }
+  for (const char* summary : {": 8 read, 0 unchanged", ": 1 read, 7 unchanged"}) {
+    SCOPED_TRACE(summary);
+    const CliRun run = RunCli({"catalog", "--out", Out(), Maps()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("korvane-cli: " + zip + ": "), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "8 maps in " + Out().toStdString() + summary +
+                           ", 0 removed, 1 failed, 0 incomplete\n");
+  }
 }
 
 // A package larger than the memory a run may use is read range by range and hashed a block at
