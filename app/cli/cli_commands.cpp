@@ -99,19 +99,22 @@ const Command kCommands[] = {
      RunSummary},
     {{"catalog", kCatalogOptions, "FOLDER", true,
       "a browsable catalogue of a whole collection: PNGs, catalog.json and a web page",
-      "Finds every *.ut2 package under each FOLDER (subfolders too, links followed once),\n"
-      "reads its tables and writes into DIR: each screenshot as shots/<id>_<i>.png, a\n"
-      "256x128 thumbnail of the first as thumbs/<id>.png, catalog.json (one entry per\n"
-      "package: path, size, time, XXH64 hash of its bytes, the fields of summary --json,\n"
+      "Finds every map package (*-*.ut2, as the window lists them) under each FOLDER\n"
+      "(subfolders too, links followed once), reads its tables and writes into DIR: each\n"
+      "screenshot as shots/<id>_<i>.png, a 256x128 thumbnail of the first as\n"
+      "thumbs/<id>.png, catalog.json (one entry per map: path, size, time, XXH64 hashes\n"
+      "of its file and of the map's own bytes, the fields of summary --json,\n"
       "its pictures and errors), catalog.js (the page's compact copy) and index.html,\n"
-      "a page to search, filter, sort and view them that works opened from the disk.\n"
+      "a page to search, filter, sort and view them that works opened from the disk;\n"
+      "copies of one map are one card.\n"
       "Each map's dependencies are checked as deps checks them, every package and .ogg\n"
       "under the FOLDERs providing them besides the games (--game, else the places\n"
       "panel's); the page shows which maps are complete and what the others lack.\n"
       "Archives under the FOLDERs (told by their bytes, whatever their names) give an entry\n"
       "for every map inside, <archive>//<member>, read in memory; the archive's own packages\n"
       "provide for its maps.\n"
-      "A second run reads only new and changed packages and drops the removed ones.\n"
+      "A second run reads only new and changed packages and drops the removed ones; an\n"
+      "archive that cannot be read keeps its maps and fails the run.\n"
       "A package that cannot be read is listed with its errors and fails the run.",
       "Maps\n--out /tmp/catalog --jobs 2 ~/.ut2004/Maps /usr/local/games/ut2004/Maps"},
      RunCatalog},

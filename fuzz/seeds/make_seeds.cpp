@@ -241,7 +241,8 @@ void AddCatalogSeeds(std::vector<Seed>& seeds) {
     maps += "{\"id\":\"" + id + "\",\"folder\":\"/maps\",\"path\":\"sub/" + seed.name +
             ".ut2\",\"file\":\"" + seed.name +
             ".ut2\",\"size\":" + std::to_string(seed.bytes.size()) +
-            ",\"mtime\":\"2026-12-13T17:09:44.123456789Z\",\"hash\":\"0123456789abcdef\"," +
+            ",\"mtime\":\"2026-12-13T17:09:44.123456789Z\",\"hash\":\"0123456789abcdef\","
+            "\"map_hash\":\"0123456789abcdef\"," +
             members + ",\"shots\":[" + (shot ? "\"shots/" + id + "_0.png\"" : "") +
             "],\"thumb\":" + (shot ? "\"thumbs/" + id + ".png\"" : "null") + ",\"errors\":[]," +
             "\"needs\":{\"complete\":false,\"packages\":[{\"name\":\"Engine\",\"status\":"
@@ -255,7 +256,9 @@ void AddCatalogSeeds(std::vector<Seed>& seeds) {
       {"catalog_json", "catalog",
        FromText("{\"generator\":\"korvane-cli catalog\",\"generated\":\"2026-12-13T17:09:44Z\","
                 "\"maps\":[" +
-                maps + "]}\n")});
+                maps +
+                "],\"archive_problems\":[{\"folder\":\"/maps\",\"path\":\"Pack.zip\","
+                "\"problems\":[\"Maps/DM-Link.ut2: a link, passed over\"]}]}\n")});
   seeds.push_back(
       {"catalog_json", "escapes",
        FromText(

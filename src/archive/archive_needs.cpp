@@ -7,7 +7,7 @@
 
 namespace korvane::archive {
 
-ArchiveNeeds ReadArchiveNeeds(const std::string& path, const MapSeen& on_map,
+ArchiveNeeds ReadArchiveNeeds(const std::string& path, const MapSeen& on_map, const MapRule& is_map,
                               const Limits& limits) {
   ArchiveNeeds archive;
   archive.report = ReadMembers(
@@ -19,9 +19,9 @@ ArchiveNeeds ReadArchiveNeeds(const std::string& path, const MapSeen& on_map,
       },
       [&](const MemberInfo& member, std::vector<std::uint8_t> bytes) {
         package::MemoryByteSource source(bytes);
-        if (IsMapMember(member.name)) {
+        if (is_map ? is_map(member.name) : IsMapMember(member.name)) {
           archive.maps.push_back({member.name, collection::TryReadMapNeeds(source)});
-          if (on_map) on_map(member.name, source);
+          if (on_map) on_map(member.name, bytes, source);
           return;
         }
         auto held = std::make_shared<collection::HeldPackage>();

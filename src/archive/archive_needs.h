@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,10 +28,14 @@ struct ArchiveNeeds {
   ArchiveReport report;
 };
 
-// `on_map`, when given, sees each map's bytes before they are let go.
-using MapSeen = std::function<void(const std::string& member, package::ByteSource& bytes)>;
+// `on_map`, when given, sees each map's bytes (and a source over them) before they are let go.
+using MapSeen = std::function<void(const std::string& member, std::span<const std::uint8_t> bytes,
+                                   package::ByteSource& source)>;
+// Which members are maps; the archive's other packages provide for them. Without one, every
+// .ut2 member is a map (IsMapMember).
+using MapRule = std::function<bool(const std::string& member)>;
 ArchiveNeeds ReadArchiveNeeds(const std::string& path, const MapSeen& on_map = {},
-                              const Limits& limits = {});
+                              const MapRule& is_map = {}, const Limits& limits = {});
 
 // Adds the archive's packages and songs to `index`, each named "ARCHIVE//member".
 void AddArchiveProviders(const std::string& path, const ArchiveNeeds& archive,

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/map_file_name.h"
+
 namespace korvane {
 
 // One entry of the game-type filter menu and the prefix it puts before "-*.ut2".
@@ -23,10 +25,5 @@ inline constexpr std::array<GameFilterEntry, 7> kGameFilters = {{
     {"Double Domination", "DOM"},
     {"Onslaught", "ONS"},
 }};
-
-// The file name pattern of the packages a filter lists: "DM" -> "DM-*.ut2".
-inline std::string MapFilePattern(std::string_view filter) {
-  return std::string(filter) + "-*.ut2";
-}
 
 }  // namespace korvane

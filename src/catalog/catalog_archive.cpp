@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <string_view>
 
+#include "analysis/map_file_name.h"
 #include "archive/archive_maps.h"
 #include "archive/archive_needs.h"
 #include "archive/container_type.h"
@@ -33,16 +36,32 @@ bool AllHave(const std::vector<const CatalogEntry*>& entries, std::string Catalo
                              [&](const CatalogEntry* entry) { return entry->*member == value; });
 }
 
+// The last run's entry of a map in the archive as this run's, its id taken.
+CatalogEntry& Keep(ArchiveJob& job, const ArchiveContext& context, const CatalogEntry& previous) {
+  CatalogEntry& entry = job.entries.emplace_back(previous);
+  const std::lock_guard lock(*context.ids_lock);
+  context.ids->Take(entry.Id());
+  return entry;
+}
+
+// The archive cannot be read now: its maps stay as the last run had them, the run fails.
+void KeepUnread(ArchiveJob& job, const ArchiveContext& context, const Failure& cause) {
+  for (const CatalogEntry* previous : job.previous) Keep(job, context, *previous);
+  job.problems.push_back(cause.Text());
+}
+
+std::string MemberOf(const CatalogEntry& entry) {
+  return SplitArchivePath(entry.path).value_or(ArchivedMap{}).member;
+}
+
 // Takes over the last run's entries; a map whose dependencies' basis no longer holds is checked
 // again, which reads the archive once more for them.
 void KeepPrevious(ArchiveJob& job, const ArchiveContext& context, const ArchiveState& state) {
   for (const CatalogEntry* previous : job.previous) {
-    CatalogEntry& entry = job.entries.emplace_back(*previous);
+    CatalogEntry& entry = Keep(job, context, *previous);
     entry.size = state.size;
     entry.mtime = state.mtime;
     if (!state.hash.empty()) entry.hash = state.hash;
-    const std::lock_guard lock(*context.ids_lock);
-    context.ids->Take(entry.Id());
   }
   std::vector<CatalogEntry*> stale;
   for (CatalogEntry& entry : job.entries) {
@@ -51,11 +70,12 @@ void KeepPrevious(ArchiveJob& job, const ArchiveContext& context, const ArchiveS
     }
   }
   if (stale.empty()) return;
-  const archive::ArchiveNeeds archived = archive::ReadArchiveNeeds(job.file->path);
+  const archive::ArchiveNeeds archived =
+      archive::ReadArchiveNeeds(job.file->path, {}, IsArchivedMapName);
   CatalogNeeds::InArchive checker(*context.needs, job.file->path, archived);
   for (CatalogEntry* entry : stale) {
     ++job.checked;
-    const std::string member = SplitArchivePath(entry->path).value_or(ArchivedMap{}).member;
+    const std::string member = MemberOf(*entry);
     const auto map = std::ranges::find_if(
         archived.maps, [&](const archive::ArchiveNeeds::Map& map) { return map.member == member; });
     entry->needs =
@@ -65,23 +85,25 @@ void KeepPrevious(ArchiveJob& job, const ArchiveContext& context, const ArchiveS
 
 void ReadArchive(ArchiveJob& job, const ArchiveContext& context, const ArchiveState& state) {
   const std::string& path = job.file->path;
-  const archive::ArchiveNeeds archived =
-      archive::ReadArchiveNeeds(path, [&](const std::string& member, package::ByteSource& source) {
-        const std::string relative = job.file->relative + "//" + member;
-        std::string id;
-        {
-          const std::lock_guard lock(*context.ids_lock);
-          id = context.ids->Make(job.file->folder_index, relative);
-        }
-        CatalogEntry entry = WriteEntry({id, job.folder_json, JsonPathString(relative),
-                                         path + "//" + member, SplitPath(member).name},
-                                        package::ReadPackageSummary(source), context.out);
-        entry.size = state.size;
-        entry.mtime = state.mtime;
-        entry.hash = state.hash;
-        job.entries.push_back(std::move(entry));
-        ++job.read;
-      });
+  const auto seen = [&](const std::string& member, std::span<const std::uint8_t> bytes,
+                        package::ByteSource& source) {
+    const std::string relative = job.file->relative + "//" + member;
+    std::string id;
+    {
+      const std::lock_guard lock(*context.ids_lock);
+      id = context.ids->Make(job.file->folder_index, relative);
+    }
+    CatalogEntry entry = WriteEntry({id, job.folder_json, JsonPathString(relative),
+                                     path + "//" + member, SplitPath(member).name},
+                                    package::ReadPackageSummary(source), context.out);
+    entry.size = state.size;
+    entry.mtime = state.mtime;
+    entry.hash = state.hash;
+    entry.map_hash = JsonString(HashText(ContentHash(bytes)));
+    job.entries.push_back(std::move(entry));
+    ++job.read;
+  };
+  const archive::ArchiveNeeds archived = archive::ReadArchiveNeeds(path, seen, IsArchivedMapName);
   // Its maps' needs are checked once the whole archive is read: a package they take from may
   // come after them.
   CatalogNeeds::InArchive checker(*context.needs, path, archived);
@@ -91,6 +113,15 @@ void ReadArchive(ArchiveJob& job, const ArchiveContext& context, const ArchiveSt
     job.entries[i].needs = checker.Check(map.needs, FileStem(map.member));
   }
   job.problems = archive::ReportLines(archived.report);
+  if (archived.report.error.empty()) return;
+  // The archive broke off: the maps it did not get to stay as the last run had them.
+  for (const CatalogEntry* previous : job.previous) {
+    const std::string member = MemberOf(*previous);
+    if (std::ranges::none_of(archived.maps,
+                             [&](const auto& map) { return map.member == member; })) {
+      Keep(job, context, *previous);
+    }
+  }
 }
 
 }  // namespace
@@ -102,18 +133,23 @@ std::optional<ArchivedMap> SplitArchivePath(const std::string& path_json) {
   return ArchivedMap{path->substr(0, at), path->substr(at + 2)};
 }
 
+bool IsArchivedMapName(const std::string& member) {
+  return IsMapFileName(std::string_view(member).substr(member.rfind('/') + 1));
+}
+
 void CatalogueArchive(ArchiveJob& job, const ArchiveContext& context) {
   const std::string& path = job.file->path;
   const UniqueFd fd = OpenForReading(path);
   struct stat info {};
   if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     if (!job.previous.empty()) {
-      job.problems.push_back(FailureFromErrno("cannot read the archive", "").Text());
+      KeepUnread(job, context, FailureFromErrno("cannot read the archive", ""));
     }
     return;
   }
   ArchiveState state{std::to_string(info.st_size), JsonString(IsoUtcTime(info.st_mtim)), ""};
-  const bool reusable = !context.force && !job.previous.empty() &&
+  // What was passed over last time is tried again: its cause may be gone.
+  const bool reusable = !context.force && !job.previous.empty() && !job.previous_problems &&
                         std::ranges::all_of(job.previous, [&](const CatalogEntry* entry) {
                           return context.pictures_present(*entry);
                         });
@@ -126,7 +162,7 @@ void CatalogueArchive(ArchiveJob& job, const ArchiveContext& context) {
   if (job.previous.empty() && !archive::IsArchiveFile(path)) return;
   const std::optional<std::uint64_t> content = HashOfDescriptor(fd.get());
   if (!content) {
-    job.problems.push_back(FailureFromErrno("cannot read the archive", "").Text());
+    KeepUnread(job, context, FailureFromErrno("cannot read the archive", ""));
     return;
   }
   state.hash = JsonString(HashText(*content));

@@ -50,6 +50,9 @@ namespace {
 // a later run tells them from a user's files of the same name.
 constexpr char kWriterMark[] = "korvane-cli catalog";
 
+// The member of catalog.json, after "maps", that names the archives a run passed members over in.
+constexpr char kArchiveProblems[] = "archive_problems";
+
 // A file of the catalogue as text; nothing when it is not a regular file that can be read.
 std::optional<std::string> ReadText(const std::string& path) {
   const Result<std::vector<std::uint8_t>> bytes = ReadRegularFile(path);
@@ -108,6 +111,7 @@ class Builder {
   // pictures and its entry.
   void ReadAndWrite(Job& job, package::ByteSource* source, const std::optional<Failure>& failure);
   std::string CatalogText(const std::vector<const CatalogEntry*>& entries,
+                          const std::vector<ArchiveJob>& archives,
                           const std::string& generated) const;
   // The archives among the files that are neither maps nor packages, each with the last run's
   // entries of its maps.
@@ -120,7 +124,8 @@ class Builder {
                const std::vector<std::string>& ids);
   std::vector<const CatalogEntry*> Tally(const std::vector<Job>& jobs,
                                          const std::vector<ArchiveJob>& archives);
-  bool WriteCatalogue(const std::vector<const CatalogEntry*>& entries);
+  bool WriteCatalogue(const std::vector<const CatalogEntry*>& entries,
+                      const std::vector<ArchiveJob>& archives);
   void Prune(const std::vector<const CatalogEntry*>& entries);
 
   const CatalogOptions& options_;
@@ -131,6 +136,8 @@ class Builder {
   // where it has no such member), valid or not.
   std::vector<CatalogEntry> previous_;
   std::vector<std::optional<std::string>> previous_ids_;
+  // The archives (folder and path, as JSON texts) in which the last run passed members over.
+  std::set<std::pair<std::string, std::string>> previous_archive_problems_;
   std::optional<CatalogNeeds> needs_;
   CatalogReport report_;
   std::mutex lock_;
@@ -213,6 +220,17 @@ bool Builder::ReadPrevious() {
       previous_.push_back(std::move(*entry));
     }
   }
+  const std::optional<JsonObject> top = ParseJsonObject(*json);
+  const std::string* problems = top ? top->Find(kArchiveProblems) : nullptr;
+  const std::vector<std::string_view> archives =
+      problems ? JsonArrayElements(*problems).value_or(std::vector<std::string_view>{})
+               : std::vector<std::string_view>{};
+  for (const std::string_view element : archives) {
+    const std::optional<JsonObject> archive = ParseJsonObject(element);
+    const std::string* folder = archive ? archive->Find("folder") : nullptr;
+    const std::string* path = archive ? archive->Find("path") : nullptr;
+    if (folder != nullptr && path != nullptr) previous_archive_problems_.emplace(*folder, *path);
+  }
   return true;
 }
 
@@ -279,6 +297,7 @@ void Builder::Catalogue(Job& job) {
   job.entry.size = size;
   job.entry.mtime = mtime;
   job.entry.hash = hash;
+  job.entry.map_hash = hash;  // a loose map is its file
 }
 
 void Builder::CheckNeeds(Job& job, package::ByteSource* source) {
@@ -308,20 +327,34 @@ void Builder::ReadAndWrite(Job& job, package::ByteSource* source,
 }
 
 std::string Builder::CatalogText(const std::vector<const CatalogEntry*>& entries,
+                                 const std::vector<ArchiveJob>& archives,
                                  const std::string& generated) const {
   std::string text = "{\"generator\":" + JsonString(kWriterMark) +
                      ",\"generated\":" + JsonString(generated) + ",\"maps\":[";
   for (std::size_t i = 0; i < entries.size(); ++i) {
     text += (i == 0 ? "\n" : ",\n") + entries[i]->ToJson();
   }
-  return text + "\n]}\n";
+  // The next run reads these archives again rather than take their maps over: what was
+  // passed over fails each run until it is gone.
+  text += "\n],\"" + std::string(kArchiveProblems) + "\":[";
+  bool first = true;
+  for (const ArchiveJob& archive : archives) {
+    if (archive.problems.empty()) continue;
+    text += std::string(std::exchange(first, false) ? "\n" : ",\n") +
+            "{\"folder\":" + archive.folder_json +
+            ",\"path\":" + JsonPathString(archive.file->relative) +
+            ",\"problems\":" + JsonStringArray(archive.problems) + "}";
+  }
+  return text + (first ? "]}\n" : "\n]}\n");
 }
 
 std::vector<ArchiveJob> Builder::ArchiveJobs(const std::vector<FoundPackage>& others) const {
   // The last run's entries of maps in archives, by folder and archive.
   std::map<std::pair<std::string, std::string>, std::vector<const CatalogEntry*>> previous;
   for (const CatalogEntry& entry : previous_) {
-    if (std::optional<ArchivedMap> archived = SplitArchivePath(entry.path)) {
+    // An earlier version took every .ut2 member for a map.
+    std::optional<ArchivedMap> archived = SplitArchivePath(entry.path);
+    if (archived && IsArchivedMapName(archived->member)) {
       previous[{entry.folder, std::move(archived->archive)}].push_back(&entry);
     }
   }
@@ -332,6 +365,8 @@ std::vector<ArchiveJob> Builder::ArchiveJobs(const std::vector<FoundPackage>& ot
     job.folder_json = JsonPathString(options_.folders[job.file->folder_index]);
     const auto found = previous.find({job.folder_json, job.file->relative});
     if (found != previous.end()) job.previous = found->second;
+    job.previous_problems =
+        previous_archive_problems_.contains({job.folder_json, JsonPathString(job.file->relative)});
   }
   return jobs;
 }
@@ -410,7 +445,8 @@ std::vector<const CatalogEntry*> Builder::Tally(const std::vector<Job>& jobs,
   return entries;
 }
 
-bool Builder::WriteCatalogue(const std::vector<const CatalogEntry*>& entries) {
+bool Builder::WriteCatalogue(const std::vector<const CatalogEntry*>& entries,
+                             const std::vector<ArchiveJob>& archives) {
   const std::string generated = IsoUtcTime(std::time(nullptr));
   // The page's own compact form: catalog.json stays the full one other programs (and the next
   // run) read.
@@ -426,7 +462,9 @@ bool Builder::WriteCatalogue(const std::vector<const CatalogEntry*>& entries) {
   }
   // catalog.json last: it is what the next run trusts.
   Status written = WriteText(out_ + "catalog.js", script);
-  if (written) written = WriteText(out_ + "catalog.json", CatalogText(entries, generated));
+  if (written) {
+    written = WriteText(out_ + "catalog.json", CatalogText(entries, archives, generated));
+  }
   if (!written) {
     report_.fatal = FailureWithCause("cannot write the catalogue in", out_, written.error().cause);
     return false;
@@ -462,7 +500,7 @@ CatalogReport Builder::Run() {
   ReadAll(jobs, archives, ids);
   const std::vector<const CatalogEntry*> entries = Tally(jobs, archives);
   // The last run's pictures go only once the new catalogue that no longer names them is whole.
-  if (WriteCatalogue(entries)) Prune(entries);
+  if (WriteCatalogue(entries, archives)) Prune(entries);
   return report_;
 }
 

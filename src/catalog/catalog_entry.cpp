@@ -34,6 +34,7 @@ constexpr EntryMember kEntryMembers[] = {
     {"size", Kind::kInteger, &CatalogEntry::size},
     {"mtime", Kind::kTextOrNull, &CatalogEntry::mtime},
     {"hash", Kind::kTextOrNull, &CatalogEntry::hash},
+    {"map_hash", Kind::kTextOrNull, &CatalogEntry::map_hash},
     {"package_version", Kind::kInteger, &CatalogEntry::package_version},
     {"licensee_version", Kind::kInteger, &CatalogEntry::licensee_version},
     {"title", Kind::kText, &CatalogEntry::title},

@@ -32,6 +32,9 @@ struct CatalogEntry {
   std::string size = "0";
   std::string mtime = "null";
   std::string hash = "null";
+  // XXH64 of the map package's own bytes: its file's, or in an archive its member's. Copies
+  // of one map (loose, zipped, compressed) share it, which is how the page shows them as one.
+  std::string map_hash = "null";
   // The members of `summary --json`, "game" after "game_type".
   std::string package_version = "0";
   std::string licensee_version = "0";

@@ -17,7 +17,7 @@ struct EntryPlace {
 };
 
 // Writes the map's pictures into `out` (ending in "/") and makes its entry: every member a
-// catalogue entry has, "size", "mtime" and "hash" left for the caller to set.
+// catalogue entry has, "size", "mtime", "hash" and "map_hash" left for the caller to set.
 CatalogEntry WriteEntry(const EntryPlace& place, const package::PackageSummary& summary,
                         const std::string& out);
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "analysis/map_file_name.h"
 #include "collection/provider_index.h"
 #include "platform/ascii_case.h"
 #include "platform/failure.h"
@@ -54,7 +55,7 @@ struct Walker {
         Walk(child + "/", child_info);
       } else if (!S_ISREG(child_info.st_mode)) {
         continue;
-      } else if (HasPackageExtension(name)) {
+      } else if (IsMapFileName(name)) {
         walk.packages.push_back({folder_index, root + child, child});
       } else if (collection::HasPackageFileExtension(name) || collection::IsSongFileName(name)) {
         walk.providers.push_back(root + child);

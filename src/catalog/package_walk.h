@@ -5,7 +5,7 @@
 
 namespace korvane::catalog {
 
-// One *.ut2 file found under a folder argument.
+// One map package found under a folder argument.
 struct FoundPackage {
   std::size_t folder_index = 0;  // which argument it was found under
   std::string path;              // the folder argument joined with `relative`
@@ -14,7 +14,8 @@ struct FoundPackage {
 
 struct PackageWalk {
   std::vector<FoundPackage> packages;  // by argument, then by the bytes of `relative`
-  // Every other package file and every .ogg song, which may provide the maps' dependencies.
+  // Every other package file (a .ut2 not named as a map, too) and every .ogg song, which may
+  // provide the maps' dependencies.
   std::vector<std::string> providers;
   // Every other regular file, in the order of `packages`: an archive may hold maps.
   std::vector<FoundPackage> others;
@@ -23,8 +24,8 @@ struct PackageWalk {
 
 // Walks every folder recursively, following links to folders once: a folder reached again
 // (a link loop, or a second link to it) is skipped, a loop named among the problems, and so
-// is a folder that cannot be read. Takes every regular file whose name ends in ".ut2" in
-// any letter case, hidden ones too.
+// is a folder that cannot be read. Takes every regular file named as the window lists maps
+// (IsMapFileName: "*-*.ut2" in any letter case), hidden ones too.
 PackageWalk FindPackages(const std::vector<std::string>& folders);
 
 // Whether a file name ends in ".ut2", ignoring ASCII letter case.

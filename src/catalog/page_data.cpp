@@ -1,5 +1,6 @@
 #include "catalog/page_data.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -108,22 +109,25 @@ int StatusCode(const std::string& status, const std::string* where) {
 }
 
 // What the page shows of a map's dependencies: how many the game or any install meets, then
-// the others, each its name and status, with the file that provides it when there is one.
+// the others, each its name and status, with the file that provides it (or, for a missing one,
+// the file that usually would) when there is one.
 struct PageNeeds {
   Table names;
   Table files;
   Column complete;
+  std::vector<bool> is_complete;  // of each map, for which copy stands for the others
   Sparse lists;
-  Column music_missing;
+  Sparse music_missing;
 
   void Add(std::size_t index, const std::string& needs) {
     const std::optional<JsonObject> object = ParseJsonObject(needs);
     const std::string* packages = object ? object->Find("packages") : nullptr;
+    is_complete.push_back(packages != nullptr && *object->Find("complete") == "true");
     if (packages == nullptr) {
       complete.Add("null");
       return;
     }
-    complete.Add(*object->Find("complete") == "true" ? "1" : "0");
+    complete.Add(is_complete.back() ? "1" : "0");
     std::size_t met = 0;
     std::string others;  // ",<code>" each
     for (const std::string_view element :
@@ -137,14 +141,44 @@ struct PageNeeds {
       }
       const std::string code = std::to_string(names.IndexOf(*package->Find("name")) * 8 + status);
       const std::string* path = package->Find("path");
+      const std::string* usual = package->Find("usual_file");
+      if (path == nullptr && usual != nullptr && *usual != "\"\"") path = usual;
       others += "," + (path ? "[" + code + "," + std::to_string(files.IndexOf(*path)) + "]" : code);
     }
     lists.Add(index, "[" + std::to_string(met) + others + "]");
     const std::optional<JsonObject> music = ParseJsonObject(*object->Find("music"));
     const std::string* music_status = music ? music->Find("status") : nullptr;
-    if (music_status && *music_status == "\"missing\"") music_missing.Add(std::to_string(index));
+    const std::string* song = music ? music->Find("song") : nullptr;
+    if (music_status && *music_status == "\"missing\"") {
+      music_missing.Add(index, song ? *song : "\"\"");
+    }
   }
 };
+
+// The maps that are copies of one package (one "map_hash"), keyed by the one that stands for
+// them: the first complete copy, else the first; its list holds the others, in catalogue order.
+std::string Copies(std::span<const CatalogEntry* const> entries,
+                   const std::vector<bool>& is_complete) {
+  std::map<std::string_view, std::vector<std::size_t>> groups;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i]->map_hash != "null") groups[entries[i]->map_hash].push_back(i);
+  }
+  std::map<std::size_t, std::string> lists;  // by the first copy, so the text keeps one order
+  for (const auto& [hash, copies] : groups) {
+    if (copies.size() < 2) continue;
+    const auto complete =
+        std::ranges::find_if(copies, [&](std::size_t i) { return is_complete[i]; });
+    const std::size_t shown = complete != copies.end() ? *complete : copies.front();
+    Column others;
+    for (const std::size_t i : copies) {
+      if (i != shown) others.Add(std::to_string(i));
+    }
+    lists[copies.front()] = "\"" + std::to_string(shown) + "\":" + others.Json();
+  }
+  std::string text;
+  for (const auto& [first, list] : lists) text += (text.empty() ? "" : ",") + list;
+  return "{" + text + "}";
+}
 
 }  // namespace
 
@@ -188,7 +222,8 @@ std::string PageData(std::string_view generated, std::span<const CatalogEntry* c
          ",\n\"errors\":" + errors.Json() + ",\n\"complete\":" + needs.complete.Json() +
          ",\n\"dependencies\":" + needs.names.Json() + ",\n\"providers\":" + needs.files.Json() +
          ",\n\"needs\":" + needs.lists.Json() +
-         ",\n\"music_missing\":" + needs.music_missing.Json() + "}";
+         ",\n\"music_missing\":" + needs.music_missing.Json() +
+         ",\n\"copies\":" + Copies(entries, needs.is_complete) + "}";
 }
 
 std::string PageScript(std::string_view generated, std::span<const CatalogEntry* const> entries) {

@@ -23,8 +23,10 @@ namespace korvane::catalog {
 //   map's index, how many packages the game or any install meets, then each other one as
 //   name index * 8 + status (2 found in the collection, 4 partial, 5 unreadable, 6 missing,
 //   7 found in the map's archive),
-//   or as [that, provider index] when a file provides it; "music_missing": the maps whose
-//   music is missing.
+//   or as [that, provider index] when a file provides it (for a missing one, the file that
+//   usually would); "music_missing": keyed by the index of each map whose music is missing,
+//   its song; "copies": keyed by the index of a map that has copies elsewhere (the same
+//   "map_hash"), the indices of the others, which the page shows on its card alone.
 // The entries' JSON texts are copied as they are.
 std::string PageData(std::string_view generated, std::span<const CatalogEntry* const> entries);
 

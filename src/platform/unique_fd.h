@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -46,9 +48,24 @@ class UniqueHandle {
 using UniqueFd = UniqueHandle<int, -1, ::close>;
 using UniqueDir = UniqueHandle<DIR*, nullptr, ::closedir>;
 
+// Tests make a file unreadable for a while, which its mode cannot do when they run as root:
+// called with each path OpenForReading opens; answers 0 to go on, or the error number the open
+// then fails with. Unset in the programs.
+using OpenInterruption = std::function<int(const std::string& path)>;
+inline OpenInterruption& OpenInterruptionForTesting() {
+  static OpenInterruption interruption;
+  return interruption;
+}
+
 // Opens for reading without blocking, so that a pipe with no writer can be turned away by its
 // type instead of holding the open forever; reads of a regular file are not affected.
 inline UniqueFd OpenForReading(const std::string& path) {
+  if (const OpenInterruption& interruption = OpenInterruptionForTesting(); interruption) {
+    if (const int cause = interruption(path); cause != 0) {
+      errno = cause;
+      return UniqueFd();
+    }
+  }
   return UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
 }
 

@@ -60,8 +60,8 @@ class CatalogBuildTest : public ::testing::Test {
     ASSERT_EQ(fixtures::WriteSampleMaps(QString::fromStdString(maps_)), "");
     fs::create_directories(more_ + "/deep");
     fs::copy_file(maps_ + "/DM-OldTimer.ut2", more_ + "/deep/DM-OldTimer.ut2");
-    fs::copy_file(maps_ + "/CTF-GlassHarbor.ut2", more_ + "/Glass Harbor (v2).UT2");
-    temp_.WriteFile("more/notes.ut2", "not a map\n");
+    fs::copy_file(maps_ + "/CTF-GlassHarbor.ut2", more_ + "/CTF-Glass Harbor (v2).UT2");
+    temp_.WriteFile("more/DM-Notes.ut2", "not a map\n");
     temp_.WriteFile("more/DM-Cut.ut2", ReadAll(maps_ + "/AS-Stormgate.ut2").substr(0, 300));
     fs::create_directory_symlink("..", more_ + "/deep/up");
   }
@@ -180,7 +180,7 @@ TEST_F(CatalogBuildTest, EntriesHoldTheSummaryFileFactsAndTheReadersPictures) {
   EXPECT_EQ(ids.size(), entries.size()) << "ids are unique, same-named maps too";
 
   EXPECT_EQ(report.failed.size(), 2u);
-  EXPECT_EQ(JsonStringList(*entries.at(more_ + "/notes.ut2").Find("errors")).size(), 1u);
+  EXPECT_EQ(JsonStringList(*entries.at(more_ + "/DM-Notes.ut2").Find("errors")).size(), 1u);
   EXPECT_FALSE(JsonStringList(*entries.at(more_ + "/DM-Cut.ut2").Find("errors")).empty());
   for (const char* name : kCatalogFiles) EXPECT_TRUE(fs::exists(out_ + name)) << name;
   EXPECT_TRUE(PageDataMatches());

@@ -112,13 +112,13 @@ class CatalogGoldenTest : public ::testing::Test {
 
 // Written by the program before entries became a type; a file that differs is printed.
 const std::map<std::string, std::string> kExpected = {
-    {"catalog.js", "3e02fcb97d9e55c6"},
-    {"catalog.json", "7deb7740328763ce"},
+    {"catalog.js", "87f9dfda31d3a057"},
+    {"catalog.json", "265b3e039b7058d7"},
     {"grid.js", "a6c4695a51e23983"},
-    {"index.html", "412a492d8aa8db83"},
-    {"maps.js", "905399df1c6901db"},
-    {"page.css", "3b7a413577b34aa9"},
-    {"page.js", "71b454ca2b34cd62"},
+    {"index.html", "70d1d4bd1f470408"},
+    {"maps.js", "2f763f7e92e7e1c0"},
+    {"page.css", "5218e90a96aabee1"},
+    {"page.js", "5bfc805a33733350"},
     {"shots/AS-Stormgate-3345c036_0.png", "bdbb3a99f9e043df"},
     {"shots/AS-Stormgate-3345c036_1.png", "a5b930d29225c075"},
     {"shots/BR-CopperField-813e0f1e_0.png", "a696c43f3563e336"},

@@ -123,7 +123,7 @@ TEST_F(CatalogNeedsTest, AnEntryWithoutNeedsIsKeptAndCheckedOneWithDamagedNeedsI
   const std::string json = ReadAll(temp_.path() + "out/catalog.json");
   const std::size_t needs_at = json.find(",\"needs\":");
   ASSERT_NE(needs_at, std::string::npos);
-  const std::size_t entry_end = json.rfind("}\n]}");
+  const std::size_t entry_end = json.rfind("}\n]");
 
   const struct {
     const char* name;

@@ -131,7 +131,7 @@ TEST(CatalogEntryTest, ReadsOnlyWhatARunWritesAndWritesItBackAsItWas) {
   const std::string plain =
       R"({"id":"DM-A-0123abcd","folder":"/maps","path":"DM-A.ut2","file":"/maps/DM-A.ut2",)"
       R"("size":12,"mtime":"2026-01-02T03:04:05.000000006Z","hash":"0123456789abcdef",)"
-      R"("package_version":127,"licensee_version":29,"title":"\u0041 \"quoted\" title",)"
+      R"("map_hash":"0123456789abcdef","package_version":127,"licensee_version":29,"title":"\u0041 \"quoted\" title",)"
       R"("author":"Ann","description":"","players_min":-0,"players_max":8,)"
       R"("game_type":"XGame.xDeathMatch","game":"DeathMatch","music":"",)"
       R"("screenshots":[{"name":"Shot","format":"DXT1","width":512,"height":256},)"
@@ -163,6 +163,8 @@ TEST(CatalogEntryTest, ReadsOnlyWhatARunWritesAndWritesItBackAsItWas) {
   const Case cases[] = {
       {"no object", "[]", "not a JSON object"},
       {"a member too many", plain + R"(,"more":1})", "not the members a run writes, in its order"},
+      {"an earlier catalogue's, without the map's own hash",
+       with(R"("map_hash":"0123456789abcdef",)", ""), "not the members a run writes, in its order"},
       {"needs not last", with(R"("errors")", R"("needs":null,"errors")"),
        "not the members a run writes, in its order"},
       {"needs of another form", plain + R"(,"needs":{"complete":1}})",

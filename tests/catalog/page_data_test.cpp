@@ -34,7 +34,31 @@ CatalogEntry Entry(const std::map<std::string, std::string>& values) {
       {"errors", &CatalogEntry::errors}};
   for (const auto& [key, member] : members) entry.*member = values.at(key);
   if (values.contains("needs")) entry.needs = values.at("needs");
+  if (values.contains("map_hash")) entry.map_hash = values.at("map_hash");
   return entry;
+}
+
+// A plain map of one package, with `changes` made to it.
+CatalogEntry PlainEntry(const std::map<std::string, std::string>& changes) {
+  std::map<std::string, std::string> values = {{"id", R"("DM-A-0123abcd")"},
+                                               {"folder", R"("/maps")"},
+                                               {"path", R"("DM-A.ut2")"},
+                                               {"file", R"("/maps/DM-A.ut2")"},
+                                               {"size", "1"},
+                                               {"mtime", "null"},
+                                               {"hash", "null"},
+                                               {"title", R"("")"},
+                                               {"author", R"("")"},
+                                               {"description", R"("")"},
+                                               {"players_min", "0"},
+                                               {"players_max", "0"},
+                                               {"game_type", R"("")"},
+                                               {"game", R"("")"},
+                                               {"shots", "[]"},
+                                               {"thumb", "null"},
+                                               {"errors", "[]"}};
+  for (const auto& [key, value] : changes) values[key] = value;
+  return Entry(values);
 }
 
 // One column per field, each distinct folder and game once, the long or rare fields only for
@@ -138,9 +162,12 @@ TEST(PageDataTest, MapsAsColumns) {
       // The last map's catalogue is older than the dependency check.
       {"complete", "[0,null,null]"},
       {"dependencies", R"(["Mesh","Gone","Half","Boxed"])"},
-      {"providers", R"(["/maps/Mesh.usx","/maps/Half.utx","/maps/P.zip//Boxed.usx"])"},
-      {"needs", R"({"0":[2,[2,0],14,[20,1],[31,2]]})"},
-      {"music_missing", "[0]"},
+      // A missing package with the file it usually is, as deps says it.
+      {"providers",
+       R"(["/maps/Mesh.usx","Sounds/Gone.uax","/maps/Half.utx","/maps/P.zip//Boxed.usx"])"},
+      {"needs", R"({"0":[2,[2,0],[14,1],[20,2],[31,3]]})"},
+      {"music_missing", R"({"0":"Tune"})"},
+      {"copies", "{}"},
   };
   ASSERT_EQ(object->members.size(), expected.size());
   for (const auto& [key, value] : expected) {
@@ -148,6 +175,38 @@ TEST(PageDataTest, MapsAsColumns) {
     ASSERT_NE(object->Find(key), nullptr);
     EXPECT_EQ(*object->Find(key), value);
   }
+}
+
+// Maps of one "map_hash" are one card: the first complete copy stands for the others, else the
+// first; maps without a hash, or alone with theirs, stand for themselves.
+TEST(PageDataTest, CopiesOfOneMapAreKeyedByTheOneShown) {
+  const std::string complete = R"({"complete":true,"packages":[],"music":{"song":"","status":)"
+                               R"("found"},"depth_capped":false,"basis":"0"})";
+  const std::string lacking = R"({"complete":false,"packages":[],"music":{"song":"S","status":)"
+                              R"("missing"},"depth_capped":false,"basis":"0"})";
+  const struct {
+    const char* map_hash;
+    std::string needs;
+  } maps[] = {
+      {R"("1111111111111111")", lacking},   // 0: copies 0, 2, 3: 2 is complete
+      {R"("2222222222222222")", complete},  // 1: alone
+      {R"("1111111111111111")", complete},  // 2
+      {R"("1111111111111111")", "null"},    // 3
+      {"null", lacking},                    // 4, 5: unknown, never copies
+      {"null", lacking},
+      {R"("3333333333333333")", lacking},  // 6, 7: none complete, the first shown
+      {R"("3333333333333333")", lacking},
+  };
+  std::vector<CatalogEntry> entries;
+  for (const auto& map : maps) {
+    entries.push_back(PlainEntry({{"map_hash", map.map_hash}, {"needs", map.needs}}));
+  }
+  std::vector<const CatalogEntry*> pointers;
+  for (const CatalogEntry& entry : entries) pointers.push_back(&entry);
+  const std::optional<JsonObject> object = ParseJsonObject(PageData("t", pointers));
+  ASSERT_TRUE(object.has_value());
+  EXPECT_EQ(*object->Find("copies"), R"({"2":[0,3],"6":[7]})");
+  EXPECT_EQ(*object->Find("music_missing"), R"({"0":"S","4":"S","5":"S","6":"S","7":"S"})");
 }
 
 TEST(PageDataTest, NoMapsIsEmptyColumns) {
@@ -164,23 +223,7 @@ TEST(PageDataTest, ScriptHoldsTheDataInAComment) {
       R"("\"quoted\"*/")", "\"line\u2028end\"", R"("two\nlines")",   R"("*/")"};
   std::vector<CatalogEntry> maps;
   for (const std::string& title : titles) {
-    maps.push_back(Entry({{"id", R"("DM-A-0123abcd")"},
-                          {"folder", R"("/maps")"},
-                          {"path", R"("DM-A.ut2")"},
-                          {"file", R"("/maps/DM-A.ut2")"},
-                          {"size", "1"},
-                          {"mtime", "null"},
-                          {"hash", "null"},
-                          {"title", title},
-                          {"author", R"("")"},
-                          {"description", R"("")"},
-                          {"players_min", "0"},
-                          {"players_max", "0"},
-                          {"game_type", R"("")"},
-                          {"game", R"("")"},
-                          {"shots", "[]"},
-                          {"thumb", "null"},
-                          {"errors", "[]"}}));
+    maps.push_back(PlainEntry({{"title", title}}));
   }
   std::vector<const CatalogEntry*> entries;
   for (const CatalogEntry& map : maps) entries.push_back(&map);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "support/archive_builder.h"
 #include "support/cli_runner.h"
 #include "support/sample_maps.h"
 
@@ -26,11 +27,11 @@ TEST_F(CliCatalogTest, ExitStatusSaysWhetherEveryPackageWasRead) {
   CliRun run = RunCli({"catalog", "--out", Out(), "--jobs", "2", Maps()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "") << "no progress when stderr is no terminal";
-  EXPECT_EQ(run.out,
-            "7 maps in " + Out().toStdString() + ": 7 read, 0 unchanged, 0 removed, 0 failed, 0 incomplete\n");
+  EXPECT_EQ(run.out, "7 maps in " + Out().toStdString() +
+                         ": 7 read, 0 unchanged, 0 removed, 0 failed, 0 incomplete\n");
   EXPECT_TRUE(QFileInfo::exists(Out() + "/index.html"));
 
-  QFile broken(Maps() + "/sub/Broken.UT2");
+  QFile broken(Maps() + "/sub/DM-Broken.UT2");
   ASSERT_TRUE(QDir().mkpath(Maps() + "/sub"));
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
   broken.write("not a map");
@@ -39,8 +40,8 @@ TEST_F(CliCatalogTest, ExitStatusSaysWhetherEveryPackageWasRead) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "korvane-cli: " + broken.fileName().toStdString() + ": not an Unreal package\n");
-  EXPECT_EQ(run.out,
-            "8 maps in " + Out().toStdString() + ": 1 read, 7 unchanged, 0 removed, 1 failed, 0 incomplete\n");
+  EXPECT_EQ(run.out, "8 maps in " + Out().toStdString() +
+                         ": 1 read, 7 unchanged, 0 removed, 1 failed, 0 incomplete\n");
 }
 
 TEST_F(CliCatalogTest, UsageErrorsAndRefusals) {
@@ -73,6 +74,33 @@ TEST_F(CliCatalogTest, UsageErrorsAndRefusals) {
   }
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
   EXPECT_EQ(page.readAll(), "<html>my own page</html>");
+}
+
+// The game's own packages (no hyphen in the name) are no maps, and a member passed over in an
+// archive fails every run while it is there, not only the first.
+TEST_F(CliCatalogTest, OnlyMapsCountAndAMemberPassedOverFailsEveryRun) {
+  ASSERT_TRUE(QFile::copy(Maps() + "/ONS-Dustbowl.ut2", Maps() + "/Entry.ut2"));
+  QFile sunrise(Maps() + "/DM-KorvaneSunrise.ut2");
+  ASSERT_TRUE(sunrise.open(QIODevice::ReadOnly));
+  const QByteArray bytes = sunrise.readAll();
+  const std::string zip = Maps().toStdString() + "/Pack.zip";
+  {
+    QFile file(QString::fromStdString(zip));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const fixtures::Bytes archive = fixtures::WriteArchive(
+        fixtures::ArchiveFormat::kZip,
+        {{"Maps/DM-Copy.ut2", fixtures::Bytes(bytes.begin(), bytes.end())},
+         {"Maps/DM-Elsewhere.ut2", {}, fixtures::ArchiveItem::Kind::kSymlink, "/etc/passwd"}});
+    file.write(reinterpret_cast<const char*>(archive.data()), static_cast<qint64>(archive.size()));
+  }
+  for (const char* summary : {": 8 read, 0 unchanged", ": 1 read, 7 unchanged"}) {
+    SCOPED_TRACE(summary);
+    const CliRun run = RunCli({"catalog", "--out", Out(), Maps()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("korvane-cli: " + zip + ": "), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "8 maps in " + Out().toStdString() + summary +
+                           ", 0 removed, 1 failed, 0 incomplete\n");
+  }
 }
 
 // A package larger than the memory a run may use is read range by range and hashed a block at

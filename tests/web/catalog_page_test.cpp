@@ -19,6 +19,7 @@
 #include "catalog/catalog_build.h"
 #include "catalog/catalog_json.h"
 #include "collection/map_fixtures.h"
+#include "support/archive_builder.h"
 #include "support/sample_maps.h"
 #include "support/table_package_builder.h"
 #include "support/temp_folder.h"
@@ -136,8 +137,17 @@ constexpr char kNeedsActions[] = R"js(
   const list = () => [...document.querySelectorAll("#needs-list li")]
     .map((line) => line.textContent.replace(/\/\S*\/maps\//, "maps/")).join("|");
 
+  // The status tag keeps its whole text on one line whatever tags stand beside it.
+  const statusWhole = (title) => {
+    const tag = cardOf(title).querySelector(".tag.complete, .tag.lacks");
+    const line = tag.parentNode.getBoundingClientRect();
+    const box = tag.getBoundingClientRect();
+    return box.top >= line.top && box.bottom <= line.bottom + 0.5 && box.right <= line.right + 0.5 &&
+      tag.scrollWidth <= tag.clientWidth;
+  };
   put("whole", tagOf("DM-Whole"));
   put("lacking", tagOf("DM-Lacking"));
+  put("status_whole", statusWhole("DM-Whole") + " " + statusWhole("DM-Lacking"));
   set("complete", "incomplete");
   put("incomplete", titles() + " " + location.hash);
   set("complete", "complete");
@@ -250,10 +260,11 @@ std::vector<std::uint8_t> TablePackage(const std::string& title, const std::stri
 // `fragment`; what the actions put out, or nothing (and why in `failure`).
 std::map<std::string, std::string> RunPage(testing::TempFolder& temp, const std::string& maps,
                                            std::size_t expected_maps, const std::string& actions,
-                                           const std::string& fragment, std::string& failure) {
+                                           const std::string& fragment, std::string& failure,
+                                           const std::vector<std::string>& games = {}) {
   const std::string out = temp.path() + "catalog/";
   CatalogObserver quiet;
-  const CatalogReport report = BuildCatalog({{maps}, out, 2, false, {}}, quiet);
+  const CatalogReport report = BuildCatalog({{maps}, out, 2, false, games}, quiet);
   if (!FatalText(report).empty() || report.maps != expected_maps) {
     failure = "catalogue: " + FatalText(report) + ", " + std::to_string(report.maps) + " maps";
     return {};
@@ -371,7 +382,9 @@ TEST(CatalogPageTest, NameOrder) {
   // A package's texts are Windows-1252: "\xc9" is "\u00c9".
   for (const char* title : {"Map 10", "Zeta", "Map 9", "\xc9mile", "alpha", "map 9", "emile",
                             "Alpha", "Untitled", "Map 9"}) {
-    const std::vector<std::uint8_t> bytes = TablePackage(title, "", "xDeathMatch");
+    // An author of its own: the two "Map 9" are two maps, not copies of one.
+    const std::vector<std::uint8_t> bytes =
+        TablePackage(title, "Author " + std::to_string(file), "xDeathMatch");
     temp.WriteFile("maps/DM-" + std::to_string(++file) + "-Land.ut2",
                    std::string(bytes.begin(), bytes.end()));
   }
@@ -400,30 +413,92 @@ TEST(CatalogPageTest, DependenciesOnCardsInTheFilterAndTheViewer) {
                  AsText(testing::MapPackage({{"MyMeshes", "", "Crate", "StaticMesh"}}, "")));
   temp.WriteFile("maps/StaticMeshes/MyMeshes.usx",
                  AsText(testing::ProviderPackage({{"", "", "Crate", "StaticMesh"}})));
-  temp.WriteFile(
-      "maps/DM-Lacking.ut2",
-      AsText(testing::MapPackage(
-          {{"Gone", "", "Rock", "StaticMesh"}, {"DM-Whole", "", "Lamp", "StaticMesh"}}, "")));
+  // A long game of its own and the players beside the status, and a song the game lacks.
+  fixtures::TablePackageBuilder lacking;
+  testing::AddImports(lacking,
+                      {{"Gone", "", "Rock", "StaticMesh"}, {"DM-Whole", "", "Lamp", "StaticMesh"}});
+  lacking.LevelSummary(
+      lacking.Properties().Int("IdealPlayerCountMin", 2).Int("IdealPlayerCountMax", 16).Finish());
+  lacking.LevelInfo(lacking.Properties()
+                        .Str("DefaultGameType", "MyMod.AVeryLongGameOfItsOwnMaking")
+                        .Str("Song", "KR-Lost")
+                        .Finish());
+  temp.WriteFile("maps/DM-Lacking.ut2", AsText(lacking.Build()));
+  // A game with no music: the song is missing rather than unknown.
+  temp.WriteFile("game/System/UT2004.ini", "[Core.System]\n");
   std::string failure;
   const std::map<std::string, std::string> results =
-      RunPage(temp, maps, 2, kNeedsActions, "", failure);
+      RunPage(temp, maps, 2, kNeedsActions, "", failure, {temp.path() + "game"});
   ASSERT_FALSE(results.empty()) << failure;
   ExpectResults(
       results, {
                    {"whole", "complete"},
-                   {"lacking", "needs 2 packages [Gone (missing),DM-Whole (partial)]"},
+                   {"lacking",
+                    "needs 2 packages [Gone (missing),DM-Whole (partial),music KR-Lost "
+                    "(missing)]"},
+                   {"status_whole", "true true"},
                    {"incomplete", "DM-Lacking #needs=incomplete"},
                    {"complete", "DM-Whole"},
                    {"lacking_summary",
-                    "Incomplete \u00b7 2 packages lacking \u00b7 1 package from the game or any "
-                    "full install"},
-                   // What DM-Whole needs in turn is followed too.
+                    "Incomplete \u00b7 2 packages lacking \u00b7 its music is missing \u00b7 1 "
+                    "package from the game or any full install"},
+                   // What DM-Whole needs in turn is followed too; a missing package and the
+                   // song where they usually lie.
                    {"lacking_list",
-                    "Gonemissing|DM-Wholepartialmaps/DM-Whole.ut2 (DM-Whole)|"
-                    "MyMeshesfoundin the collection: maps/StaticMeshes/MyMeshes.usx"},
+                    "Gonemissingusually StaticMeshes/Gone.usx|DM-Wholepartialmaps/DM-Whole.ut2 "
+                    "(DM-Whole)|MyMeshesfoundin the collection: maps/StaticMeshes/MyMeshes.usx|"
+                    "music KR-Lostmissingusually Music/KR-Lost.ogg"},
                    {"link", "DM-Whole"},
                    {"whole_list", "MyMeshesfoundin the collection: maps/StaticMeshes/MyMeshes.usx"},
                });
+}
+
+// One map loose, in a zip, in a zip in a zip and compressed for a redirect is one card that
+// says how many copies there are and where; a search or a link finds it by any of them.
+TEST(CatalogPageTest, CopiesOfOneMapAreOneCardWithTheirPlaces) {
+  if (QStandardPaths::findExecutable("chromium").isEmpty()) {
+    GTEST_SKIP() << "chromium is not installed";
+  }
+  testing::TempFolder temp;
+  ASSERT_TRUE(temp.IsValid());
+  const std::string maps = temp.path() + "maps";
+  const std::vector<std::uint8_t> map = TablePackage("Twice Told", "Someone", "xDeathMatch");
+  const std::vector<std::uint8_t> other = TablePackage("Only Once", "Someone", "xDeathMatch");
+  temp.WriteFile("maps/DM-Twice.ut2", AsText(map));
+  temp.WriteFile("maps/DM-Once.ut2", AsText(other));
+  temp.WriteFile("maps/redirect/DM-Twice.ut2.uz2", AsText(fixtures::WriteUz2(map)));
+  temp.WriteFile("maps/Pack.zip", AsText(fixtures::WriteArchive(fixtures::ArchiveFormat::kZip,
+                                                                {{"Maps/DM-Twice.ut2", map}})));
+  temp.WriteFile("maps/Nested.zip",
+                 AsText(fixtures::WriteArchive(
+                     fixtures::ArchiveFormat::kZip,
+                     {{"inner.zip", fixtures::WriteArchive(fixtures::ArchiveFormat::kZip,
+                                                           {{"DM-Twice.ut2", map}})}})));
+  const std::string actions = R"js(
+    const card = cards().find((node) => node.querySelector(".title").textContent === "Twice Told");
+    put("cards", titles() + " " + $("count").textContent);
+    put("badge", card.querySelector(".copies-badge").textContent);
+    card.click();
+    put("copies", $("copies-summary").textContent + ": " +
+      [...document.querySelectorAll("#copies-list li")].map((line) => line.textContent.replace(/^.*\/maps\//, "")).join("|"));
+    document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
+    set("search", "inner.zip", "input");
+    put("search", titles());
+    set("search", "", "input");
+    cards().find((node) => node.querySelector(".title").textContent === "Only Once").click();
+    put("single", $("viewer-copies").hidden);
+    finish();
+  )js";
+  std::string failure;
+  const std::map<std::string, std::string> results = RunPage(temp, maps, 5, actions, "", failure);
+  ASSERT_FALSE(results.empty()) << failure;
+  ExpectResults(results, {{"cards", "Only Once|Twice Told 2 maps"},
+                          {"badge", "4 copies"},
+                          {"copies",
+                           "4 copies of this map: DM-Twice.ut2|Nested.zip//inner.zip//DM-Twice.ut2|"
+                           "Pack.zip//Maps/DM-Twice.ut2|redirect/DM-Twice.ut2.uz2//DM-Twice.ut2"},
+                          {"search", "Twice Told"},
+                          {"single", "true"}});
 }
 
 // Many more maps than the window shows: the sample maps under many names, one to look for and
@@ -443,11 +518,14 @@ TEST(CatalogPageTest, ManyMapsScrollSearchSortAndLinks) {
     originals.push_back(entry.path());
   }
   std::sort(originals.begin(), originals.end());
-  std::filesystem::create_directories(maps);
+  std::vector<std::string> bytes;
+  for (const std::filesystem::path& original : originals) bytes.push_back(ReadAll(original));
+  // Each copy a package of its own (bytes past its tables told apart): copies of one package
+  // would be one card.
   for (int i = 0; i < kCopies; ++i) {
     const std::filesystem::path& original = originals[i % originals.size()];
-    std::filesystem::create_hard_link(
-        original, maps + "/" + std::to_string(1000 + i) + "-" + original.filename().string());
+    temp.WriteFile("maps/" + std::to_string(1000 + i) + "-" + original.filename().string(),
+                   bytes[i % originals.size()] + "copy " + std::to_string(i));
   }
   for (const auto& [file, title] : {std::pair{"DM-Needle.ut2", "Needle in a Haystack"},
                                     std::pair{"DM-Zulu.ut2", "Zulu, the Last"}}) {

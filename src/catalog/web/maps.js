@@ -42,7 +42,8 @@ window.KorvaneMaps = (function () {
   // Entries as catalog.json has them (one object per map) into the columns catalog.js holds.
   function columnsOf(entries) {
     const data = { format: 2, folders: [], games: [], game_types: [], file: {}, description: {}, errors: {},
-      complete: [], dependencies: [], providers: [], needs: {}, music_missing: [] };
+      complete: [], dependencies: [], providers: [], needs: {}, music_missing: {}, copies: {} };
+    const byHash = new Map(); // map_hash -> the indices of its copies
     const keys = ["id", "folder", "path", "size", "mtime", "title", "author", "players_min",
       "players_max", "game", "game_type", "shots", "thumb"];
     for (const key of keys) data[key] = [];
@@ -72,6 +73,7 @@ window.KorvaneMaps = (function () {
       if (Array.isArray(entry.errors) && entry.errors.length) data.errors[i] = entry.errors.map(text);
       const needs = entry.needs && typeof entry.needs === "object" ? entry.needs : null;
       data.complete.push(needs ? (needs.complete ? 1 : 0) : null);
+      if (typeof entry.map_hash === "string") byHash.set(entry.map_hash, (byHash.get(entry.map_hash) || []).concat(i));
       if (!needs) return;
       const codes = [0];
       for (const needed of Array.isArray(needs.packages) ? needs.packages : []) {
@@ -81,11 +83,19 @@ window.KorvaneMaps = (function () {
           continue;
         }
         const code = indexIn(data.dependencies, text(needed.name)) * 8 + status;
-        codes.push(needed.path ? [code, indexIn(data.providers, text(needed.path))] : code);
+        const file = needed.path || (status === 6 && needed.usual_file);
+        codes.push(file ? [code, indexIn(data.providers, text(file))] : code);
       }
       data.needs[i] = codes;
-      if (needs.music && needs.music.status === "missing") data.music_missing.push(i);
+      if (needs.music && needs.music.status === "missing") data.music_missing[i] = text(needs.music.song);
     });
+    // As the catalogue writes them: the first complete copy stands for the others.
+    for (const copies of byHash.values()) {
+      if (copies.length < 2) continue;
+      const shown = copies.find((i) => data.complete[i] === 1);
+      const first = shown === undefined ? copies[0] : shown;
+      data.copies[first] = copies.filter((i) => i !== first);
+    }
     return data;
   }
 
@@ -159,12 +169,26 @@ window.KorvaneMaps = (function () {
           names: Array.isArray(data.dependencies) ? data.dependencies : [],
           files: Array.isArray(data.providers) ? data.providers : [],
           lists: sparse(data.needs),
-          musicMissing: new Set(Array.isArray(data.music_missing) ? data.music_missing : []),
+          songsMissing: sparse(data.music_missing),
         };
       }
       return needed;
     }
 
+    // Copies of one map show as one card, that of the copy standing for them; the others are
+    // left out of every order, and a link to one of them leads to it.
+    const copiesOf = sparse(data.copies);
+    const standsFor = new Map(); // a copy left out -> the one shown
+    for (const shown of Object.keys(copiesOf)) {
+      const others = Array.isArray(copiesOf[shown]) ? copiesOf[shown] : [];
+      for (const other of others) {
+        if (Number.isInteger(other) && other >= 0 && other < n && String(other) !== shown) standsFor.set(other, Number(shown));
+      }
+    }
+    const copies = (i) => {
+      const others = Array.isArray(copiesOf[i]) ? copiesOf[i].filter((other) => standsFor.get(other) === i) : [];
+      return [i].concat(others);
+    };
     const path = (i) => text(data.path[i]);
     const fileName = (i) => path(i).slice(path(i).lastIndexOf("/") + 1);
     // The editor's default title says nothing about the map, so the file name stands in for it.
@@ -189,6 +213,8 @@ window.KorvaneMaps = (function () {
       if (haystacks) return;
       haystacks = new Array(n);
       for (let i = 0; i < n; ++i) haystacks[i] = (titles[i] + "\n" + author(i) + "\n" + path(i)).toLowerCase();
+      // A card is found by any of its copies' places.
+      for (const [other, shown] of standsFor) haystacks[shown] += "\n" + path(other).toLowerCase();
     }
 
     // The names of the pictures follow from the id; an entry lists the indices of its
@@ -200,7 +226,7 @@ window.KorvaneMaps = (function () {
     };
 
     const maps = {
-      count: n,
+      count: n - standsFor.size,
       games,
       generated: text(data.generated),
       id: (i) => text(ids[i]),
@@ -230,20 +256,27 @@ window.KorvaneMaps = (function () {
         const complete = dependencies().complete[i];
         return complete === 1 ? true : complete === 0 ? false : null;
       },
-      musicMissing: (i) => dependencies().musicMissing.has(i),
+      musicMissing: (i) => Object.prototype.hasOwnProperty.call(dependencies().songsMissing, i),
+      // The song of a map whose music is missing.
+      song: (i) => text(dependencies().songsMissing[i]),
+      // The map and its copies elsewhere, this one first.
+      copies,
       // How many packages the game or any install meets, and each other one: its name, status
-      // ("found", "partial", "unreadable", "missing"), where it was found and the file.
+      // ("found", "partial", "unreadable", "missing"), where it was found and the file, or for
+      // a missing one the file it usually is.
       needs(i) {
         const { names, files, lists } = dependencies();
         const codes = Array.isArray(lists[i]) ? lists[i] : [];
         const packages = codes.slice(1).map((item) => {
           const code = number(Array.isArray(item) ? item[0] : item);
           const status = code % 8;
+          const file = Array.isArray(item) ? text(files[item[1]]) : "";
           return {
             name: text(names[Math.floor(code / 8)]),
             status: STATUSES[status] || "missing",
             place: PLACES[status] || "",
-            file: Array.isArray(item) ? text(files[item[1]]) : "",
+            file: status === 6 ? "" : file,
+            usual: status === 6 ? file : "",
           };
         });
         return { met: number(codes[0]), packages };
@@ -252,17 +285,16 @@ window.KorvaneMaps = (function () {
     maps.lacking = (i) => maps.needs(i).packages.filter((needed) => needed.status !== "found").length;
 
     let byId = null;
+    const shownOf = (index) => (index === undefined ? -1 : standsFor.has(index) ? standsFor.get(index) : index);
     maps.indexOf = (id) => {
       if (!byId) byId = new Map(ids.map((value, i) => [value, i]));
-      const index = byId.get(id);
-      return index === undefined ? -1 : index;
+      return shownOf(byId.get(id));
     };
-    // The map of the catalogue whose package is that file; -1 for none.
+    // The map of the catalogue whose package is that file (its card's, for a copy); -1 for none.
     let byFile = null;
     maps.indexOfFile = (file) => {
       if (!byFile) byFile = new Map(ids.map((value, i) => [maps.file(i), i]));
-      const index = byFile.get(file);
-      return index === undefined ? -1 : index;
+      return shownOf(byFile.get(file));
     };
 
     // Sort orders are made on first use and kept; each breaks ties by name, then by the
@@ -308,7 +340,10 @@ window.KorvaneMaps = (function () {
     };
     maps.order = (sort) => {
       const name = Object.prototype.hasOwnProperty.call(SORTS, sort) ? sort : "name";
-      if (!orders.has(name)) orders.set(name, SORTS[name]());
+      if (!orders.has(name)) {
+        const order = SORTS[name]();
+        orders.set(name, standsFor.size ? order.filter((i) => !standsFor.has(i)) : order);
+      }
       return orders.get(name);
     };
 

@@ -58,9 +58,15 @@
     const lacking = maps.needs(i).packages.filter((needed) => needed.status !== "found");
     const tag = el("span", "tag lacks", lacking.length ? "needs " + plural(lacking.length, "package") : "needs its music");
     tag.title = lacking.map((needed) => needed.name + " (" + needed.status + ")").join("\n");
-    if (maps.musicMissing(i)) tag.title += (tag.title ? "\n" : "") + "its music (missing)";
+    if (maps.musicMissing(i)) tag.title += (tag.title ? "\n" : "") + musicText(i) + " (missing)";
     return tag;
   }
+
+  // "music KR-Lost", or "its music" when the map does not name its song.
+  const musicText = (i) => (maps.song(i) ? "music " + maps.song(i) : "its music");
+
+  // Where a missing package, or song, usually lies, as the command line's deps says it.
+  const usually = (file) => el("span", "needed-where", "usually " + file);
 
   // One line of the viewer's list: the package, its status, and the file that provides it (a
   // button that opens it when that file is a map of this catalogue).
@@ -68,6 +74,7 @@
     const line = el("li", "needed " + needed.status);
     line.appendChild(el("span", "needed-name", needed.name));
     line.appendChild(el("span", "needed-status", needed.status));
+    if (needed.usual) line.appendChild(usually(needed.usual));
     if (!needed.file) return line;
     const where = el("span", "needed-where", (needed.status === "found" ? "in " + needed.place + ": " : "") + needed.file);
     const map = maps.indexOfFile(needed.file);
@@ -94,7 +101,22 @@
     if (maps.musicMissing(i)) parts.push("its music is missing");
     if (needs.met) parts.push(plural(needs.met, "package") + " from the game or any full install");
     $("needs-summary").textContent = parts.join(" \u00b7 ");
-    $("needs-list").replaceChildren(...needs.packages.map(neededLine));
+    const lines = needs.packages.map(neededLine);
+    if (maps.musicMissing(i)) {
+      const music = el("li", "needed missing");
+      music.append(el("span", "needed-name", musicText(i)), el("span", "needed-status", "missing"));
+      if (maps.song(i)) music.appendChild(usually("Music/" + maps.song(i) + ".ogg"));
+      lines.push(music);
+    }
+    $("needs-list").replaceChildren(...lines);
+  }
+
+  // The places of a map found more than once (loose, in archives): each its file.
+  function showCopies(i) {
+    const copies = maps.copies(i);
+    $("viewer-copies").hidden = copies.length < 2;
+    $("copies-summary").textContent = copies.length + " copies of this map";
+    $("copies-list").replaceChildren(...copies.map((copy) => el("li", "copy", maps.file(copy))));
   }
 
   function card(i) {
@@ -115,6 +137,12 @@
       thumb.classList.add("plain");
       thumb.textContent = initials(title);
     }
+    const copies = maps.copies(i);
+    if (copies.length > 1) {
+      const badge = el("span", "copies-badge", copies.length + " copies");
+      badge.title = copies.map(maps.file).join("\n");
+      thumb.appendChild(badge);
+    }
     const errors = maps.errors(i);
     if (errors.length) {
       const badge = el("span", "error-badge", "damaged");
@@ -126,24 +154,23 @@
     info.appendChild(el("div", "title", title));
     info.appendChild(el("div", "author", maps.author(i) ? "by " + maps.author(i) : "unknown author"));
     const tags = el("div", "tags");
+    // The status first: the line keeps what fits after it, and a tag that does not fit goes.
+    const needs = needsTag(i);
+    if (needs) tags.appendChild(needs);
     const game = maps.gameName(i);
     if (game) {
       const tag = el("span", "tag game", game);
       if (maps.gameType(i)) tag.title = maps.gameType(i);
       tags.appendChild(tag);
     }
-    // What a map lacks goes before the players, where a narrow card still shows it.
-    const needs = needsTag(i);
-    if (needs && maps.complete(i) === false) tags.appendChild(needs);
     const players = playersText(i);
     if (players) tags.appendChild(el("span", "tag players", players));
-    if (needs && maps.complete(i)) tags.appendChild(needs);
     info.appendChild(tags);
     const file = el("div", "file", maps.path(i));
     file.title = maps.file(i);
     info.appendChild(file);
     node.appendChild(info);
-    node.title = title + "\n" + maps.file(i);
+    node.title = title + "\n" + copies.map(maps.file).join("\n");
     node.addEventListener("click", () => openViewer(i));
     return node;
   }
@@ -253,6 +280,7 @@
     $("viewer-meta").textContent = meta.join(" \u00b7 ");
     $("viewer-description").textContent = maps.description(i);
     showNeeds(i);
+    showCopies(i);
     showShot();
     viewer.hidden = false;
     document.body.style.overflow = "hidden";
