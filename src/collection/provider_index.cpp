@@ -77,6 +77,8 @@ void ProviderIndex::AddGame(const GameLayout& game) {
     }
   }
   AddCache(game);
+  std::error_code error;
+  has_music_folder_ = has_music_folder_ || fs::is_directory(game.music_folder, error);
   for (const std::string& name : FolderFiles(game.music_folder)) {
     if (EndsWithIgnoringCase(name, ".ogg")) {
       AddFirst(songs_, FileStem(name), {game.music_folder + name, ProviderKind::kGame, nullptr});

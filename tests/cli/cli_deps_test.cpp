@@ -250,6 +250,45 @@ TEST_F(CliDepsTest, JsonNamesWhatNeedsAPackageAndEveryCopy) {
   }
 }
 
+// The songs a retail install ships count as stock where no install's music is at hand, as its
+// packages do; a full install whose Music folder lacks one is still missing it.
+TEST_F(CliDepsTest, StockSongsCountWhereNoInstallShipsThem) {
+  folder_.WriteFile("maps/DM-Stock.ut2",
+                    AsText(MapPackage({{"AW-Nature", "Rocks", "Moss", "Texture"}}, "KR-Convoy")));
+  // A player's folder holds no install; a server install has the engine but no music.
+  folder_.WriteFile("user/System/UT2004.ini", "[Core.System]\nPaths=../Maps/*.ut2\n");
+  folder_.MakeFolder("user/Maps");
+  folder_.WriteFile("server/System/Engine.u", CodePackage({"Texture", "LevelInfo"}));
+  folder_.WriteFile("server/System/Core.u", CodePackage({"Package"}));
+  folder_.WriteFile("server/Textures/AW-Nature.utx",
+                    AsText(ProviderPackage({{"", "Rocks", "Moss", "Texture"}})));
+  folder_.WriteFile("full/System/Engine.u", CodePackage({"Texture", "LevelInfo"}));
+  folder_.WriteFile("full/System/Core.u", CodePackage({"Package"}));
+  folder_.WriteFile("full/Textures/AW-Nature.utx",
+                    AsText(ProviderPackage({{"", "Rocks", "Moss", "Texture"}})));
+  folder_.WriteFile("full/Music/KR-Other.ogg", "music");
+  const struct {
+    const char* name;
+    const char* game;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"a player's folder without Music", "user", 0, "complete (2 packages, music stock)\n"},
+      {"an install without its Music folder", "server", 0, "complete (2 packages, music stock)\n"},
+      {"an install whose Music folder lacks the song", "full", 1,
+       "incomplete (0 of 2 packages not met, music missing)\n"
+       "  missing     music KR-Convoy (usually Music/KR-Convoy.ogg)\n"},
+  };
+  const std::string map = At("maps/DM-Stock.ut2");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run =
+        Run({"deps", "--game", QString::fromStdString(At(c.game)), QString::fromStdString(map)});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.out, map + ": " + c.out);
+  }
+}
+
 TEST_F(CliDepsTest, WithoutGameTheGamesOfThePlacesPanelAreSearched) {
   // An install in the Wine prefix and the user's own ~/.ut2004, which holds the mesh package.
   folder_.WriteFile("wine/system.reg",
