@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -287,6 +291,23 @@ TEST_F(CliDepsTest, StockSongsCountWhereNoInstallShipsThem) {
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_EQ(run.out, map + ": " + c.out);
   }
+}
+
+// A folder under --with that cannot be read is named, as the catalogue names one; the rest of
+// the collection still provides.
+TEST_F(CliDepsTest, WithNamesTheFoldersItCannotRead) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const std::string locked = folder_.MakeFolder("with/Locked");
+  ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+  const CliRun run =
+      Run({"deps", "--game", QString::fromStdString(At("game")), "--with",
+           QString::fromStdString(At("with")), QString::fromStdString(At("maps/DM-Whole.ut2"))});
+  ::chmod(locked.c_str(), 0755);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find(At("with/Locked") + ": cannot read the folder: " + std::strerror(EACCES)),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find(": complete (4 packages, music found)"), std::string::npos) << run.out;
 }
 
 TEST_F(CliDepsTest, WithoutGameTheGamesOfThePlacesPanelAreSearched) {
