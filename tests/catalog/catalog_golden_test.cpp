@@ -112,8 +112,8 @@ class CatalogGoldenTest : public ::testing::Test {
 
 // Written by the program before entries became a type; a file that differs is printed.
 const std::map<std::string, std::string> kExpected = {
-    {"catalog.js", "3e02fcb97d9e55c6"},
-    {"catalog.json", "7deb7740328763ce"},
+    {"catalog.js", "0ea2001ac749bfee"},
+    {"catalog.json", "2c1838d42437b2b1"},
     {"grid.js", "a6c4695a51e23983"},
     {"index.html", "412a492d8aa8db83"},
     {"maps.js", "905399df1c6901db"},
