@@ -24,7 +24,8 @@ constexpr OptionSpec kInfoOptions[] = {
 constexpr OptionSpec kExportOptions[] = {
     {"--cache", "DIR", "the cache folder (default: the viewer's)"},
     {"--quality", "LEVEL",
-     "how screenshots are fitted to DXT1 (default fast; best: slower, closest)"},
+     "how screenshots are fitted to DXT1 (default fast; best: slower, closest)", false,
+     "fast best"},
     {"--scan", "", "export what the byte-pattern scan finds, tables ignored"}};
 constexpr OptionSpec kListOptions[] = {
     {"--filter", "PREFIX", "only packages whose names start so, as the viewer's game filter"},
@@ -84,7 +85,8 @@ const Command kCommands[] = {
       "version and date. FOLDER may be an archive, or a folder inside one written\n"
       "ARCHIVE//Maps/ (an archive inside it: ARCHIVE//inner.zip//). --json adds the raw\n"
       "values folder, archive, bytes and mtime (UTC).",
-      "Maps\n--filter CTF --json Maps\nDownloads/DM-Sample.zip\n'Downloads/Pack.zip//Maps/'"},
+      "Maps\n--filter CTF --json Maps\nDownloads/DM-Sample.zip\n'Downloads/Pack.zip//Maps/'",
+      OperandCompletion::kFolderOrArchive},
      RunList},
     {{"summary", kSummaryOptions, "PACKAGE", true,
       "the level, players, game type and screenshots a package's tables hold",
@@ -95,7 +97,8 @@ const Command kCommands[] = {
       "UMOD, UZ2; told by its bytes) stands for every map (*.ut2) inside it, archives\n"
       "inside it too, read in memory: each is shown as ARCHIVE//member (in JSON, archive\n"
       "and member in place of file). A member passed over (a link, a cap) is named.",
-      "Maps/DM-Sample.ut2\n--json --png /tmp/shots Maps/*.ut2\nDownloads/DM-Sample.zip"},
+      "Maps/DM-Sample.ut2\n--json --png /tmp/shots Maps/*.ut2\nDownloads/DM-Sample.zip",
+      OperandCompletion::kPackageOrArchive},
      RunSummary},
     {{"catalog", kCatalogOptions, "FOLDER", true,
       "a browsable catalogue of a whole collection: PNGs, catalog.json and a web page",
@@ -125,10 +128,12 @@ const Command kCommands[] = {
       "Paths= lines of [Core.System] in its System/UT2004.ini (or UT2003.ini), or along a\n"
       "fresh install's paths when there is none, then the downloads its Cache/cache.ini\n"
       "names whose .uxx files are there, and its music from Music/<song>.ogg. Without\n"
-      "--game, every game the window's places panel shows is searched (the Wine prefix's,\n"
-      "~/.ut2004 and the installs). A --with folder provides every package (and .ogg) under\n"
+      "--game, every game the window's places panel shows is searched (those of the Wine\n"
+      "prefixes, Proton's too, ~/.ut2004, Steam's, OldUnreal's and the installs). A --with\n"
+      "folder provides every package (and .ogg) under\n"
       "it. Names are matched without letter case. When no game is an install, the packages\n"
-      "a retail UT2004 install ships count as stock. A package found is checked against the\n"
+      "and songs a retail UT2004 install ships count as stock (its songs also when no game\n"
+      "has its Music folder). A package found is checked against the\n"
       "objects taken from it: one that lacks some is partial; the packages it needs in turn\n"
       "are followed. Each map gets a line, complete or not, and a line for each package\n"
       "missing, partial or unreadable, for missing music, and for each name whose copies are\n"
@@ -136,7 +141,8 @@ const Command kCommands[] = {
       "stands for every map inside it (ARCHIVE//member; archive and member in JSON), and its\n"
       "other packages and .ogg files provide for its own maps.",
       "Maps/DM-Sample.ut2\n--game ~/ut2004 --with ~/Downloads/maps Maps/DM-Sample.ut2\n"
-      "--json --with . Maps/*.ut2"},
+      "--json --with . Maps/*.ut2",
+      OperandCompletion::kPackageOrArchive},
      RunDeps},
     {{"install", kInstallOptions, "ARCHIVE|PACKAGE", true,
       "put the packages of archives into a game's folders, recorded for uninstall",
@@ -158,7 +164,8 @@ const Command kCommands[] = {
       "Without --game the only game found is taken (a player's ~/.ut2004 before the native\n"
       "install it builds on); with several or none, --game is asked for (exit 2). Exit 1\n"
       "when a file was not installed or a map is incomplete.",
-      "DM-Sample.zip\n--game ~/.ut2004 --dry-run Downloads/*.zip\n--force Maps/DM-Sample.ut2"},
+      "DM-Sample.zip\n--game ~/.ut2004 --dry-run Downloads/*.zip\n--force Maps/DM-Sample.ut2",
+      OperandCompletion::kPackageOrArchive},
      RunInstall},
     {{"uninstall", kUninstallOptions, "NAME", false,
       "take back an install: remove its files and restore what they replaced",
@@ -169,7 +176,7 @@ const Command kCommands[] = {
       "left, with its backup. The record is removed once nothing of the install is left;\n"
       "otherwise it is kept and the run fails. An install or uninstall that was killed\n"
       "part-way is taken back from where it stopped.",
-      "DM-Sample-1a2b3c4d\n--game ~/.ut2004 DM-Sample.zip"},
+      "DM-Sample-1a2b3c4d\n--game ~/.ut2004 DM-Sample.zip", OperandCompletion::kInstallRecordNames},
      RunUninstall},
 };
 
@@ -244,6 +251,8 @@ int Run(const std::vector<std::string>& args, const CommandContext& context) {
     context.out.Write(kVersionLine);
     return kExitOk;
   }
+  // Not in the help: the shell completion asks it for uninstall's names.
+  if (first == kInstallNamesOption) return PrintInstallNames(context);
   const Command* command = FindCommand(first);
   if (command == nullptr) {
     return UsageError(

@@ -32,6 +32,11 @@ int RunDeps(const ParsedCommand& command, const CommandContext& context);
 int RunInstall(const ParsedCommand& command, const CommandContext& context);
 int RunUninstall(const ParsedCommand& command, const CommandContext& context);
 
+// `korvane-cli --install-names` prints the name of every install record, one a line, for the
+// shell completion of uninstall; names a line cannot hold are left out.
+inline constexpr char kInstallNamesOption[] = "--install-names";
+int PrintInstallNames(const CommandContext& context);
+
 // The syntax of every command, in the order of the program's help.
 std::vector<CommandSyntax> CommandSyntaxes();
 

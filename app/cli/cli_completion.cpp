@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "archive/archive_extensions.h"
+#include "cli/cli_commands.h"
+
 namespace korvane::cli {
 
 namespace {
@@ -40,19 +43,66 @@ std::string Bracketed(std::string_view text) {
   return escaped;
 }
 
+// The word the scripts branch on for a command's operands.
+std::string OperandKind(const CommandSyntax& command) {
+  switch (command.completion) {
+    case OperandCompletion::kPackageOrArchive:
+      return "PACKAGE_OR_ARCHIVE";
+    case OperandCompletion::kFolderOrArchive:
+      return "FOLDER_OR_ARCHIVE";
+    case OperandCompletion::kInstallRecordNames:
+      return "INSTALL_NAME";
+    case OperandCompletion::kByName:
+      break;
+  }
+  return std::string(command.operand);
+}
+
+// The archive extensions without their first dot, between `separator`s: "zip|7z|...".
+std::string ArchiveExtensionList(std::string_view separator, std::string_view before) {
+  std::string list;
+  for (const std::string_view extension : archive::ArchiveExtensions()) {
+    if (!list.empty()) list += separator;
+    list += std::string(before) + std::string(extension.substr(1));
+  }
+  return list;
+}
+
+// Bash lines adding to COMPREPLY the files the completed word starts that are no folders and
+// whose lower-case names match `patterns` ("*.ut2 | *.zip").
+std::string BashMatchingFiles(const std::string& patterns) {
+  return "    local f\n"
+         "    while IFS= read -r f; do\n"
+         "      [[ -d $f ]] && continue\n"
+         "      case ${f,,} in\n"
+         "      " +
+         patterns +
+         ") COMPREPLY+=(\"$f\") ;;\n"
+         "      esac\n"
+         "    done < <(compgen -f -- \"$cur\")\n";
+}
+
 }  // namespace
 
 std::string BashCompletion(std::span<const CommandSyntax> commands) {
   std::string names;
   std::string branches;
+  std::string choices;
   for (const CommandSyntax& command : commands) {
     names += std::string(command.name) + ' ';
     branches += "  " + std::string(command.name) +
                 ")\n    options=" + Quoted(Joined(command.options, Any)) +
                 " folder_values=" + Quoted(Joined(command.options, TakesFolder)) +
                 " other_values=" + Quoted(Joined(command.options, TakesOther)) +
-                " operand=" + Quoted(command.operand) + " ;;\n";
+                " operand=" + Quoted(OperandKind(command)) + " ;;\n";
+    for (const OptionSpec& option : command.options) {
+      if (option.choices.empty()) continue;
+      choices += "    " + Quoted(std::string(command.name) + " " + std::string(option.name)) +
+                 ") mapfile -t COMPREPLY < <(compgen -W " + Quoted(option.choices) +
+                 " -- \"$cur\") ;;\n";
+    }
   }
+  const std::string archives = ArchiveExtensionList(" | ", "*.");
   return "# bash completion for korvane-cli, written from its command table at build time.\n"
          "_korvane_cli() {\n"
          "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}\n"
@@ -79,11 +129,22 @@ std::string BashCompletion(std::span<const CommandSyntax> commands) {
          "    mapfile -t COMPREPLY < <(compgen -d -- \"$cur\")\n"
          "    return 0\n"
          "  fi\n"
-         "  [[ -n $prev && \" $other_values \" == *\" $prev \"* ]] && return 0\n"
+         "  if [[ -n $prev && \" $other_values \" == *\" $prev \"* ]]; then\n"
+         "    case \"${COMP_WORDS[1]} $prev\" in\n" +
+         choices +
+         "    esac\n"
+         "    return 0\n"
+         "  fi\n"
          "  if [[ -n $options && $cur == -* ]]; then\n"
          "    mapfile -t COMPREPLY < <(compgen -W \"$options " +
          std::string(kCommonOptions) +
          "\" -- \"$cur\")\n"
+         "    return 0\n"
+         "  fi\n"
+         "  if [[ $operand == INSTALL_NAME ]]; then\n"
+         "    mapfile -t COMPREPLY < <(compgen -W \"$(\"${COMP_WORDS[0]}\" " +
+         kInstallNamesOption +
+         " 2>/dev/null)\" -- \"$cur\")\n"
          "    return 0\n"
          "  fi\n"
          "  compopt -o filenames 2>/dev/null\n"
@@ -91,6 +152,14 @@ std::string BashCompletion(std::span<const CommandSyntax> commands) {
          "  FOLDER) mapfile -t COMPREPLY < <(compgen -d -- \"$cur\") ;;\n"
          "  PACKAGE) mapfile -t COMPREPLY < <(compgen -d -- \"$cur\"; compgen -f -X "
          "'!*.[uU][tT]2' -- \"$cur\") ;;\n"
+         "  PACKAGE_OR_ARCHIVE)\n"
+         "    mapfile -t COMPREPLY < <(compgen -d -- \"$cur\")\n" +
+         BashMatchingFiles("*.ut2 | " + archives) +
+         "    ;;\n"
+         "  FOLDER_OR_ARCHIVE)\n"
+         "    mapfile -t COMPREPLY < <(compgen -d -- \"$cur\")\n" +
+         BashMatchingFiles(archives) +
+         "    ;;\n"
          "  *) mapfile -t COMPREPLY < <(compgen -f -- \"$cur\") ;;\n"
          "  esac\n"
          "  return 0\n"
@@ -110,12 +179,23 @@ std::string ZshCompletion(std::span<const CommandSyntax> commands) {
                              std::string(option.name) + "[" + Bracketed(option.help) + "]";
       // append() rather than "+": GCC 12 warns falsely (-Wrestrict) on ":" + std::string.
       if (TakesFolder(option)) argument.append(":").append(option.value).append(":_files -/");
-      if (TakesOther(option)) argument.append(":").append(option.value).append(": ");
+      if (TakesOther(option)) {
+        argument.append(":").append(option.value).append(":");
+        argument.append(option.choices.empty() ? std::string(" ")
+                                               : "(" + std::string(option.choices) + ")");
+      }
       arguments += "      " + Quoted(argument) + "\n";
     }
-    const std::string action = command.operand == "FOLDER"    ? "_files -/"
-                               : command.operand == "PACKAGE" ? "_files -g \"*.(#i)ut2(-.)\""
-                                                              : "_files";
+    const std::string kind = OperandKind(command);
+    const std::string archives = ArchiveExtensionList("|", "");
+    const std::string action =
+        kind == "FOLDER"               ? "_files -/"
+        : kind == "PACKAGE"            ? "_files -g \"*.(#i)ut2(-.)\""
+        : kind == "PACKAGE_OR_ARCHIVE" ? "_files -g \"*.(#i)(ut2|" + archives + ")(-.)\""
+        : kind == "FOLDER_OR_ARCHIVE"  ? "_files -g \"*.(#i)(" + archives + ")(-.)\""
+        : kind == "INSTALL_NAME"       ? "{compadd -- ${(f)\"$($program " +
+                                       std::string(kInstallNamesOption) + " 2>/dev/null)\"}}"
+                                 : "_files";
     arguments += "      " +
                  Quoted(std::string(command.many_operands ? "*:" : ":") +
                         std::string(command.operand) + ":" + action) +
@@ -126,6 +206,7 @@ std::string ZshCompletion(std::span<const CommandSyntax> commands) {
   return "#compdef korvane-cli\n"
          "# zsh completion for korvane-cli, written from its command table at build time.\n"
          "local -a commands arguments\n"
+         "local program=$words[1]\n"
          "if ((CURRENT == 2)); then\n"
          "  commands=(\n" +
          described +

@@ -138,6 +138,10 @@ int RunInfo(const ParsedCommand& command, const CommandContext& context) {
     MapReading reading = ReadMap(std::move(buffer), SplitPath(path).name, SilentObserver(), reader);
     context.out.Write(json ? JsonLine(path, version, reading) : PlainText(path, version, reading));
     context.out.Flush();
+    if (!reading.cut_short.empty()) {
+      ReportProblem(path, reading.cut_short + "; what is shown is the byte scan's guess");
+      status = kExitFailed;
+    }
     spare = std::move(reading.scan.package_buffer);
   }
   return status;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "install/record_store.h"
 #include "install/recorded_install.h"
 #include "install/take_back.h"
+#include "platform/ascii_case.h"
 #include "platform/folder_lock.h"
 #include "platform/home_folder.h"
 #include "platform/json_text.h"
@@ -79,13 +81,16 @@ bool SettleUnfinished(install::GameTarget& game, const std::string& records,
 std::vector<std::string> MapsInPlace(install::GameTarget& game,
                                      const std::vector<install::SourcePlan>& plan) {
   std::vector<std::string> maps;
+  std::set<std::string> taken;  // folder and upper-case name
   for (const install::SourcePlan& source : plan) {
     for (const install::PlanItem& item : source.items) {
       if (!Succeeded(item) || !install::IsMapName(item.place.name)) continue;
-      const std::string path =
-          game.root() + game.Find(item.place.folder).name + "/" + item.place.name;
-      // A map twice in the input is one map in the game.
-      if (std::ranges::find(maps, path) == maps.end()) maps.push_back(path);
+      // A map twice in the input, in any letter case, is one file in the game: the first
+      // one planned, which has the name the file has there.
+      if (!taken.insert(item.place.folder + "/" + AsciiUpperCopy(item.place.name)).second) {
+        continue;
+      }
+      maps.push_back(game.root() + game.Find(item.place.folder).name + "/" + item.place.name);
     }
   }
   return maps;

@@ -14,6 +14,16 @@ struct OptionSpec {
   std::string_view value;   // what the option takes ("DIR"); empty for a flag
   std::string_view help;    // one line for --help
   bool repeatable = false;  // may be given more than once; every value counts
+  std::string_view choices =
+      {};  // the values it takes, between spaces ("fast best"); any when empty
+};
+
+// What a command's operands are, for shell completion, beyond what their name says.
+enum class OperandCompletion {
+  kByName,              // FOLDER: folders; PACKAGE: *.ut2 and folders; other names: files
+  kPackageOrArchive,    // *.ut2, archives and folders
+  kFolderOrArchive,     // archives and folders
+  kInstallRecordNames,  // the names of the install records
 };
 
 // What a command accepts and how it is explained; the parser, the usage lines and the help
@@ -26,6 +36,7 @@ struct CommandSyntax {
   std::string_view summary;   // one line for the program's help
   std::string_view details;   // the paragraph of the command's own help
   std::string_view examples;  // argument lines after "korvane-cli <name> "
+  OperandCompletion completion = OperandCompletion::kByName;
 };
 
 // A command line as its command's syntax reads it. Asking for an option the syntax does not

@@ -28,6 +28,11 @@ std::string JsonLine(const Origin& origin, const PackageSummary& summary) {
          ",\"errors\":" + catalog::JsonStringArray(summary.errors) + "}\n";
 }
 
+// Only the file and why its tables could not be read: there are no values to show.
+std::string UnreadJsonLine(const Origin& origin, const PackageSummary& summary) {
+  return "{" + origin.Json() + ",\"errors\":" + catalog::JsonStringArray(summary.errors) + "}\n";
+}
+
 // "  label       value", the values lined up; no trailing blank for an empty value.
 std::string Line(std::string_view label, const std::string& value) {
   std::string line = "  " + std::string(label) + std::string(12 - label.size(), ' ') + value;
@@ -76,15 +81,19 @@ void WritePictures(const std::string& path, const std::string& folder, PackageSu
 // Shows one package's summary; false when it failed the run.
 bool Show(const Origin& origin, PackageSummary summary, const ParsedCommand& command,
           const CommandContext& context) {
-  // A package that could not be read at all has no record to show, only its errors.
-  if (summary.tables_read) {
-    if (command.Has("--png")) {
-      WritePictures(origin.PackageFile(), command.Value("--png", ""), summary);
-    }
+  if (summary.tables_read && command.Has("--png")) {
+    WritePictures(origin.PackageFile(), command.Value("--png", ""), summary);
+  }
+  // A package that could not be read at all still gets its line, with why.
+  if (!summary.tables_read) {
+    std::string text = origin.Shown() + "\n";
+    for (const std::string& error : summary.errors) text += Line("error", TerminalText(error));
+    context.out.Write(command.Has("--json") ? UnreadJsonLine(origin, summary) : text);
+  } else {
     context.out.Write(command.Has("--json") ? JsonLine(origin, summary)
                                             : PlainText(origin, summary));
-    context.out.Flush();
   }
+  context.out.Flush();
   for (const std::string& error : summary.errors) ReportProblem(origin.Name(), error);
   return summary.tables_read && summary.errors.empty();
 }

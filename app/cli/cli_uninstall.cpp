@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -5,8 +6,8 @@
 #include "cli/cli_commands.h"
 #include "cli/install_text.h"
 #include "cli/problem_line.h"
-#include "install/game_target.h"
 #include "install/game_folder.h"
+#include "install/game_target.h"
 #include "install/record_store.h"
 #include "install/take_back.h"
 #include "platform/folder_lock.h"
@@ -50,6 +51,20 @@ std::optional<install::GameTarget> RecordedGame(const install::InstallRecord& re
 }
 
 }  // namespace
+
+int PrintInstallNames(const CommandContext& context) {
+  const Result<std::string> records = install::RecordsFolder();
+  if (!records) return kExitFailed;
+  std::vector<std::string> names = install::RecordNames(*records);
+  std::ranges::sort(names);
+  for (const std::string& name : names) {
+    // A completion reads one name a line, taken as it is.
+    if (std::ranges::all_of(name, [](char c) { return c > ' ' && c != '\x7F'; })) {
+      context.out.Write(name + "\n");
+    }
+  }
+  return kExitOk;
+}
 
 int RunUninstall(const ParsedCommand& command, const CommandContext& context) {
   const std::string& name = command.operands.front();

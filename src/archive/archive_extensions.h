@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace korvane::archive {
@@ -12,5 +13,8 @@ inline constexpr std::array<std::string_view, 3> kUmodExtensions = {".umod", ".u
 // ignored): zip, 7z, rar, tar plain or compressed, a UMOD, a compressed map. Only the name is
 // judged; the bytes decide once it is entered.
 bool HasArchiveExtension(std::string_view name);
+
+// Those extensions, in lower case: ".zip", ".7z" ... ".umod" ...
+std::span<const std::string_view> ArchiveExtensions();
 
 }  // namespace korvane::archive

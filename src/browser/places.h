@@ -75,11 +75,15 @@ struct GameFolder {
   TilePicture picture;
 };
 
-// Every game folder, in order: first the games installed in the Wine prefix, in the order
-// UT2003, UT2004 Demo, UT2004 (a game whose folder has no native path is left out); then the
-// native folders ~/.ut2004, /usr/local/games/ut2004, /opt/ut2004, ~/.ut2003 and
-// /usr/local/games/ut2003, each when it holds a Maps folder (any letter case) and no earlier
-// one is the same folder.
+// Every game folder, in order: first those of the Wine prefix in use, then of the prefixes
+// ~/.wine and Proton's for the Steam app 13230 (~/.steam/steam/steamapps/compatdata/13230/pfx,
+// or under ~/.local/share/Steam), each prefix once: the games its registry names, in the order
+// UT2003, UT2004 Demo, UT2004 (a game whose folder has no native path is left out), then its
+// drive_c/UT2004, Steam for Windows' UT2004 and drive_c/UT2003; then the native folders
+// ~/.ut2004, /usr/local/games/ut2004, /opt/ut2004, Steam's (~/.steam/steam/steamapps/common/
+// Unreal Tournament 2004 or under ~/.local/share/Steam), OldUnreal's
+// ~/.local/share/OldUnreal/UT2004, ~/.ut2003 and /usr/local/games/ut2003. A folder not named
+// by a registry must hold a Maps folder (any letter case); no folder is listed twice.
 std::vector<GameFolder> FindGameFolders(const std::string& wine_prefix,
                                         const NativeGameRoots& native = {});
 

@@ -38,6 +38,7 @@ MapReading ReadBegun(PackageBuffer buffer, const std::string& map_file_name,
   }
   MapReading reading;
   if (!summary.tables_read || !summary.level_found) {
+    if (summary.cut_short) reading.cut_short = summary.errors.front();
     reading.scan = ScanBegunPackage(std::move(buffer), map_file_name, observer);
     reading.screenshots = ScannedScreenshots(reading.scan);
     return reading;

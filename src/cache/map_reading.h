@@ -17,6 +17,9 @@ struct MapReading {
   MapScan scan;
   bool from_tables = false;
   std::vector<MapScreenshot> screenshots;
+  // Why the tables could not be read when the file ends before them (a download cut short);
+  // the texts are then the scan's guess.
+  std::string cut_short;
 };
 
 enum class MapReader {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::string_view kPackageStatuses[] = {"found", "stock", "partial", "unreadable",
                                                  "missing"};
-constexpr std::string_view kMusicStatuses[] = {"none", "found", "missing", "unknown"};
+constexpr std::string_view kMusicStatuses[] = {"none", "found", "stock", "missing", "unknown"};
 
 collection::ProviderIndex IndexOf(const std::vector<std::string>& game_roots,
                                   const std::vector<std::string>& collection_files,
@@ -119,6 +119,8 @@ std::string CatalogNeeds::Basis(const std::vector<std::string>& names, const std
     facts += '\n';
   }
   facts += "song:" + AsciiUpperCopy(song) + '\n';
+  // Whether the song counts as stock: the list or the game's music folder may change.
+  if (collection::IsStockSong(song) && collection::StockSongsApply(index_)) facts += "stock song\n";
   if (const collection::Provider* file = index_.FindSong(song); file && !song.empty()) {
     add_file(*file);
   }

@@ -36,6 +36,19 @@ std::string WithSlash(std::string path) {
   return path;
 }
 
+// The folder above `folder` (ending in "/"). A relative folder keeps the ".." it cannot take
+// away: "./" gives "../", "../" gives "../../", "game/" gives "./".
+std::string ParentFolder(std::string folder) {
+  if (folder == "/") return folder;
+  const std::size_t cut =
+      folder.size() < 2 ? std::string::npos : folder.rfind('/', folder.size() - 2);
+  const std::string_view last =
+      std::string_view(folder).substr(cut == std::string::npos ? 0 : cut + 1);
+  if (last == "./") return folder.substr(0, folder.size() - 2) + "../";
+  if (last == "../" || folder.empty()) return folder + "../";
+  return cut == std::string::npos ? std::string("./") : folder.substr(0, cut + 1);
+}
+
 // `relative` (Windows or POSIX separators) taken from `base`, each folder matched without
 // letter case where it exists; "." and ".." resolved by name. Nothing for a drive letter.
 std::optional<std::string> FolderFrom(const std::string& base, std::string relative) {
@@ -51,7 +64,7 @@ std::optional<std::string> FolderFrom(const std::string& base, std::string relat
     rest.remove_prefix(std::min(end + 1, rest.size()));
     if (part.empty() || part == ".") continue;
     if (part == "..") {
-      if (folder.size() > 1) folder.erase(folder.rfind('/', folder.size() - 2) + 1);
+      folder = ParentFolder(std::move(folder));
       continue;
     }
     folder += FindNameIgnoringCase(folder, part).value_or(part) + "/";

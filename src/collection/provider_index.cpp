@@ -77,6 +77,8 @@ void ProviderIndex::AddGame(const GameLayout& game) {
     }
   }
   AddCache(game);
+  std::error_code error;
+  has_music_folder_ = has_music_folder_ || fs::is_directory(game.music_folder, error);
   for (const std::string& name : FolderFiles(game.music_folder)) {
     if (EndsWithIgnoringCase(name, ".ogg")) {
       AddFirst(songs_, FileStem(name), {game.music_folder + name, ProviderKind::kGame, nullptr});
@@ -85,18 +87,24 @@ void ProviderIndex::AddGame(const GameLayout& game) {
 }
 
 void ProviderIndex::AddCollection(const std::string& folder) {
-  std::error_code error;
-  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
-  if (error) {
-    problems_.push_back(folder + ": " + error.message());
-    return;
+  // Folder by folder, so that one that cannot be read is named and the rest still counts.
+  std::vector<fs::path> pending = {fs::path(folder)};
+  while (!pending.empty()) {
+    const fs::path current = std::move(pending.back());
+    pending.pop_back();
+    std::error_code error;
+    fs::directory_iterator it(current, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+      std::error_code kind_error;
+      if (it->is_directory(kind_error) && !it->is_symlink(kind_error)) {
+        pending.push_back(it->path());
+      } else if (it->is_regular_file(kind_error)) {
+        AddCollectionFile(it->path().string());
+      }
+    }
+    if (error)
+      problems_.push_back(current.string() + ": cannot read the folder: " + error.message());
   }
-  for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    std::error_code kind_error;
-    if (!it->is_regular_file(kind_error)) continue;
-    AddCollectionFile(it->path().string());
-  }
-  if (error) problems_.push_back(folder + ": " + error.message());
 }
 
 void ProviderIndex::AddCollectionFile(const std::string& path) {

@@ -60,6 +60,10 @@ class ProviderIndex {
   const Provider* FindSong(std::string_view song) const;
 
   bool has_game() const { return has_game_ || (base_ != nullptr && base_->has_game()); }
+  // Whether a game added has its music folder.
+  bool has_music_folder() const {
+    return has_music_folder_ || (base_ != nullptr && base_->has_music_folder());
+  }
   // Folders that could not be read, as "<folder>: <why>".
   const std::vector<std::string>& problems() const { return problems_; }
 
@@ -73,6 +77,7 @@ class ProviderIndex {
   std::map<std::string, std::vector<std::string>> listings_;  // regular file names by folder
   std::vector<std::string> problems_;
   bool has_game_ = false;
+  bool has_music_folder_ = false;
   const ProviderIndex* base_ = nullptr;
 };
 

@@ -59,6 +59,8 @@ const char* StatusText(MusicStatus status) {
       return "none";
     case MusicStatus::kFound:
       return "found";
+    case MusicStatus::kStock:
+      return "stock";
     case MusicStatus::kMissing:
       return "missing";
     case MusicStatus::kUnknown:
@@ -220,6 +222,8 @@ ResolvedMap Resolver::Resolve(const MapNeeds& needs, std::string_view map_name) 
   } else if (const Provider* song = index_.FindSong(needs.song)) {
     resolved.music = MusicStatus::kFound;
     resolved.music_file = *song;
+  } else if (stock_songs_apply_ && IsStockSong(needs.song)) {
+    resolved.music = MusicStatus::kStock;
   } else {
     resolved.music = index_.has_game() ? MusicStatus::kMissing : MusicStatus::kUnknown;
   }

@@ -23,7 +23,13 @@ enum class DependencyStatus {
   kMissing,
 };
 
-enum class MusicStatus { kNone, kFound, kMissing, kUnknown };
+enum class MusicStatus {
+  kNone,
+  kFound,
+  kStock,  // no file here, but a complete UT2004 install has it
+  kMissing,
+  kUnknown,
+};
 
 // How far the packages that packages need are followed below the map's own.
 inline constexpr int kMaxDependencyDepth = 8;
@@ -52,7 +58,7 @@ struct ResolvedMap {
 };
 
 const char* StatusText(DependencyStatus status);  // "found", "stock" ...
-const char* StatusText(MusicStatus status);       // "none", "found", "missing", "unknown"
+const char* StatusText(MusicStatus status);       // "none", "found", "stock", "missing", "unknown"
 const char* ProviderText(ProviderKind kind);      // "game", "cache", "collection", "archive"
 
 // Whether the game takes its packages from a copy's file: a collection or an archive is not in
@@ -64,9 +70,13 @@ bool GameLoads(ProviderKind kind);
 // compare imports with its exports and to learn its own imports.
 class Resolver {
  public:
-  // `stock_applies`: a package no file provides counts as stock when the list names it.
+  // `stock_applies`: a package no file provides counts as stock when the list names it. A song
+  // no file provides counts as stock when the song list names it and either the package list
+  // applies or no game has its music folder.
   Resolver(const ProviderIndex& index, bool stock_applies)
-      : index_(index), stock_applies_(stock_applies) {}
+      : index_(index),
+        stock_applies_(stock_applies),
+        stock_songs_apply_(stock_applies || !index.has_music_folder()) {}
 
   // `map_name` names the map in `needed_by`. May be called from several threads at once.
   ResolvedMap Resolve(const MapNeeds& needs, std::string_view map_name = {});
@@ -82,6 +92,7 @@ class Resolver {
 
   const ProviderIndex& index_;
   bool stock_applies_;
+  bool stock_songs_apply_;
   std::shared_mutex cache_lock_;                            // over the two below
   std::map<std::string, PackageFacts> facts_;               // by path
   std::map<std::string, std::vector<PackageCopy>> copies_;  // by upper-case name

@@ -59,6 +59,14 @@ StoredRecord Load(const std::string& folder, std::string name) {
   return stored;
 }
 
+bool MatchesSource(const StoredRecord& stored, std::string_view name) {
+  if (!stored.record) return false;
+  const std::string file = SplitPath(stored.record->source).name;
+  return AsciiEqualIgnoringCase(file, name) || AsciiEqualIgnoringCase(StemOf(file), name);
+}
+
+}  // namespace
+
 std::vector<std::string> RecordNames(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code error;
@@ -70,14 +78,6 @@ std::vector<std::string> RecordNames(const std::string& folder) {
   }
   return names;
 }
-
-bool MatchesSource(const StoredRecord& stored, std::string_view name) {
-  if (!stored.record) return false;
-  const std::string file = SplitPath(stored.record->source).name;
-  return AsciiEqualIgnoringCase(file, name) || AsciiEqualIgnoringCase(StemOf(file), name);
-}
-
-}  // namespace
 
 Result<std::string> RecordsFolder() {
   const char* data = std::getenv("XDG_DATA_HOME");
@@ -97,8 +97,8 @@ std::string RecordPath(const std::string& folder, const std::string& name) {
 
 Status RewriteRecord(const std::string& path, const InstallRecord& record) {
   const std::string text = RecordText(record);
-  return ReplaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                     text.size()));
+  return ReplaceFile(path,
+                     std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 Status NoteUndone(const std::string& path, std::size_t index) {

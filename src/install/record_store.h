@@ -42,6 +42,9 @@ std::vector<StoredRecord> FindRecords(const std::string& folder, std::string_vie
 std::optional<StoredRecord> FindRecordOf(const std::string& folder, const std::string& source,
                                          const std::string& game);
 
+// The name of every record in `folder` (without ".record"), in no set order.
+std::vector<std::string> RecordNames(const std::string& folder);
+
 // The path of the record called `name` in `folder`.
 std::string RecordPath(const std::string& folder, const std::string& name);
 

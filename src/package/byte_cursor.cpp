@@ -52,10 +52,20 @@ void ByteCursor::Skip(std::uint64_t count) {
 
 void ByteCursor::Need(std::uint64_t count) const {
   if (count > end_ - position_) {
-    throw PackageError("unexpected end of data at " + AtOffset(position_) + " (" +
+    std::string text = "unexpected end of data at " + AtOffset(position_) + " (" +
                        std::to_string(count) + " bytes wanted, " +
-                       std::to_string(end_ - position_) + " left)");
+                       std::to_string(end_ - position_) + " left)";
+    // Past the file's own end rather than a value's: the file stops short.
+    if (end_ == source_.size()) throw PackageCutShort(text);
+    throw PackageError(text);
   }
+}
+
+void ThrowWithPrefix(const std::string& prefix, const PackageError& error) {
+  if (dynamic_cast<const PackageCutShort*>(&error) != nullptr) {
+    throw PackageCutShort(prefix + error.what());
+  }
+  throw PackageError(prefix + error.what());
 }
 
 const std::uint8_t* ByteCursor::Fetch(std::size_t count) {

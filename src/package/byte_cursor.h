@@ -16,6 +16,15 @@ class PackageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A package whose file ends before what its header places there: a download cut short.
+class PackageCutShort : public PackageError {
+ public:
+  using PackageError::PackageError;
+};
+
+// Throws `error` again, of the same kind, its text after `prefix`.
+[[noreturn]] void ThrowWithPrefix(const std::string& prefix, const PackageError& error);
+
 // Reads the package's primitive encodings from one range of a source, front to back. Every
 // read is checked against the cursor's end and throws PackageError past it; positions are
 // absolute file offsets in 64 bits. Bytes are fetched a block at a time, never past the range.

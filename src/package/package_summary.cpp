@@ -12,6 +12,10 @@ PackageSummary ReadPackageSummary(ByteSource& source, const WantsPicture& wants)
   PackageTables tables;
   try {
     tables = PackageTables::Read(source);
+  } catch (const PackageCutShort& error) {
+    summary.errors.push_back(std::string(error.what()) + " (the file is cut short)");
+    summary.cut_short = true;
+    return summary;
   } catch (const PackageError& error) {
     summary.errors.push_back(error.what());
     return summary;
@@ -44,7 +48,8 @@ PackageSummary ReadPackageSummary(ByteSource& source, const WantsPicture& wants)
   summary.players_max = fields.players_max;
   summary.game_type = std::move(fields.game_type);
   summary.music = std::move(fields.music);
-  summary.screenshots = ResolveScreenshots(source, tables, fields.screenshot, wants, summary.errors);
+  summary.screenshots =
+      ResolveScreenshots(source, tables, fields.screenshot, wants, summary.errors);
   return summary;
 }
 

@@ -37,6 +37,8 @@ struct PackageSummary {
   std::string music;
   std::vector<SummaryScreenshot> screenshots;
   std::vector<std::string> errors;  // one text per damaged table, object or field
+  // The tables could not be read because the file ends before them: a download cut short.
+  bool cut_short = false;
 };
 
 // Whether a screenshot's first mip is to be decoded into its picture, asked once its format,

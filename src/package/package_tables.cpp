@@ -49,7 +49,7 @@ PackageHeader ReadHeader(ByteSource& source) {
     }
     header.header_end = kGenerationsAt + static_cast<std::uint64_t>(generations) * 8;
   } catch (const PackageError& error) {
-    throw PackageError(std::string("header: ") + error.what());
+    ThrowWithPrefix("header: ", error);
   }
   return header;
 }
@@ -60,7 +60,11 @@ void CheckTable(const char* what, std::int32_t count, std::int32_t offset, std::
   if (count < 0) throw PackageError(prefix + "negative count " + std::to_string(count));
   if (offset < 0 || static_cast<std::uint64_t>(offset) < header.header_end ||
       static_cast<std::uint64_t>(offset) > file_size) {
-    throw PackageError(prefix + "offset " + std::to_string(offset) + " lies outside the file");
+    const std::string text = prefix + "offset " + std::to_string(offset) + " lies outside the file";
+    if (offset > 0 && static_cast<std::uint64_t>(offset) > file_size) {
+      throw PackageCutShort(text);
+    }
+    throw PackageError(text);
   }
   if (static_cast<std::uint64_t>(count) * min_entry > file_size - offset) {
     throw PackageError(prefix + std::to_string(count) + " entries cannot fit in the " +
@@ -93,8 +97,7 @@ void EachEntry(ByteSource& source, const char* table, std::int32_t count, std::i
     ByteCursor cursor(source, static_cast<std::uint64_t>(offset), source.size(), kTableBlock);
     for (; entry < count; ++entry) read_entry(cursor);
   } catch (const PackageError& error) {
-    throw PackageError(std::string(table) + " table, entry " + std::to_string(entry) + ": " +
-                       error.what());
+    ThrowWithPrefix(std::string(table) + " table, entry " + std::to_string(entry) + ": ", error);
   }
 }
 
@@ -156,8 +159,10 @@ void PackageTables::ReadExports(ByteSource& source) {
       item.serial_offset = cursor.CompactIndex();
       if (item.serial_offset < 0 ||
           static_cast<std::uint64_t>(item.serial_offset + item.serial_size) > size) {
-        throw PackageError("data at " + std::to_string(item.serial_offset) + " (" +
-                           std::to_string(item.serial_size) + " bytes) lies outside the file");
+        const std::string text = "data at " + std::to_string(item.serial_offset) + " (" +
+                                 std::to_string(item.serial_size) + " bytes) lies outside the file";
+        if (item.serial_offset >= 0) throw PackageCutShort(text);
+        throw PackageError(text);
       }
     }
     exports_.push_back(item);

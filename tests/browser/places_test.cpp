@@ -218,6 +218,87 @@ TEST_F(GamePlacesTest, AFolderReachedTwiceTakesOneTile) {
   EXPECT_EQ(panel.tiles[0].caption, "Desktop");
 }
 
+// Steam, Proton, OldUnreal and other Wine prefixes, in a fake home: the folders found, in
+// order, as "caption: path below the temporary folder".
+TEST(FindGameFolders, FindsSteamProtonOldUnrealAndOtherPrefixes) {
+  const std::string proton = "home/.steam/steam/steamapps/compatdata/13230/pfx/";
+  const std::string steam_common = "home/.steam/steam/steamapps/common/Unreal Tournament 2004/";
+  const struct Case {
+    const char* name;
+    std::vector<std::string> folders;     // made below the temporary folder
+    std::vector<std::string> registries;  // prefixes (below it) whose registry names C:\UT2004
+    std::vector<std::string> found;
+    std::vector<std::pair<std::string, std::string>> links = {};  // link, target
+  } cases[] = {
+      {"Steam's install", {steam_common + "Maps"}, {}, {"UT 2004 Steam: " + steam_common}},
+      {"Steam's library reached by its other path",
+       {"home/.local/share/Steam/steamapps/common/Unreal Tournament 2004/Maps"},
+       {},
+       {"UT 2004 Steam: home/.local/share/Steam/steamapps/common/Unreal Tournament 2004/"}},
+      {"the same library through Steam's link, once",
+       {"home/.local/share/Steam/steamapps/common/Unreal Tournament 2004/Maps", "home/.steam"},
+       {},
+       {"UT 2004 Steam: " + steam_common},
+       {{"home/.steam/steam", "../.local/share/Steam"}}},
+      {"OldUnreal's folder",
+       {"home/.local/share/OldUnreal/UT2004/Maps"},
+       {},
+       {"OldUnreal UT 2004: home/.local/share/OldUnreal/UT2004/"}},
+      {"Proton's prefix, by its registry",
+       {proton + "drive_c/UT2004/Maps"},
+       {proton},
+       {"UT 2004: " + proton + "drive_c/UT2004/"}},
+      {"Proton's prefix without registry keys",
+       {proton + "drive_c/UT2004/Maps"},
+       {},
+       {"UT 2004: " + proton + "drive_c/UT2004/"}},
+      {"Steam for Windows in ~/.wine",
+       {"home/.wine/drive_c/Program Files (x86)/Steam/steamapps/common/Unreal Tournament "
+        "2004/Maps"},
+       {},
+       {"UT 2004 Steam: home/.wine/drive_c/Program Files (x86)/Steam/steamapps/common/"
+        "Unreal Tournament 2004/"}},
+      {"the prefix in use (Lutris's), then ~/.wine",
+       {"lutris/drive_c/UT2004/Maps", "home/.wine/drive_c/UT2003/Maps"},
+       {"lutris/"},
+       {"UT 2004: lutris/drive_c/UT2004/", "UT 2003: home/.wine/drive_c/UT2003/"}},
+      {"a prefix folder without Maps is no game", {proton + "drive_c/UT2004"}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder temp;
+    for (const std::string& prefix : {std::string("lutris/"), std::string("home/.wine/"), proton}) {
+      if (c.name == std::string("the same library through Steam's link, once") &&
+          prefix == proton) {
+        continue;  // .steam/steam is the link there
+      }
+      temp.MakeFolder(prefix + "dosdevices");
+      std::filesystem::create_symlink("../drive_c", temp.path() + prefix + "dosdevices/c:");
+    }
+    for (const std::string& folder : c.folders) temp.MakeFolder(folder);
+    for (const auto& [link, target] : c.links) {
+      std::filesystem::create_symlink(target, temp.path() + link);
+    }
+    for (const std::string& prefix : c.registries) {
+      temp.WriteFile(prefix + "system.reg",
+                     "WINE REGISTRY Version 2\n"
+                     "[Software\\\\Unreal Technology\\\\Installed Apps\\\\UT2004] 1\n"
+                     "\"Folder\"=\"C:\\\\UT2004\"\n");
+    }
+    std::vector<std::string> found;
+    for (const GameFolder& game :
+         FindGameFolders(temp.path() + "lutris", {temp.path() + "home", ""})) {
+      std::string path = game.folder;
+      // A registry game's folder comes through the prefix's links, resolved.
+      const std::string canonical_temp = std::filesystem::canonical(temp.path()).string() + "/";
+      if (path.starts_with(canonical_temp)) path.erase(0, canonical_temp.size());
+      if (path.starts_with(temp.path())) path.erase(0, temp.path().size());
+      found.push_back(std::string(game.caption) + ": " + path);
+    }
+    EXPECT_EQ(found, c.found);
+  }
+}
+
 std::vector<DriveEntry> Drives(int count, int type = kDriveFixed) {
   std::vector<DriveEntry> drives;
   for (int k = 0; k < count; ++k) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -248,6 +252,62 @@ TEST_F(CliDepsTest, JsonNamesWhatNeedsAPackageAndEveryCopy) {
                R"("loaded":false}]})"}) {
     EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\nin\n" << run.out;
   }
+}
+
+// The songs a retail install ships count as stock where no install's music is at hand, as its
+// packages do; a full install whose Music folder lacks one is still missing it.
+TEST_F(CliDepsTest, StockSongsCountWhereNoInstallShipsThem) {
+  folder_.WriteFile("maps/DM-Stock.ut2",
+                    AsText(MapPackage({{"AW-Nature", "Rocks", "Moss", "Texture"}}, "KR-Convoy")));
+  // A player's folder holds no install; a server install has the engine but no music.
+  folder_.WriteFile("user/System/UT2004.ini", "[Core.System]\nPaths=../Maps/*.ut2\n");
+  folder_.MakeFolder("user/Maps");
+  folder_.WriteFile("server/System/Engine.u", CodePackage({"Texture", "LevelInfo"}));
+  folder_.WriteFile("server/System/Core.u", CodePackage({"Package"}));
+  folder_.WriteFile("server/Textures/AW-Nature.utx",
+                    AsText(ProviderPackage({{"", "Rocks", "Moss", "Texture"}})));
+  folder_.WriteFile("full/System/Engine.u", CodePackage({"Texture", "LevelInfo"}));
+  folder_.WriteFile("full/System/Core.u", CodePackage({"Package"}));
+  folder_.WriteFile("full/Textures/AW-Nature.utx",
+                    AsText(ProviderPackage({{"", "Rocks", "Moss", "Texture"}})));
+  folder_.WriteFile("full/Music/KR-Other.ogg", "music");
+  const struct {
+    const char* name;
+    const char* game;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"a player's folder without Music", "user", 0, "complete (2 packages, music stock)\n"},
+      {"an install without its Music folder", "server", 0, "complete (2 packages, music stock)\n"},
+      {"an install whose Music folder lacks the song", "full", 1,
+       "incomplete (0 of 2 packages not met, music missing)\n"
+       "  missing     music KR-Convoy (usually Music/KR-Convoy.ogg)\n"},
+  };
+  const std::string map = At("maps/DM-Stock.ut2");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run =
+        Run({"deps", "--game", QString::fromStdString(At(c.game)), QString::fromStdString(map)});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.out, map + ": " + c.out);
+  }
+}
+
+// A folder under --with that cannot be read is named, as the catalogue names one; the rest of
+// the collection still provides.
+TEST_F(CliDepsTest, WithNamesTheFoldersItCannotRead) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const std::string locked = folder_.MakeFolder("with/Locked");
+  ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+  const CliRun run =
+      Run({"deps", "--game", QString::fromStdString(At("game")), "--with",
+           QString::fromStdString(At("with")), QString::fromStdString(At("maps/DM-Whole.ut2"))});
+  ::chmod(locked.c_str(), 0755);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find(At("with/Locked") + ": cannot read the folder: " + std::strerror(EACCES)),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find(": complete (4 packages, music found)"), std::string::npos) << run.out;
 }
 
 TEST_F(CliDepsTest, WithoutGameTheGamesOfThePlacesPanelAreSearched) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -123,6 +124,50 @@ TEST_F(SampleMapsInfoTest, InfoAgreesWithTheTablesOfEverySampleMap) {
     EXPECT_EQ(shown["game"].toString().toStdString(),
               GameLabelOfClass(tables["game_type"].toString().toStdString(), name.toStdString()));
     EXPECT_EQ(shown["offsets"].toArray().size(), tables["screenshots"].toArray().size());
+  }
+}
+
+// A download cut short: info and summary each name the table or data that lies past the end,
+// info says its values are the scan's guess, and summary still gives the file its line.
+TEST_F(SampleMapsInfoTest, ACutDownloadIsToldAsSuch) {
+  const QString whole = Map(QDir(Maps()).entryList({"*.ut2"}).value(0));
+  QFile file(whole);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  file.close();
+  const QString cut = dir_.filePath("DM-Cut.ut2");
+  QFile cut_file(cut);
+  ASSERT_TRUE(cut_file.open(QIODevice::WriteOnly));
+  cut_file.write(bytes.left(bytes.size() * 6 / 10));
+  cut_file.close();
+
+  const CliRun info = RunInfo({cut});
+  EXPECT_EQ(info.status, 1);
+  EXPECT_NE(info.out.find("source  scan"), std::string::npos) << info.out;
+  const std::string told = info.err;
+  EXPECT_TRUE(told.starts_with("korvane-cli: " + cut.toStdString() + ": ")) << told;
+  EXPECT_NE(told.find(" table"), std::string::npos) << told;
+  EXPECT_NE(told.find("lies outside the file (the file is cut short); what is shown is the "
+                      "byte scan's guess\n"),
+            std::string::npos)
+      << told;
+
+  for (const bool json : {false, true}) {
+    SCOPED_TRACE(json ? "summary --json" : "summary");
+    const CliRun summary = fixtures::RunCli(json ? QStringList{"summary", "--json", cut}
+                                                 : QStringList{"summary", cut});
+    EXPECT_EQ(summary.status, 1);
+    EXPECT_NE(summary.err.find("(the file is cut short)"), std::string::npos) << summary.err;
+    if (json) {
+      const QJsonObject line =
+          QJsonDocument::fromJson(QByteArray::fromStdString(summary.out)).object();
+      EXPECT_EQ(line["file"].toString(), cut);
+      ASSERT_EQ(line["errors"].toArray().size(), 1);
+      EXPECT_TRUE(line["errors"][0].toString().endsWith("(the file is cut short)"));
+    } else {
+      EXPECT_TRUE(summary.out.starts_with(cut.toStdString() + "\n  error       ")) << summary.out;
+      EXPECT_TRUE(summary.out.ends_with("(the file is cut short)\n")) << summary.out;
+    }
   }
 }
 

@@ -17,9 +17,9 @@
 
 #include "catalog/content_hash.h"
 #include "collection/map_fixtures.h"
+#include "platform/folder_lock.h"
 #include "support/archive_builder.h"
 #include "support/cli_runner.h"
-#include "platform/folder_lock.h"
 #include "support/temp_folder.h"
 
 namespace korvane {
@@ -230,7 +230,9 @@ TEST_F(CliInstallTest, OnlyAGameFolderIsTakenForOne) {
       {"a plain folder", {"install", "--game", "plain", "DM-Kv.zip"}, 2, ""},
       {"deps in a game's Maps", {"deps", "--game", "game/maps", map}, 2, At("game/")},
       {"uninstall in a plain folder", {"uninstall", "--game", "plain", "DM-Kv"}, 2, ""},
-      {"a game known by its program", {"install", "--dry-run", "--game", "bare", "DM-Kv.zip"}, 0,
+      {"a game known by its program",
+       {"install", "--dry-run", "--game", "bare", "DM-Kv.zip"},
+       0,
        ""},
   };
   const Listing before = List("");
@@ -248,8 +250,7 @@ TEST_F(CliInstallTest, OnlyAGameFolderIsTakenForOne) {
     EXPECT_NE(run.err.find("not a game folder (one whose System folder holds UT2004.ini"),
               std::string::npos)
         << run.err;
-    EXPECT_EQ(run.err.find("it is inside the game folder ") != std::string::npos,
-              !c.inside.empty())
+    EXPECT_EQ(run.err.find("it is inside the game folder ") != std::string::npos, !c.inside.empty())
         << run.err;
     if (!c.inside.empty()) {
       EXPECT_NE(run.err.find(c.inside), std::string::npos) << run.err;
@@ -303,9 +304,8 @@ TEST_F(CliInstallTest, WithoutARecordNothingIsInstalled) {
 TEST_F(CliInstallTest, AGamePathWithATabOrLineBreakIsRecordedAsItIs) {
   folder_.WriteFile("odd\tga\nme/System/UT2004.ini", kGameIni);
   const Listing before = List("odd\tga\nme");
-  const CliRun install =
-      Run({"install", "--game", QString::fromStdString(At("odd\tga\nme")),
-           QString::fromStdString(At("DM-Kv.zip"))});
+  const CliRun install = Run({"install", "--game", QString::fromStdString(At("odd\tga\nme")),
+                              QString::fromStdString(At("DM-Kv.zip"))});
   EXPECT_EQ(install.status, 0) << install.out << install.err;
   EXPECT_TRUE(std::filesystem::exists(At("odd\tga\nme/Maps/DM-Kv.ut2")));
   const CliRun uninstall = Run({"uninstall", "DM-Kv.zip"});
@@ -320,8 +320,7 @@ TEST_F(CliInstallTest, OnlyRegularFilesAreSources) {
   const Listing before = List();
   for (const char* source : {"/dev/zero", "/dev/urandom", "Zero.zip", "Link.zip", "Fake.utx"}) {
     SCOPED_TRACE(source);
-    const QString path =
-        source[0] == '/' ? QString(source) : QString::fromStdString(At(source));
+    const QString path = source[0] == '/' ? QString(source) : QString::fromStdString(At(source));
     const CliRun run = Run({"install", "--game", QString::fromStdString(At("game")), path});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_EQ(List(), before);
@@ -470,6 +469,24 @@ TEST_F(CliInstallTest, TheTargetGameIsTheOnlyOneKnownOrMustBeNamed) {
       << unknown.err;
 }
 
+// An archive holding one map twice, the copies' names differing in letter case only: one file
+// lands, and the check afterwards reads that file, whatever name the other copy had.
+TEST_F(CliInstallTest, AMapTwiceInOtherLetterCaseIsCheckedOnce) {
+  WriteZip("Twins.zip", {{"Maps/DM-Kv.ut2", Bytes(kMap)},
+                         {"maps/dm-kv.ut2", Bytes(kMap)},
+                         {"Textures/KvTex.utx", Bytes(kTextures)},
+                         {"StaticMeshes/KvMesh.usx", Bytes(kMeshes)}});
+  const CliRun install = Install({"Twins.zip"});
+  EXPECT_EQ(install.status, 0) << install.out << install.err;
+  EXPECT_EQ(install.err, "");
+  EXPECT_NE(install.out.find("  same      Maps/dm-kv.ut2 (twice in the input)\n"),
+            std::string::npos)
+      << install.out;
+  EXPECT_NE(install.out.find(At("game/maps/DM-Kv.ut2") + ": complete"), std::string::npos)
+      << install.out;
+  EXPECT_EQ(install.out.find("dm-kv.ut2: "), std::string::npos) << install.out;
+}
+
 TEST_F(CliInstallTest, ABarePackageIsInstalledItself) {
   folder_.WriteFile("KvTex.utx", kTextures);
   const CliRun run = Install({"KvTex.utx"});
@@ -545,8 +562,8 @@ TEST_F(CliInstallTest, AnInstallKilledAnywhereIsTakenBackWhole) {
       process.kill();
       process.waitForFinished();
       for (const auto& [name, kind] : List("data")) {
-        if (name.ends_with(".record") && ReadText(At("data/" + name)).find("state\tintent") !=
-                                             std::string::npos) {
+        if (name.ends_with(".record") &&
+            ReadText(At("data/" + name)).find("state\tintent") != std::string::npos) {
           ++unfinished;
         }
       }

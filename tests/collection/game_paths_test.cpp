@@ -1,9 +1,11 @@
 #include "collection/game_paths.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "support/temp_folder.h"
 
@@ -63,6 +65,44 @@ TEST(ReadGameLayout, FallsBackToAFreshInstallsPaths) {
   EXPECT_EQ(layout.paths[5].folder, game.path() + "StaticMeshes/");
   EXPECT_EQ(layout.music_folder, game.path() + "Music/");
   EXPECT_EQ(layout.problems.size(), 1U);  // the ini without paths is named
+}
+
+// A game folder named relative to the working folder keeps every ".." of its ini's paths,
+// those that climb above the game folder too.
+TEST(ReadGameLayout, KeepsTheDotsOfARelativeGameFolder) {
+  testing::TempFolder temp;
+  ASSERT_TRUE(temp.IsValid());
+  temp.WriteFile("game/System/UT2004.ini",
+                 "[Core.System]\nPaths=../Maps/*.ut2\nPaths=../../Shared/*.utx\n");
+  temp.MakeFolder("game/Maps/Sub");
+  temp.MakeFolder("Shared");
+  const struct {
+    const char* working;  // below the temporary folder
+    const char* root;
+    const char* maps;
+    const char* shared;
+  } cases[] = {
+      {"game", ".", "./Maps/", "../Shared/"},
+      {"game/Maps", "..", "../Maps/", "../../Shared/"},
+      {"game/Maps/Sub", "../..", "../../Maps/", "../../../Shared/"},
+      {"", "game", "game/Maps/", "./Shared/"},
+      {"", "./game/", "./game/Maps/", "./Shared/"},
+  };
+  const std::filesystem::path before = std::filesystem::current_path();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.root);
+    std::filesystem::current_path(temp.path() + c.working);
+    const GameLayout layout = ReadGameLayout(c.root);
+    std::filesystem::current_path(before);
+    ASSERT_EQ(layout.paths.size(), 2U);
+    EXPECT_EQ(layout.paths[0].folder, c.maps);
+    EXPECT_EQ(layout.paths[1].folder, c.shared);
+    // The folders named are the ones meant.
+    EXPECT_TRUE(std::filesystem::equivalent(temp.path() + c.working + "/" + c.maps,
+                                            temp.path() + "game/Maps"));
+    EXPECT_TRUE(std::filesystem::equivalent(temp.path() + c.working + "/" + c.shared,
+                                            temp.path() + "Shared"));
+  }
 }
 
 // An ini that cannot be read is named with its reason, and the next one is tried.

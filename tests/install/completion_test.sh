@@ -25,9 +25,16 @@ complete_line() {
 }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/Maps" "$work/Maps dir"
-touch "$work/DM-A.ut2" "$work/CTF-B.UT2" "$work/notes.txt"
+data=$(mktemp -d)
+trap 'rm -rf "$work" "$data"' EXIT
+mkdir "$work/Maps" "$work/Maps dir" "$work/Maps.zip"
+touch "$work/DM-A.ut2" "$work/CTF-B.UT2" "$work/notes.txt" "$work/Pack.ZIP" "$work/Mod.umod" \
+  "$work/Old.tar.gz" "$work/DM-C.ut2.uz2" "$work/zip"
+# uninstall completes the names of the install records, which the program lists.
+export XDG_DATA_HOME=$data PATH=$(dirname "$cli"):$PATH
+mkdir -p "$data/korvane/installs"
+touch "$data/korvane/installs/DM-A-1a2b3c4d.record" "$data/korvane/installs/Pack-0f0f0f0f.record" \
+  "$data/korvane/installs/notes.txt"
 
 # words (| separated) | the candidates
 while IFS='|' read -r words expected; do
@@ -37,10 +44,21 @@ while IFS='|' read -r words expected; do
 done <<'EOT'
 ex|export 
 export --c|--cache 
-export --cache @/M|@/Maps @/Maps dir 
+export --cache @/M|@/Maps @/Maps dir @/Maps.zip 
 list --filter D|
-list @/|@/Maps @/Maps dir 
-info @/|@/CTF-B.UT2 @/DM-A.ut2 @/Maps @/Maps dir 
+list @/|@/DM-C.ut2.uz2 @/Maps @/Maps dir @/Maps.zip @/Mod.umod @/Old.tar.gz @/Pack.ZIP 
+info @/|@/CTF-B.UT2 @/DM-A.ut2 @/Maps @/Maps dir @/Maps.zip 
+summary @/|@/CTF-B.UT2 @/DM-A.ut2 @/DM-C.ut2.uz2 @/Maps @/Maps dir @/Maps.zip @/Mod.umod @/Old.tar.gz @/Pack.ZIP 
+deps @/P|@/Pack.ZIP 
+install --dry-run @/M|@/Maps @/Maps dir @/Maps.zip @/Mod.umod 
+list @/O|@/Old.tar.gz 
+catalog @/|@/Maps @/Maps dir @/Maps.zip 
+export --quality b|best 
+export --quality f|fast 
+export --quality x|
+uninstall P|Pack-0f0f0f0f 
+uninstall n|
+uninstall --game @/ DM|DM-A-1a2b3c4d 
 info -- --j|
 catalog --f|--force 
 nonsense --j|
