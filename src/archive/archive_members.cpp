@@ -56,6 +56,15 @@ ArchiveReport ReadMembers(std::span<const std::uint8_t> bytes, std::string_view 
   return std::move(walk.report());
 }
 
+ArchiveReport StreamMembers(const std::string& path, const MemberFilter& filter,
+                            const MemberStream& stream, const Limits& limits) {
+  WalkHooks hooks;
+  hooks.stream = &stream;
+  return ReadFile(
+      path, filter, [](const MemberInfo&, std::vector<std::uint8_t>) {}, OpenEveryNested, limits,
+      std::move(hooks));
+}
+
 MemberListing ListMembers(const std::string& path, const Limits& limits) {
   MemberListing listing;
   listing.report = ReadMembers(

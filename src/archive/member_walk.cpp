@@ -149,16 +149,28 @@ bool MemberWalk::Allow(const MemberInfo& member, std::uint64_t held, std::uint64
   return true;
 }
 
-void MemberWalk::Finish(const MemberInfo& member, std::vector<std::uint8_t> bytes, Plan plan,
-                        int depth) {
-  if (member.size_known && bytes.size() != member.size) {
-    Skip(member.name, Trouble::kSizeMismatch,
-         "holds " + std::to_string(bytes.size()) + " bytes, not its stated " +
-             std::to_string(member.size));
+bool MemberWalk::HoldsStatedSize(const MemberInfo& member, std::uint64_t size) {
+  if (!member.size_known || size == member.size) return true;
+  Skip(member.name, Trouble::kSizeMismatch,
+       "holds " + std::to_string(size) + " bytes, not its stated " + std::to_string(member.size));
+  return false;
+}
+
+void MemberWalk::Take(const MemberInfo& member, std::vector<std::uint8_t> bytes) {
+  if (hooks_.stream == nullptr) {
+    sink_(member, std::move(bytes));
     return;
   }
+  BeginStream(member);
+  StreamBytes(bytes);
+  EndStream(true);
+}
+
+void MemberWalk::Finish(const MemberInfo& member, std::vector<std::uint8_t> bytes, Plan plan,
+                        int depth) {
+  if (!HoldsStatedSize(member, bytes.size())) return;
   if (plan == Plan::kTake) {
-    sink_(member, std::move(bytes));
+    Take(member, std::move(bytes));
   } else if (plan == Plan::kOpen) {
     package::MemoryByteSource source(bytes);
     const std::optional<std::int64_t> outer_mtime = container_mtime_;
@@ -169,7 +181,7 @@ void MemberWalk::Finish(const MemberInfo& member, std::vector<std::uint8_t> byte
     if (failure.empty()) return;
     // A program that holds no archive is a member like any other, not a damaged archive.
     if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z') {
-      if (filter_(member)) sink_(member, std::move(bytes));
+      if (filter_(member)) Take(member, std::move(bytes));
       return;
     }
     Skip(member.name, Trouble::kDamaged, failure);

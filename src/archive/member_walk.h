@@ -35,6 +35,8 @@ struct WalkHooks {
   // and smaller reads, so that a member's first block is all that is inflated of it.
   std::size_t head_bytes = kHeadBytes;
   std::size_t block_bytes = 64 * 1024;
+  // Set: a member to take is handed on in pieces as it is read, never held whole.
+  const MemberStream* stream = nullptr;
 };
 
 // One walk over an archive and everything nested in it: the caps' counts, what is passed
@@ -82,8 +84,20 @@ class MemberWalk {
   // Whether `more` bytes may join the `held` bytes of a member: false names it as passed
   // over (and may stop the walk).
   bool Allow(const MemberInfo& member, std::uint64_t held, std::uint64_t more);
+  // Whether a member read to its end holds its stated size; false names it as passed over.
+  bool HoldsStatedSize(const MemberInfo& member, std::uint64_t size);
   // Hands a whole member on: to the caller, or opened as an archive one level deeper.
   void Finish(const MemberInfo& member, std::vector<std::uint8_t> bytes, Plan plan, int depth);
+
+  // Whether a member of this plan goes to the caller in pieces (see WalkHooks::stream).
+  bool Streams(Plan plan) const { return plan == Plan::kTake && hooks_.stream != nullptr; }
+  // The pieces of a streamed member: its start, its bytes in order, its end (whole false: it
+  // was passed over part-way).
+  void BeginStream(const MemberInfo& member) const { hooks_.stream->begin(member); }
+  void StreamBytes(std::span<const std::uint8_t> bytes) const {
+    if (!bytes.empty()) hooks_.stream->bytes(bytes);
+  }
+  void EndStream(bool whole) const { hooks_.stream->end(whole); }
 
  private:
   const Limits& limits_;
@@ -96,6 +110,9 @@ class MemberWalk {
   WalkHooks hooks_;
   std::optional<std::int64_t> container_mtime_;
   ArchiveReport report_;
+
+  // A member to take, to the caller whole or in one piece.
+  void Take(const MemberInfo& member, std::vector<std::uint8_t> bytes);
 };
 
 }  // namespace korvane::archive

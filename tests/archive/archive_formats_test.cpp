@@ -122,6 +122,12 @@ TEST_F(ArchiveFormatsTest, ListsEveryMemberAndReadsTheMapWhole) {
     const ReadMemberResult read = ReadMember(path, c.members[0]);
     ASSERT_TRUE(read.found) << read.report.error;
     EXPECT_TRUE(read.bytes == Map());
+
+    ArchiveReport report;
+    const std::map<std::string, Bytes> taken = Taken(path, &report);
+    EXPECT_TRUE(report.ok()) << report.error;
+    ASSERT_TRUE(taken.contains(c.members[0]));
+    EXPECT_TRUE(taken.at(c.members[0]) == Map());
   }
 }
 
