@@ -87,9 +87,13 @@ struct MemberStream {
 };
 
 // ReadMembers handing each wanted member on in pieces: only a member's first bytes, a nested
-// archive and a UZ2's member are held whole.
+// archive and a UZ2's member are held whole. `file_bytes`, when set, is handed the archive
+// file's own bytes in order, each once, to its end, read on the way (a zip's are read once);
+// the report's error says when the file could not be read to its end.
+using FileBytes = std::function<void(std::span<const std::uint8_t> bytes)>;
 ArchiveReport StreamMembers(const std::string& path, const MemberFilter& filter,
-                            const MemberStream& stream, const Limits& limits = {});
+                            const MemberStream& stream, const Limits& limits = {},
+                            const FileBytes& file_bytes = {});
 
 struct MemberListing {
   std::vector<MemberInfo> members;  // in the archive's order

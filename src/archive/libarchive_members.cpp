@@ -136,9 +136,26 @@ std::string ReadLibarchiveMembers(MemberWalk& walk, const ContainerInput& input,
   if (const auto& loaded = LoadLibArchive(); !loaded) return loaded.error().Text();
   const Reader reader = NewReader();
   struct archive* a = reader.get();
-  const int opened =
-      input.fd >= 0 ? Lib().archive_read_open_fd(a, input.fd, walk.hooks().block_bytes)
-                    : Lib().archive_read_open_memory(a, input.memory.data(), input.memory.size());
+  int opened = ARCHIVE_FATAL;
+  if (input.feed != nullptr) {
+    Lib().archive_read_set_seek_callback(
+        a, [](struct archive*, void* feed, la_int64_t offset, int whence) -> la_int64_t {
+          return static_cast<FileFeed*>(feed)->Seek(offset, whence);
+        });
+    opened = Lib().archive_read_open2(
+        a, input.feed, nullptr,
+        [](struct archive*, void* feed, const void** buffer) -> la_ssize_t {
+          return static_cast<FileFeed*>(feed)->Read(buffer);
+        },
+        [](struct archive*, void* feed, la_int64_t request) -> la_int64_t {
+          return static_cast<FileFeed*>(feed)->Skip(request);
+        },
+        nullptr);
+  } else if (input.fd >= 0) {
+    opened = Lib().archive_read_open_fd(a, input.fd, walk.hooks().block_bytes);
+  } else {
+    opened = Lib().archive_read_open_memory(a, input.memory.data(), input.memory.size());
+  }
   if (opened != ARCHIVE_OK) return ErrorText(a, "not an archive libarchive reads");
   for (;;) {
     struct archive_entry* entry = nullptr;

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "archive/archive_members.h"
@@ -14,12 +15,45 @@
 
 namespace korvane::archive {
 
+// The archive file read through one descriptor, its bytes handed on in order from its start,
+// each once, as libarchive reads them: a caller that needs all of them (a hash of the file)
+// needs no second reading. What libarchive skips while at the front is read on the way; what
+// it never reads is read at the end (Finish).
+class FileFeed {
+ public:
+  using Sink = std::function<void(std::span<const std::uint8_t> bytes)>;
+  FileFeed(int fd, std::size_t block_bytes, Sink sink)
+      : fd_(fd), block_(block_bytes), sink_(std::move(sink)) {}
+
+  // The callbacks libarchive reads through.
+  std::int64_t Read(const void** buffer);
+  std::int64_t Skip(std::int64_t request);
+  std::int64_t Seek(std::int64_t offset, int whence);
+
+  // Hands on the rest of the file; false when it cannot be read to its end.
+  bool Finish();
+
+ private:
+  // Hands on what of `bytes`, read at `offset`, lies past the front.
+  void Saw(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+  // Reads forward to `target`, handing the bytes on; false on a read error.
+  bool ReadTo(std::uint64_t target);
+
+  int fd_;
+  std::vector<std::uint8_t> block_;
+  Sink sink_;
+  std::uint64_t position_ = 0;  // of the descriptor
+  std::uint64_t front_ = 0;     // every byte before it was handed on
+  bool failed_ = false;
+};
+
 // An archive's bytes as its readers take them: random access for all, and for libarchive
-// either an open file or the memory they lie in.
+// either an open file (read through `feed` when there is one) or the memory they lie in.
 struct ContainerInput {
   package::ByteSource& source;
   int fd = -1;
   std::span<const std::uint8_t> memory;
+  FileFeed* feed = nullptr;
 };
 
 // What a listing asks of a walk beyond its filter: to be shown each regular member's first

@@ -80,7 +80,12 @@ void ReadArchive(const std::string& path, const archive::Limits& limits, const S
     if (whole) read.files.push_back(std::move(*intake).Finish());
     intake.reset();
   };
-  archive::ArchiveReport report = archive::StreamMembers(path, wanted, stream, limits);
+  // The archive's hash from the bytes the reader takes: read once, not once more for it.
+  catalog::ContentHasher file_hasher;
+  archive::ArchiveReport report = archive::StreamMembers(
+      path, wanted, stream, limits,
+      [&file_hasher](std::span<const std::uint8_t> bytes) { file_hasher.Update(bytes); });
+  read.hash = file_hasher.Final();
   read.error = std::move(report.error);
   read.skipped = std::move(report.skipped);
 }
@@ -88,7 +93,8 @@ void ReadArchive(const std::string& path, const archive::Limits& limits, const S
 void ReadPlainFile(int fd, const std::string& path, std::uint64_t size,
                    const archive::Limits& limits, const StageIn& stage_in, StagingBudget& budget,
                    SourceRead& read) {
-  if (size > limits.member_bytes || ::lseek(fd, 0, SEEK_SET) != 0) {
+  if (size > limits.member_bytes) {
+    read.hash = HashOpenFile(fd).value_or(0);
     read.error = "cannot be read";
     return;
   }
@@ -106,6 +112,7 @@ void ReadPlainFile(int fd, const std::string& path, std::uint64_t size,
     if (got.bytes < block.size()) break;
   }
   read.files.push_back(std::move(intake).Finish());
+  read.hash = read.files.back().hash;  // the file is its one member
 }
 
 }  // namespace
@@ -126,13 +133,10 @@ SourceRead ReadSource(const std::string& path, const archive::Limits& limits,
     return read;
   }
   const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  const bool regular = fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode);
-  const std::optional<std::uint64_t> hash = regular ? HashOpenFile(fd.get()) : std::nullopt;
-  if (!hash) {
+  if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     read.error = "cannot be read";
     return read;
   }
-  read.hash = *hash;
   if (archive::IsArchiveFile(path)) {
     ReadArchive(path, limits, stage_in, budget, read);
   } else {

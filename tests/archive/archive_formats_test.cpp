@@ -128,6 +128,23 @@ TEST_F(ArchiveFormatsTest, ListsEveryMemberAndReadsTheMapWhole) {
     EXPECT_TRUE(report.ok()) << report.error;
     ASSERT_TRUE(taken.contains(c.members[0]));
     EXPECT_TRUE(taken.at(c.members[0]) == Map());
+
+    // The file's own bytes come in order, each once, whichever members are passed over.
+    for (const bool first_only : {false, true}) {
+      Bytes file;
+      const ArchiveReport fed = StreamMembers(
+          path,
+          [&](const MemberInfo& member) { return !first_only || member.name == c.members[0]; },
+          MemberStream{[](const MemberInfo&) {}, [](std::span<const std::uint8_t>) {}, [](bool) {}},
+          {},
+          [&file](std::span<const std::uint8_t> bytes) {
+            file.insert(file.end(), bytes.begin(), bytes.end());
+          });
+      EXPECT_TRUE(fed.ok()) << fed.error;
+      std::ifstream in(path, std::ios::binary);
+      EXPECT_TRUE(file == Bytes(std::istreambuf_iterator<char>(in), {}))
+          << "the file's bytes as fed differ; first only: " << first_only;
+    }
   }
 }
 

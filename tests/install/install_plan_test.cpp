@@ -234,6 +234,33 @@ TEST_F(InstallPlanTest, ThePlanKeepsTheBytesToWriteOutOfSightUntilCarriedOut) {
   EXPECT_EQ(Entries(folder_.path() + "game").size(), before.size() + 5);  // Maps, Help, 3 files
 }
 
+// A source's hash (the record's) is of its whole file, though it is read once as its members
+// are: members passed over, a UMOD's directory and a zip's own lie between them.
+TEST_F(InstallPlanTest, EachSourceIsHashedWholeWhileItIsRead) {
+  fixtures::Bytes shot(300000, 's');
+  const struct {
+    const char* name;
+    fixtures::Bytes bytes;
+  } cases[] = {
+      {"Pack.zip", fixtures::WriteArchive(
+                       ArchiveFormat::kZip,
+                       {{"DM-A.ut2", Package("a")}, {"shot.jpg", shot}, {"B.utx", Package("b")}})},
+      {"Pack.7z", fixtures::WriteArchive(ArchiveFormat::kSevenZip,
+                                         {{"DM-A.ut2", Package("a")}, {"shot.jpg", shot}})},
+      {"Pack.umod", fixtures::WriteUmod({{"Maps\\DM-A.ut2", Package("a")}})},
+      {"DM-Plain.ut2", Package("plain")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Put(c.name, c.bytes);
+    for (const Staging staging : {Staging::kStage, Staging::kHashOnly}) {
+      const std::vector<SourcePlan> plan = PlanInstall(*game_, {path}, false, {}, staging);
+      EXPECT_EQ(plan.front().error, "");
+      EXPECT_EQ(plan.front().hash, catalog::ContentHash(c.bytes));
+    }
+  }
+}
+
 // The VmSize of this process, in bytes.
 [[maybe_unused]] std::uint64_t AddressSpace() {
   std::ifstream in("/proc/self/status");
