@@ -91,7 +91,15 @@ StagingWriter::StagingWriter(int folder, std::string name, StagingBudget& budget
 
 bool StagingWriter::Spill() {
   UniqueFd file = OpenUnnamed(folder_);
-  if (!file) return false;
+  if (!file) {
+    // Only a file system without unnamed files is made up for in memory; any other cause
+    // (a folder that may not be written) would fail the write in place just the same.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      staged_.failure_ = FailureFromErrno({}, name_);
+      staged_.bytes_ = {};
+    }
+    return false;
+  }
   if (!WriteAll(file.get(), staged_.bytes_)) {
     staged_.failure_ = FailureFromErrno({}, name_);
   }
@@ -109,6 +117,7 @@ void StagingWriter::Write(std::span<const std::uint8_t> bytes) {
       return;
     }
     if (!Spill()) {
+      if (staged_.failure_) return;
       memory_only_ = true;
       staged_.bytes_.insert(staged_.bytes_.end(), bytes.begin(), bytes.end());
       return;
