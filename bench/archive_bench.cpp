@@ -21,10 +21,9 @@
 #include "spread_package.h"
 #include "support/archive_builder.h"
 
-extern char** environ;
-
 namespace {
 
+using korvane::bench::PeakOfRun;
 using korvane::bench::ProgramFolder;
 using korvane::bench::Run;
 
@@ -116,32 +115,6 @@ void BM_LoadUnpackedWhole(benchmark::State& state) {
   Label(state, made);
 }
 BENCHMARK(BM_LoadUnpackedWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// The peak resident memory of a program run, in KB. Its own figure: a child's rusage would
-// start from this process's peak, which a fork hands on.
-long PeakOfRun(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return -1;
-  long peak = 0;
-  const std::string status_file = "/proc/" + std::to_string(pid) + "/status";
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    std::ifstream in(status_file);
-    for (std::string line; std::getline(in, line);) {
-      if (line.starts_with("VmHWM:")) peak = std::max(peak, std::stol(line.substr(6)));
-    }
-    ::usleep(1000);
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? peak : -1;
-}
 
 // The program run whole: arg 1 picks the collection, arg 2 reads the zip (1) or the maps (0).
 // peak_mb is its peak resident memory; the target for the zip is largest_mb + 64.

@@ -123,7 +123,9 @@ int RunInstall(const ParsedCommand& command, const CommandContext& context) {
     game = install::GameTarget::Open(target.root);  // looked at afresh, as the take-back left it
     if (!game) return CommandUsageError("install", game.error().Text());
   }
-  std::vector<install::SourcePlan> plan = install::PlanInstall(*game, command.operands, force);
+  std::vector<install::SourcePlan> plan =
+      install::PlanInstall(*game, command.operands, force, {},
+                           dry_run ? install::Staging::kHashOnly : install::Staging::kStage);
   context.out.Write("Installing into " + TerminalPath(game->root()) + "\n" + PlanText(plan));
   context.out.Flush();
   bool whole = install::PlanIsWhole(plan);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "archive/member_walk.h"
 #include "platform/unique_fd.h"
@@ -20,8 +21,8 @@ std::string_view FileNameOf(std::string_view path) {
 }
 
 ArchiveReport ReadFile(const std::string& path, const MemberFilter& filter, const MemberSink& sink,
-                       const MemberFilter& open_nested, const Limits& limits,
-                       WalkHooks hooks = {}) {
+                       const MemberFilter& open_nested, const Limits& limits, WalkHooks hooks = {},
+                       const FileBytes& file_bytes = {}) {
   const Result<std::unique_ptr<package::FileByteSource>> opened =
       package::FileByteSource::Open(path);
   if (!opened) return {"cannot open: " + opened.error().Reason(), {}};
@@ -33,8 +34,14 @@ ArchiveReport ReadFile(const std::string& path, const MemberFilter& filter, cons
   MemberWalk walk(limits, source.size(), filter, sink, open_nested, std::move(hooks));
   struct stat st {};
   if (::fstat(fd.get(), &st) == 0) walk.set_container_mtime(st.st_mtime);
-  const std::string failure = walk.Read({source, fd.get(), {}}, FileNameOf(path), "", 1);
+  std::optional<FileFeed> feed;
+  if (file_bytes) feed.emplace(fd.get(), hooks.block_bytes, file_bytes);
+  const std::string failure =
+      walk.Read({source, fd.get(), {}, feed ? &*feed : nullptr}, FileNameOf(path), "", 1);
   if (!failure.empty() && !walk.stopped()) walk.report().error = failure;
+  if (feed && !feed->Finish() && walk.report().error.empty()) {
+    walk.report().error = "cannot be read to its end";
+  }
   return std::move(walk.report());
 }
 
@@ -51,9 +58,21 @@ ArchiveReport ReadMembers(std::span<const std::uint8_t> bytes, std::string_view 
   package::MemoryByteSource source(bytes);
   const MemberFilter open_nested = OpenEveryNested;
   MemberWalk walk(limits, bytes.size(), filter, sink, open_nested);
-  const std::string failure = walk.Read({source, -1, bytes}, FileNameOf(name), "", 1);
+  const std::string failure = walk.Read({source, -1, bytes, nullptr}, FileNameOf(name), "", 1);
   if (!failure.empty() && !walk.stopped()) walk.report().error = failure;
   return std::move(walk.report());
+}
+
+ArchiveReport StreamMembers(const std::string& path, const MemberFilter& filter,
+                            const MemberStream& stream, const Limits& limits,
+                            const FileBytes& file_bytes) {
+  WalkHooks hooks;
+  hooks.stream = &stream;
+  // Larger reads: fewer calls into the system for the same bytes, and no member is held.
+  hooks.block_bytes = 256 * 1024;
+  return ReadFile(
+      path, filter, [](const MemberInfo&, std::vector<std::uint8_t>) {}, OpenEveryNested, limits,
+      std::move(hooks), file_bytes);
 }
 
 MemberListing ListMembers(const std::string& path, const Limits& limits) {

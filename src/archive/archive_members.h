@@ -77,6 +77,24 @@ ArchiveReport ReadMembers(std::span<const std::uint8_t> bytes, std::string_view 
                           const MemberFilter& filter, const MemberSink& sink,
                           const Limits& limits = {});
 
+// A wanted member's bytes handed on as they arrive, for a reader that must not hold them all:
+// `begin`, then `bytes` any number of times, then `end`. Whole false: the member was passed
+// over part-way (the report names it), and what came of it must be dropped.
+struct MemberStream {
+  std::function<void(const MemberInfo& member)> begin;
+  std::function<void(std::span<const std::uint8_t> bytes)> bytes;
+  std::function<void(bool whole)> end;
+};
+
+// ReadMembers handing each wanted member on in pieces: only a member's first bytes, a nested
+// archive and a UZ2's member are held whole. `file_bytes`, when set, is handed the archive
+// file's own bytes in order, each once, to its end, read on the way (a zip's are read once);
+// the report's error says when the file could not be read to its end.
+using FileBytes = std::function<void(std::span<const std::uint8_t> bytes)>;
+ArchiveReport StreamMembers(const std::string& path, const MemberFilter& filter,
+                            const MemberStream& stream, const Limits& limits = {},
+                            const FileBytes& file_bytes = {});
+
 struct MemberListing {
   std::vector<MemberInfo> members;  // in the archive's order
   ArchiveReport report;

@@ -24,6 +24,8 @@ namespace korvane::archive {
   X(archive_read_support_filter_lzma)    \
   X(archive_read_open_fd)                \
   X(archive_read_open_memory)            \
+  X(archive_read_open2)                  \
+  X(archive_read_set_seek_callback)      \
   X(archive_read_next_header)            \
   X(archive_read_data_block)             \
   X(archive_error_string)                \

@@ -1,5 +1,6 @@
 #include "archive/libarchive_members.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,17 +54,31 @@ const char* StoredName(struct archive_entry* entry) {
 enum class Outcome { kNext, kFatal };
 
 // Streams one regular member: its first bytes decide whether it is read on; a cap or a
-// damaged block drops what was read of it.
+// damaged block drops what was read of it. A member the walk streams is handed on block by
+// block, so only its first bytes are held.
 Outcome ReadEntry(MemberWalk& walk, struct archive* a, const MemberInfo& member, int depth,
                   std::string& fatal) {
   if (!walk.FitsStatedSize(member)) return Outcome::kNext;
-  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> bytes;  // held: the first bytes, or all of a member not streamed
+  std::uint64_t handed = 0;         // bytes of a streamed member handed on already
+  bool streaming = false;
   std::optional<MemberWalk::Plan> plan;
+  const auto drop = [&] {
+    if (streaming) walk.EndStream(false);
+  };
   for (;;) {
     if (!plan && (bytes.size() >= walk.hooks().head_bytes)) {
       plan = walk.PlanFor(member, bytes, depth);
       if (*plan == MemberWalk::Plan::kPass) return Outcome::kNext;
-      if (member.size_known) MemberWalk::Reserve(bytes, std::min(member.size, walk.Allowance()));
+      if (walk.Streams(*plan)) {
+        streaming = true;
+        walk.BeginStream(member);
+        walk.StreamBytes(bytes);
+        handed = bytes.size();
+        bytes = {};
+      } else if (member.size_known) {
+        MemberWalk::Reserve(bytes, std::min(member.size, walk.Allowance()));
+      }
     }
     const void* block = nullptr;
     std::size_t length = 0;
@@ -71,23 +86,43 @@ Outcome ReadEntry(MemberWalk& walk, struct archive* a, const MemberInfo& member,
     const int status = Lib().archive_read_data_block(a, &block, &length, &offset);
     if (status == ARCHIVE_EOF) break;
     if (status < ARCHIVE_WARN) {
+      drop();
       walk.Skip(member.name, Trouble::kDamaged, ErrorText(a, "cannot read its bytes"));
       if (status == ARCHIVE_FATAL) fatal = "the archive cannot be read on past " + member.name;
       return status == ARCHIVE_FATAL ? Outcome::kFatal : Outcome::kNext;
     }
     // A sparse member's holes read as zeros.
-    const std::uint64_t start = offset < 0 ? bytes.size() : static_cast<std::uint64_t>(offset);
-    if (start < bytes.size()) {
+    const std::uint64_t held = handed + bytes.size();
+    const std::uint64_t start = offset < 0 ? held : static_cast<std::uint64_t>(offset);
+    if (start < held) {
+      drop();
       walk.Skip(member.name, Trouble::kDamaged, "its blocks run backwards");
       return Outcome::kNext;
     }
-    const std::uint64_t more = start - bytes.size() + length;
-    if (!walk.Allow(member, bytes.size(), more)) {
+    const std::uint64_t more = start - held + length;
+    if (!walk.Allow(member, held, more)) {
+      drop();
       return walk.stopped() ? Outcome::kFatal : Outcome::kNext;
     }
-    bytes.resize(start);
     const auto* data = static_cast<const std::uint8_t*>(block);
-    bytes.insert(bytes.end(), data, data + length);
+    if (streaming) {
+      static constexpr std::uint8_t kZeros[64 * 1024] = {};
+      for (std::uint64_t hole = start - held; hole > 0;) {
+        const std::size_t piece = std::min<std::uint64_t>(hole, sizeof kZeros);
+        walk.StreamBytes({kZeros, piece});
+        hole -= piece;
+      }
+      walk.StreamBytes({data, length});
+      handed += more;
+    } else {
+      bytes.resize(start);
+      // An empty block may come without its memory: nothing to copy then.
+      if (length > 0) bytes.insert(bytes.end(), data, data + length);
+    }
+  }
+  if (streaming) {
+    walk.EndStream(walk.HoldsStatedSize(member, handed));
+    return walk.stopped() ? Outcome::kFatal : Outcome::kNext;
   }
   if (!plan) plan = walk.PlanFor(member, bytes, depth);
   if (*plan != MemberWalk::Plan::kPass) walk.Finish(member, std::move(bytes), *plan, depth);
@@ -101,9 +136,26 @@ std::string ReadLibarchiveMembers(MemberWalk& walk, const ContainerInput& input,
   if (const auto& loaded = LoadLibArchive(); !loaded) return loaded.error().Text();
   const Reader reader = NewReader();
   struct archive* a = reader.get();
-  const int opened =
-      input.fd >= 0 ? Lib().archive_read_open_fd(a, input.fd, walk.hooks().block_bytes)
-                    : Lib().archive_read_open_memory(a, input.memory.data(), input.memory.size());
+  int opened = ARCHIVE_FATAL;
+  if (input.feed != nullptr) {
+    Lib().archive_read_set_seek_callback(
+        a, [](struct archive*, void* feed, la_int64_t offset, int whence) -> la_int64_t {
+          return static_cast<FileFeed*>(feed)->Seek(offset, whence);
+        });
+    opened = Lib().archive_read_open2(
+        a, input.feed, nullptr,
+        [](struct archive*, void* feed, const void** buffer) -> la_ssize_t {
+          return static_cast<FileFeed*>(feed)->Read(buffer);
+        },
+        [](struct archive*, void* feed, la_int64_t request) -> la_int64_t {
+          return static_cast<FileFeed*>(feed)->Skip(request);
+        },
+        nullptr);
+  } else if (input.fd >= 0) {
+    opened = Lib().archive_read_open_fd(a, input.fd, walk.hooks().block_bytes);
+  } else {
+    opened = Lib().archive_read_open_memory(a, input.memory.data(), input.memory.size());
+  }
   if (opened != ARCHIVE_OK) return ErrorText(a, "not an archive libarchive reads");
   for (;;) {
     struct archive_entry* entry = nullptr;

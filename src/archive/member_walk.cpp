@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <utility>
 
@@ -13,6 +14,80 @@
 #include "archive/native_members.h"
 
 namespace korvane::archive {
+
+void FileFeed::Saw(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  if (offset > front_ || offset + bytes.size() <= front_) return;
+  sink_(bytes.subspan(front_ - offset));
+  front_ = offset + bytes.size();
+}
+
+std::int64_t FileFeed::Read(const void** buffer) {
+  ssize_t got = 0;
+  do {
+    got = ::read(fd_, block_.data(), block_.size());
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    failed_ = true;
+    return -1;
+  }
+  *buffer = block_.data();
+  Saw(position_, std::span(block_).first(static_cast<std::size_t>(got)));
+  position_ += static_cast<std::uint64_t>(got);
+  return got;
+}
+
+bool FileFeed::ReadTo(std::uint64_t target) {
+  while (position_ < target) {
+    const std::size_t want = std::min<std::uint64_t>(block_.size(), target - position_);
+    const ssize_t got = ::read(fd_, block_.data(), want);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0;
+    Saw(position_, std::span(block_).first(static_cast<std::size_t>(got)));
+    position_ += static_cast<std::uint64_t>(got);
+  }
+  return true;
+}
+
+std::int64_t FileFeed::Skip(std::int64_t request) {
+  // At the front, skipping would leave a gap to read again at the end: read through it now.
+  if (position_ == front_) {
+    const std::uint64_t from = position_;
+    if (!ReadTo(from + static_cast<std::uint64_t>(request))) return -1;
+    return static_cast<std::int64_t>(position_ - from);
+  }
+  const off_t moved = ::lseek(fd_, request, SEEK_CUR);
+  if (moved < 0) return -1;
+  const std::uint64_t from = position_;
+  position_ = static_cast<std::uint64_t>(moved);
+  return static_cast<std::int64_t>(position_ - from);
+}
+
+std::int64_t FileFeed::Seek(std::int64_t offset, int whence) {
+  const std::int64_t base = whence == SEEK_CUR ? static_cast<std::int64_t>(position_) : 0;
+  // A step forward from the front is read through; a look at the end (a zip's directory) or
+  // anywhere off the front is a plain seek.
+  if (whence != SEEK_END && position_ == front_ &&
+      base + offset > static_cast<std::int64_t>(front_)) {
+    if (!ReadTo(static_cast<std::uint64_t>(base + offset))) return -1;
+    return static_cast<std::int64_t>(position_);
+  }
+  const off_t moved = ::lseek(fd_, offset, whence);
+  if (moved < 0) return -1;
+  position_ = static_cast<std::uint64_t>(moved);
+  return moved;
+}
+
+bool FileFeed::Finish() {
+  if (failed_) return false;
+  for (;;) {
+    const ssize_t got = ::pread(fd_, block_.data(), block_.size(), static_cast<off_t>(front_));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    sink_(std::span(block_).first(static_cast<std::size_t>(got)));
+    front_ += static_cast<std::uint64_t>(got);
+  }
+}
 
 std::string MemberWalk::Escaped(std::string_view stored) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -149,27 +224,39 @@ bool MemberWalk::Allow(const MemberInfo& member, std::uint64_t held, std::uint64
   return true;
 }
 
-void MemberWalk::Finish(const MemberInfo& member, std::vector<std::uint8_t> bytes, Plan plan,
-                        int depth) {
-  if (member.size_known && bytes.size() != member.size) {
-    Skip(member.name, Trouble::kSizeMismatch,
-         "holds " + std::to_string(bytes.size()) + " bytes, not its stated " +
-             std::to_string(member.size));
+bool MemberWalk::HoldsStatedSize(const MemberInfo& member, std::uint64_t size) {
+  if (!member.size_known || size == member.size) return true;
+  Skip(member.name, Trouble::kSizeMismatch,
+       "holds " + std::to_string(size) + " bytes, not its stated " + std::to_string(member.size));
+  return false;
+}
+
+void MemberWalk::Take(const MemberInfo& member, std::vector<std::uint8_t> bytes) {
+  if (hooks_.stream == nullptr) {
+    sink_(member, std::move(bytes));
     return;
   }
+  BeginStream(member);
+  StreamBytes(bytes);
+  EndStream(true);
+}
+
+void MemberWalk::Finish(const MemberInfo& member, std::vector<std::uint8_t> bytes, Plan plan,
+                        int depth) {
+  if (!HoldsStatedSize(member, bytes.size())) return;
   if (plan == Plan::kTake) {
-    sink_(member, std::move(bytes));
+    Take(member, std::move(bytes));
   } else if (plan == Plan::kOpen) {
     package::MemoryByteSource source(bytes);
     const std::optional<std::int64_t> outer_mtime = container_mtime_;
     if (member.mtime) container_mtime_ = member.mtime;
-    const std::string failure =
-        Read({source, -1, bytes}, MemberFileName(member.name), member.name + "//", depth + 1);
+    const std::string failure = Read({source, -1, bytes, nullptr}, MemberFileName(member.name),
+                                     member.name + "//", depth + 1);
     container_mtime_ = outer_mtime;
     if (failure.empty()) return;
     // A program that holds no archive is a member like any other, not a damaged archive.
     if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z') {
-      if (filter_(member)) sink_(member, std::move(bytes));
+      if (filter_(member)) Take(member, std::move(bytes));
       return;
     }
     Skip(member.name, Trouble::kDamaged, failure);

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "archive/archive_members.h"
@@ -14,12 +15,45 @@
 
 namespace korvane::archive {
 
+// The archive file read through one descriptor, its bytes handed on in order from its start,
+// each once, as libarchive reads them: a caller that needs all of them (a hash of the file)
+// needs no second reading. What libarchive skips while at the front is read on the way; what
+// it never reads is read at the end (Finish).
+class FileFeed {
+ public:
+  using Sink = std::function<void(std::span<const std::uint8_t> bytes)>;
+  FileFeed(int fd, std::size_t block_bytes, Sink sink)
+      : fd_(fd), block_(block_bytes), sink_(std::move(sink)) {}
+
+  // The callbacks libarchive reads through.
+  std::int64_t Read(const void** buffer);
+  std::int64_t Skip(std::int64_t request);
+  std::int64_t Seek(std::int64_t offset, int whence);
+
+  // Hands on the rest of the file; false when it cannot be read to its end.
+  bool Finish();
+
+ private:
+  // Hands on what of `bytes`, read at `offset`, lies past the front.
+  void Saw(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+  // Reads forward to `target`, handing the bytes on; false on a read error.
+  bool ReadTo(std::uint64_t target);
+
+  int fd_;
+  std::vector<std::uint8_t> block_;
+  Sink sink_;
+  std::uint64_t position_ = 0;  // of the descriptor
+  std::uint64_t front_ = 0;     // every byte before it was handed on
+  bool failed_ = false;
+};
+
 // An archive's bytes as its readers take them: random access for all, and for libarchive
-// either an open file or the memory they lie in.
+// either an open file (read through `feed` when there is one) or the memory they lie in.
 struct ContainerInput {
   package::ByteSource& source;
   int fd = -1;
   std::span<const std::uint8_t> memory;
+  FileFeed* feed = nullptr;
 };
 
 // What a listing asks of a walk beyond its filter: to be shown each regular member's first
@@ -35,6 +69,8 @@ struct WalkHooks {
   // and smaller reads, so that a member's first block is all that is inflated of it.
   std::size_t head_bytes = kHeadBytes;
   std::size_t block_bytes = 64 * 1024;
+  // Set: a member to take is handed on in pieces as it is read, never held whole.
+  const MemberStream* stream = nullptr;
 };
 
 // One walk over an archive and everything nested in it: the caps' counts, what is passed
@@ -82,8 +118,20 @@ class MemberWalk {
   // Whether `more` bytes may join the `held` bytes of a member: false names it as passed
   // over (and may stop the walk).
   bool Allow(const MemberInfo& member, std::uint64_t held, std::uint64_t more);
+  // Whether a member read to its end holds its stated size; false names it as passed over.
+  bool HoldsStatedSize(const MemberInfo& member, std::uint64_t size);
   // Hands a whole member on: to the caller, or opened as an archive one level deeper.
   void Finish(const MemberInfo& member, std::vector<std::uint8_t> bytes, Plan plan, int depth);
+
+  // Whether a member of this plan goes to the caller in pieces (see WalkHooks::stream).
+  bool Streams(Plan plan) const { return plan == Plan::kTake && hooks_.stream != nullptr; }
+  // The pieces of a streamed member: its start, its bytes in order, its end (whole false: it
+  // was passed over part-way).
+  void BeginStream(const MemberInfo& member) const { hooks_.stream->begin(member); }
+  void StreamBytes(std::span<const std::uint8_t> bytes) const {
+    if (!bytes.empty()) hooks_.stream->bytes(bytes);
+  }
+  void EndStream(bool whole) const { hooks_.stream->end(whole); }
 
  private:
   const Limits& limits_;
@@ -96,6 +144,9 @@ class MemberWalk {
   WalkHooks hooks_;
   std::optional<std::int64_t> container_mtime_;
   ArchiveReport report_;
+
+  // A member to take, to the caller whole or in one piece.
+  void Take(const MemberInfo& member, std::vector<std::uint8_t> bytes);
 };
 
 }  // namespace korvane::archive

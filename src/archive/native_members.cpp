@@ -11,6 +11,30 @@
 
 namespace korvane::archive {
 
+namespace {
+
+// A member stored whole at a range of the file, handed on a piece at a time; false when the
+// file no longer holds the range.
+bool StreamRange(MemberWalk& walk, package::ByteSource& source, const MemberInfo& member,
+                 std::uint64_t offset, std::uint64_t size) {
+  walk.BeginStream(member);
+  std::vector<std::uint8_t> piece(std::min<std::uint64_t>(size, 1u << 20));
+  for (std::uint64_t done = 0; done < size;) {
+    const std::span<std::uint8_t> part =
+        std::span(piece).first(std::min<std::uint64_t>(piece.size(), size - done));
+    if (!source.ReadAt(offset + done, part)) {
+      walk.EndStream(false);
+      return false;
+    }
+    walk.StreamBytes(part);
+    done += part.size();
+  }
+  walk.EndStream(true);
+  return true;
+}
+
+}  // namespace
+
 std::string ReadUmodMembers(MemberWalk& walk, package::ByteSource& source,
                             const std::string& prefix, int depth) {
   const UmodDirectory directory = ReadUmodDirectory(source);
@@ -30,6 +54,12 @@ std::string ReadUmodMembers(MemberWalk& walk, package::ByteSource& source,
     if (plan == MemberWalk::Plan::kPass) continue;
     if (!walk.Allow(member, 0, file.size)) {
       if (walk.stopped()) return "";
+      continue;
+    }
+    if (walk.Streams(plan)) {
+      if (!StreamRange(walk, source, member, file.offset, file.size)) {
+        return "the UMOD changed while it was read";
+      }
       continue;
     }
     std::vector<std::uint8_t> bytes;

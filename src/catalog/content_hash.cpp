@@ -53,8 +53,14 @@ void ContentHasher::Update(std::span<const std::uint8_t> bytes) {
   // An empty span may hold no pointer at all, which memcpy must never be given.
   if (bytes.empty()) return;
   total_ += bytes.size();
-  const auto stripe = [this](const std::uint8_t* p) {
-    for (int lane = 0; lane < 4; ++lane) lanes_[lane] = Round(lanes_[lane], Load64(p + 8 * lane));
+  // The lanes in locals: stored through `this`, they would go to memory on every stripe, as
+  // the bytes read may alias them.
+  std::uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
+  const auto stripe = [&a, &b, &c, &d](const std::uint8_t* p) {
+    a = Round(a, Load64(p));
+    b = Round(b, Load64(p + 8));
+    c = Round(c, Load64(p + 16));
+    d = Round(d, Load64(p + 24));
   };
   const std::uint8_t* p = bytes.data();
   const std::uint8_t* const end = p + bytes.size();
@@ -68,6 +74,10 @@ void ContentHasher::Update(std::span<const std::uint8_t> bytes) {
     tail_size_ = 0;
   }
   for (; end - p >= 32; p += 32) stripe(p);
+  lanes_[0] = a;
+  lanes_[1] = b;
+  lanes_[2] = c;
+  lanes_[3] = d;
   std::memcpy(tail_, p, static_cast<std::size_t>(end - p));
   tail_size_ = static_cast<std::size_t>(end - p);
 }

@@ -101,8 +101,12 @@ FileState LookAt(int folder, std::string_view name, const FolderNames& names) {
 Status WriteNewFile(int folder, const std::string& name, std::span<const std::uint8_t> bytes) {
   const Result<std::string> temporary = WriteTemporaryFor(folder, name, bytes);
   if (!temporary) return temporary.error();
-  Status moved = MoveNoReplace(folder, *temporary, name);
-  if (!moved) ::unlinkat(folder, temporary->c_str(), 0);
+  return PlaceNewFile(folder, *temporary, name);
+}
+
+Status PlaceNewFile(int folder, const std::string& temporary, const std::string& name) {
+  Status moved = MoveNoReplace(folder, temporary, name);
+  if (!moved) ::unlinkat(folder, temporary.c_str(), 0);
   return moved;
 }
 
@@ -110,18 +114,23 @@ Status ReplaceKeepingOld(int folder, const std::string& name, const std::string&
                          std::span<const std::uint8_t> bytes) {
   const Result<std::string> temporary = WriteTemporaryFor(folder, name, bytes);
   if (!temporary) return temporary.error();
+  return PlaceKeepingOld(folder, *temporary, name, backup);
+}
+
+Status PlaceKeepingOld(int folder, const std::string& temporary, const std::string& name,
+                       const std::string& backup) {
   // The old file gets its second name first, so that the name never stands empty; where the
   // file system gives a file one name only, it moves there.
   const bool linked = ::linkat(folder, name.c_str(), folder, backup.c_str(), 0) == 0;
   if (!linked) {
     if (Status kept = MoveNoReplace(folder, name, backup); !kept) {
-      ::unlinkat(folder, temporary->c_str(), 0);
+      ::unlinkat(folder, temporary.c_str(), 0);
       return kept;
     }
   }
-  if (::renameat(folder, temporary->c_str(), folder, name.c_str()) != 0) {
+  if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
     Failure failure = FailureFromErrno({}, name);
-    ::unlinkat(folder, temporary->c_str(), 0);
+    ::unlinkat(folder, temporary.c_str(), 0);
     if (linked) {
       ::unlinkat(folder, backup.c_str(), 0);
     } else {

@@ -50,6 +50,12 @@ Status WriteNewFile(int folder, const std::string& name, std::span<const std::ui
 Status ReplaceKeepingOld(int folder, const std::string& name, const std::string& backup,
                          std::span<const std::uint8_t> bytes);
 
+// The second halves of those two, for a file already written whole under the temporary name
+// `temporary` of the same folder; the temporary is gone afterwards either way.
+Status PlaceNewFile(int folder, const std::string& temporary, const std::string& name);
+Status PlaceKeepingOld(int folder, const std::string& temporary, const std::string& name,
+                       const std::string& backup);
+
 // Renames `from` to `to` only when `to` is free.
 Status MoveToFreeName(int folder, const std::string& from, const std::string& to);
 

@@ -29,7 +29,9 @@ Result<GameTarget> GameTarget::Open(const std::string& root) {
   if (!resolved || ::stat(resolved->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     return FailureBecause({}, root, "not a folder");
   }
-  return GameTarget(FolderPath(*resolved));
+  UniqueFd fd(::open(resolved->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return FailureFromErrno({}, root);
+  return GameTarget(FolderPath(*resolved), std::move(fd));
 }
 
 Subfolder GameTarget::Look(std::string_view folder) const {

@@ -15,9 +15,9 @@ namespace korvane::install {
 
 // One of a game's subfolders as found: open, absent, or refused.
 struct Subfolder {
-  UniqueFd fd;                     // open when the folder is there and may be used
-  std::string name;                // as on the disk; the canonical name when absent
-  std::optional<Failure> failure;  // why it may not be used
+  UniqueFd fd;                       // open when the folder is there and may be used
+  std::string name;                  // as on the disk; the canonical name when absent
+  std::optional<Failure> failure;    // why it may not be used
   std::optional<FolderNames> names;  // read when first asked for
   bool usable() const { return static_cast<bool>(fd); }
 };
@@ -32,6 +32,8 @@ class GameTarget {
 
   // The game folder, links resolved, ending with "/".
   const std::string& root() const { return root_; }
+  // The game folder, open.
+  int root_fd() const { return root_fd_.get(); }
 
   // The subfolder (a name of GameSubfolders), looked at once and remembered.
   const Subfolder& Find(std::string_view folder);
@@ -49,10 +51,12 @@ class GameTarget {
   bool RemoveIfEmpty(std::string_view folder);
 
  private:
-  explicit GameTarget(std::string root) : root_(std::move(root)) {}
+  GameTarget(std::string root, UniqueFd root_fd)
+      : root_(std::move(root)), root_fd_(std::move(root_fd)) {}
   Subfolder Look(std::string_view folder) const;
 
   std::string root_;
+  UniqueFd root_fd_;
   std::map<std::string, Subfolder, std::less<>> subfolders_;
   std::vector<std::string> made_;
 };

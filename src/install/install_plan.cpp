@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "catalog/content_hash.h"
 #include "collection/stock_packages.h"
 #include "install/folder_files.h"
 #include "install/install_sources.h"
@@ -16,6 +15,10 @@ namespace {
 bool IsPackageFolder(std::string_view folder) { return folder != "Help" && folder != "Music"; }
 
 std::string_view Stem(std::string_view name) { return name.substr(0, name.rfind('.')); }
+
+bool IsStock(const Place& place) {
+  return IsPackageFolder(place.folder) && collection::IsStockPackage(Stem(place.name));
+}
 
 // The files planned so far, by folder and name without letter case, with their hashes: an
 // input holding two files for one place must not have both land there.
@@ -44,8 +47,7 @@ void DecideByDisk(GameTarget& game, bool force, PlanItem& item) {
         item.action = Action::kSame;
       } else if (force) {
         item.action = Action::kReplace;
-        item.backup =
-            FreeBackupName(folder.fd.get(), there.name, game.Names(item.place.folder));
+        item.backup = FreeBackupName(folder.fd.get(), there.name, game.Names(item.place.folder));
         item.backup_hash = there.hash;
       } else {
         item.action = Action::kConflict;
@@ -73,8 +75,8 @@ PlanItem Decide(GameTarget& game, bool force, SourceFile file, Planned& planned)
     item.action = Action::kNotGameFile;
     return item;
   }
-  item.hash = catalog::ContentHash(file.bytes);
-  if (IsPackageFolder(item.place.folder) && collection::IsStockPackage(Stem(item.place.name))) {
+  item.hash = file.hash;
+  if (IsStock(item.place)) {
     item.action = Action::kStock;
     return item;
   }
@@ -83,7 +85,7 @@ PlanItem Decide(GameTarget& game, bool force, SourceFile file, Planned& planned)
     item.why = "not a usable file name";
     return item;
   }
-  if (IsPackageName(item.place.name) && !HasPackageTag(file.bytes)) {
+  if (IsPackageName(item.place.name) && !file.package_tag) {
     item.action = Action::kRefused;
     item.why = "not an Unreal package";
     return item;
@@ -97,14 +99,15 @@ PlanItem Decide(GameTarget& game, bool force, SourceFile file, Planned& planned)
   planned.emplace(PlannedKey(item.place), item.hash);
   DecideByDisk(game, force, item);
   if (item.action == Action::kInstall || item.action == Action::kReplace) {
-    item.bytes = std::move(file.bytes);
+    item.staged = std::move(file.staged);
   }
   return item;
 }
 
 SourcePlan PlanSource(GameTarget& game, const std::string& path, bool force,
-                      const archive::Limits& limits, Planned& planned) {
-  SourceRead read = ReadSource(path, limits);
+                      const archive::Limits& limits, const StageIn& stage_in, StagingBudget& budget,
+                      Planned& planned) {
+  SourceRead read = ReadSource(path, limits, stage_in, budget);
   SourcePlan plan{path, read.hash, std::move(read.error), {}};
   for (SourceFile& file : read.files) {
     plan.items.push_back(Decide(game, force, std::move(file), planned));
@@ -145,11 +148,20 @@ const char* ActionWord(Action action) {
 }
 
 std::vector<SourcePlan> PlanInstall(GameTarget& game, const std::vector<std::string>& paths,
-                                    bool force, const archive::Limits& limits) {
+                                    bool force, const archive::Limits& limits, Staging staging) {
   std::vector<SourcePlan> plan;
   Planned planned;
+  StagingBudget budget;
+  // Staged in the subfolder when it is there, else in the game folder: on the file system the
+  // file goes to. Files that can never be written are only hashed.
+  const StageIn stage_in = [&](const Place& place) {
+    if (staging == Staging::kHashOnly || IsStock(place) || !IsSafeFileName(place.name)) return -1;
+    const Subfolder& folder = game.Find(place.folder);
+    if (folder.failure) return -1;
+    return folder.usable() ? folder.fd.get() : game.root_fd();
+  };
   for (const std::string& path : paths) {
-    plan.push_back(PlanSource(game, path, force, limits, planned));
+    plan.push_back(PlanSource(game, path, force, limits, stage_in, budget, planned));
   }
   return plan;
 }

@@ -7,6 +7,7 @@
 #include "archive/archive_members.h"
 #include "install/game_target.h"
 #include "install/install_place.h"
+#include "install/staged_file.h"
 
 namespace korvane::install {
 
@@ -32,8 +33,8 @@ struct PlanItem {
   std::string why;     // for people, when the action needs a reason
   std::string backup;  // kReplace: the old file's new name, in the same folder
   std::uint64_t hash = 0;
-  std::uint64_t backup_hash = 0;    // kReplace: the old file's
-  std::vector<std::uint8_t> bytes;  // kInstall and kReplace
+  std::uint64_t backup_hash = 0;  // kReplace: the old file's
+  StagedFile staged;              // kInstall and kReplace: the bytes, unless a dry run
 };
 
 struct SourcePlan {
@@ -43,10 +44,15 @@ struct SourcePlan {
   std::vector<PlanItem> items;
 };
 
-// What installing each of `paths` into `game` would do, file by file. Nothing is written; a
-// game subfolder is only looked at.
+// Whether the plan keeps the bytes of the files it would write, for carrying it out.
+enum class Staging { kStage, kHashOnly };
+
+// What installing each of `paths` into `game` would do, file by file. Each source is read
+// once; the files to write are staged where nothing sees them (StagedFile), never under a name
+// of the game's folders, and a game subfolder is only looked at.
 std::vector<SourcePlan> PlanInstall(GameTarget& game, const std::vector<std::string>& paths,
-                                    bool force, const archive::Limits& limits = {});
+                                    bool force, const archive::Limits& limits = {},
+                                    Staging staging = Staging::kStage);
 
 // Whether every file of the plan is installed or already there (members the game does not
 // use and packages it ships aside).

@@ -19,10 +19,12 @@ bool Write(GameTarget& game, PlanItem& item, std::set<std::string>& cleaned) {
     if (cleaned.insert(item.place.folder).second) {
       RemoveLeftoverTemporaries(game.root() + folder.name + "/", "");
     }
-    const Status written =
-        item.action == Action::kReplace
-            ? ReplaceKeepingOld(folder.fd.get(), item.place.name, item.backup, item.bytes)
-            : WriteNewFile(folder.fd.get(), item.place.name, item.bytes);
+    const int fd = folder.fd.get();
+    const Result<std::string> temporary = item.staged.PutBeside(fd, item.place.name);
+    const Status written = !temporary ? Status(temporary.error())
+                           : item.action == Action::kReplace
+                               ? PlaceKeepingOld(fd, *temporary, item.place.name, item.backup)
+                               : PlaceNewFile(fd, *temporary, item.place.name);
     if (written) return true;
     failure = written.error();
   }
@@ -46,7 +48,7 @@ CarriedOut CarryOut(GameTarget& game, SourcePlan& source) {
     } else {
       result.failed.push_back(&item);
     }
-    item.bytes = {};
+    item.staged = {};
   }
   return result;
 }

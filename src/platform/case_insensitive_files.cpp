@@ -83,8 +83,7 @@ std::atomic<unsigned> temporary_count{0};
 // A name in the same folder that no cache pattern matches (a leading dot) and no other process
 // or write uses (the process id and a count).
 std::string TemporaryPath(const FolderAndName& split) {
-  return split.folder + "." + split.name + kTemporaryMark + std::to_string(::getpid()) + "-" +
-         std::to_string(temporary_count.fetch_add(1)) + kTemporaryEnd;
+  return split.folder + TemporaryNameFor(split.name);
 }
 
 WriteInterruption& Interruption() {
@@ -93,6 +92,11 @@ WriteInterruption& Interruption() {
 }
 
 }  // namespace
+
+std::string TemporaryNameFor(const std::string& name) {
+  return "." + name + kTemporaryMark + std::to_string(::getpid()) + "-" +
+         std::to_string(temporary_count.fetch_add(1)) + kTemporaryEnd;
+}
 
 thread_local FailedWriteWatch* FailedWriteWatch::current = nullptr;
 

@@ -89,6 +89,8 @@ void InterruptWritesForTesting(WriteInterruption interruption);
 inline constexpr char kTemporaryMark[] = ".korvane-";
 inline constexpr char kTemporaryEnd[] = ".part";
 bool IsTemporaryName(const std::string& name);
+// A fresh temporary name for a file to be called `name`, in the same folder.
+std::string TemporaryNameFor(const std::string& name);
 
 // Removes from `folder` the temporaries of names beginning with `name_start` (letter case
 // ignored) whose writing process has ended: a run killed part-way leaves them behind.

@@ -8,7 +8,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/archive_members.h"
@@ -49,7 +52,8 @@ class ArchiveTest : public ::testing::Test {
     return path;
   }
 
-  // Every member the filter lets through, by name.
+  // Every member the filter lets through, by name. The same read streamed must hand on the
+  // same members whole and pass over the same ones.
   static std::map<std::string, Bytes> Taken(const std::string& path, ArchiveReport* report,
                                             const Limits& limits = {}) {
     std::map<std::string, Bytes> taken;
@@ -59,7 +63,46 @@ class ArchiveTest : public ::testing::Test {
           taken[member.name] = std::move(bytes);
         },
         limits);
+    ArchiveReport streamed_report;
+    EXPECT_TRUE(Streamed(path, &streamed_report, limits) == taken) << "streamed: " << path;
+    EXPECT_EQ(streamed_report.error, report->error);
+    EXPECT_EQ(SkippedText(streamed_report), SkippedText(*report));
     return taken;
+  }
+
+  // Every member StreamMembers hands on whole, its pieces joined; each piece must come between
+  // the member's begin and end.
+  static std::map<std::string, Bytes> Streamed(const std::string& path, ArchiveReport* report,
+                                               const Limits& limits = {}) {
+    std::map<std::string, Bytes> taken;
+    std::optional<std::pair<std::string, Bytes>> open;
+    MemberStream stream;
+    stream.begin = [&open](const MemberInfo& member) {
+      EXPECT_FALSE(open) << member.name << " begins inside " << open->first;
+      open.emplace(member.name, Bytes());
+    };
+    stream.bytes = [&open](std::span<const std::uint8_t> bytes) {
+      ASSERT_TRUE(open);
+      EXPECT_FALSE(bytes.empty());
+      open->second.insert(open->second.end(), bytes.begin(), bytes.end());
+    };
+    stream.end = [&open, &taken](bool whole) {
+      ASSERT_TRUE(open);
+      if (whole) taken[open->first] = std::move(open->second);
+      open.reset();
+    };
+    *report = StreamMembers(
+        path, [](const MemberInfo&) { return true; }, stream, limits);
+    EXPECT_FALSE(open) << "never ended: " << open->first;
+    return taken;
+  }
+
+  static std::vector<std::string> SkippedText(const ArchiveReport& report) {
+    std::vector<std::string> lines;
+    for (const SkippedMember& skipped : report.skipped) {
+      lines.push_back(skipped.name + ": " + skipped.message);
+    }
+    return lines;
   }
 
   static std::vector<std::string> Names(const MemberListing& listing) {

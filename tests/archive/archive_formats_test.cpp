@@ -122,6 +122,29 @@ TEST_F(ArchiveFormatsTest, ListsEveryMemberAndReadsTheMapWhole) {
     const ReadMemberResult read = ReadMember(path, c.members[0]);
     ASSERT_TRUE(read.found) << read.report.error;
     EXPECT_TRUE(read.bytes == Map());
+
+    ArchiveReport report;
+    const std::map<std::string, Bytes> taken = Taken(path, &report);
+    EXPECT_TRUE(report.ok()) << report.error;
+    ASSERT_TRUE(taken.contains(c.members[0]));
+    EXPECT_TRUE(taken.at(c.members[0]) == Map());
+
+    // The file's own bytes come in order, each once, whichever members are passed over.
+    for (const bool first_only : {false, true}) {
+      Bytes file;
+      const ArchiveReport fed = StreamMembers(
+          path,
+          [&](const MemberInfo& member) { return !first_only || member.name == c.members[0]; },
+          MemberStream{[](const MemberInfo&) {}, [](std::span<const std::uint8_t>) {}, [](bool) {}},
+          {},
+          [&file](std::span<const std::uint8_t> bytes) {
+            file.insert(file.end(), bytes.begin(), bytes.end());
+          });
+      EXPECT_TRUE(fed.ok()) << fed.error;
+      std::ifstream in(path, std::ios::binary);
+      EXPECT_TRUE(file == Bytes(std::istreambuf_iterator<char>(in), {}))
+          << "the file's bytes as fed differ; first only: " << first_only;
+    }
   }
 }
 
