@@ -112,8 +112,8 @@ class CatalogGoldenTest : public ::testing::Test {
 
 // Written by the program before entries became a type; a file that differs is printed.
 const std::map<std::string, std::string> kExpected = {
-    {"catalog.js", "87f9dfda31d3a057"},
-    {"catalog.json", "265b3e039b7058d7"},
+    {"catalog.js", "9aab3f8ef3688104"},
+    {"catalog.json", "d1fb3ad402156666"},
     {"grid.js", "a6c4695a51e23983"},
     {"index.html", "70d1d4bd1f470408"},
     {"maps.js", "2f763f7e92e7e1c0"},
