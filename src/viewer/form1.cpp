@@ -146,7 +146,8 @@ void Form1::SetupColumns() {
   const std::array<double, 4> twips = ColumnWidthsTwips(kDefaultListWidthTwips);
   std::array<int, MapListView::kColumnCount> widths{};
   for (size_t column = 0; column < widths.size(); ++column) widths[column] = Px(twips[column]);
-  ListView1->SetColumns(widths);
+  constexpr int kNeedsColumnTwips = 1200;
+  ListView1->SetColumns(widths, Px(kNeedsColumnTwips));
 }
 
 void Form1::ShowPlaces(const PlacesPanel& panel) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "browser/folder_browser.h"
@@ -30,6 +31,7 @@
 #include "viewer/input_gate.h"
 #include "viewer/list_row_sink.h"
 #include "viewer/map_list_view.h"
+#include "viewer/needs_check.h"
 #include "viewer/picture_box.h"
 #include "viewer/places_geometry.h"
 #include "viewer/places_view.h"
@@ -149,6 +151,11 @@ class Form1 : public QWidget, public ExportObserver, protected Form1Controls {
   // and its small icon; the listings always append.
   void DodajWpis(int nr, const std::string& nazwa, const std::string& rozmiar,
                  const std::string& typ, const std::string& data_utworzenia, int nr_icony);
+  // The games whose packages count when the maps listed are checked; set at start-up.
+  void SetGameRoots(const std::vector<std::string>& roots);
+  // Checks in the background whether each map listed will load; its Needs cell fills in as
+  // the answer comes.
+  void CheckListedMaps();
   // The warning box for a folder that could not be listed.
   void ShowDriveError(int error_number);
 
@@ -224,6 +231,7 @@ class Form1 : public QWidget, public ExportObserver, protected Form1Controls {
   void NavigateTo(const std::string& name, int icon);
   // Selects the row named `name`, else the first, and gives the list the focus.
   void SelectAfterListing(const std::string& name);
+  void ShowNeeds(int row, const needs::LoadStatus& status);
 
   // The start-up fills in what it finds: the cache, the cross-fade, the places and the picture.
   friend void StartUp(Form1& form, const StartupOptions& options);
@@ -249,6 +257,8 @@ class Form1 : public QWidget, public ExportObserver, protected Form1Controls {
   PlacesPanel places_;       // as shown, to fit again when the window's height changes
   PlacesGeometry places_geometry_;
   int places_height_ = -1;  // the viewport's height in twips it was fitted to
+  std::unordered_map<std::string, int> needs_rows_;  // the rows of the maps checked, by name
+  NeedsCheck needs_check_{this};                     // last: its threads end before the rest goes
 };
 
 }  // namespace korvane

@@ -28,6 +28,7 @@ void Form1::ShowListedFolder() {
   ListView1->setToolTip(PlainToolTip(folder));
   if (ListView1->RowCount() > 0 && ListView1->RowIcon(1) == kIconParent)
     ListView1->SetRowToolTip(1, folder);
+  CheckListedMaps();
 }
 
 void Form1::ListFolder(const std::string& folder) {
@@ -140,6 +141,7 @@ void Form1::ListView1GoUp() {
 void Form1::ChooseFilter(int index) {
   if (index < 0 || index >= static_cast<int>(kGameFilters.size())) return;
   browser_->ChooseFilter(std::string(kGameFilters[index].prefix));
+  CheckListedMaps();
 }
 
 void Form1::DodajWpis(int nr, const std::string& nazwa, const std::string& rozmiar,

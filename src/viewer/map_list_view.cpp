@@ -196,9 +196,12 @@ QAbstractItemView* MapListView::CurrentView() const {
   return view_ == kReport ? static_cast<QAbstractItemView*>(report_view_) : icon_view_;
 }
 
-void MapListView::SetColumns(const std::array<int, kColumnCount>& widths) {
+void MapListView::SetColumns(const std::array<int, kColumnCount>& widths, int needs_width) {
   model_.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"),
-                                    QStringLiteral("Game Version"), QStringLiteral("Date")});
+                                    QStringLiteral("Game Version"), QStringLiteral("Date"),
+                                    QStringLiteral("Needs")});
+  model_.horizontalHeaderItem(kNeedsColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  report_view_->setColumnWidth(kNeedsColumn, needs_width);
   const Qt::Alignment alignments[kColumnCount] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter,
                                                   Qt::AlignLeft};
   for (int column = 0; column < kColumnCount; ++column) {
@@ -219,10 +222,11 @@ void MapListView::InsertRow(int position, const ListingRow& row) {
   if (row.Icon >= 0 && row.Icon < static_cast<int>(icons_.size())) text->setIcon(icons_[row.Icon]);
   text->setData(row.Icon, kIconRole);
   text->setData(QByteArray::fromStdString(row.Name), kNameRole);
-  model_.insertRow(std::clamp(position - 1, 0, model_.rowCount()),
-                   {text, Cell(QString::fromStdString(row.Size), Qt::AlignRight),
-                    Cell(QString::fromStdString(row.Type), Qt::AlignHCenter),
-                    Cell(QString::fromStdString(row.Date), Qt::AlignLeft)});
+  model_.insertRow(
+      std::clamp(position - 1, 0, model_.rowCount()),
+      {text, Cell(QString::fromStdString(row.Size), Qt::AlignRight),
+       Cell(QString::fromStdString(row.Type), Qt::AlignHCenter),
+       Cell(QString::fromStdString(row.Date), Qt::AlignLeft), Cell(QString(), Qt::AlignLeft)});
   const int width = icon_view_->fontMetrics().horizontalAdvance(name);
   if (width > longest_name_) {
     longest_name_ = width;
@@ -257,6 +261,13 @@ std::string MapListView::RowName(int position) const {
 int MapListView::RowIcon(int position) const {
   const QStandardItem* item = model_.item(position - 1, 0);
   return item ? item->data(kIconRole).toInt() : 0;
+}
+
+void MapListView::SetRowNeeds(int position, const QString& word, const QString& detail) {
+  QStandardItem* item = model_.item(position - 1, kNeedsColumn);
+  if (item == nullptr) return;
+  item->setText(word);
+  item->setToolTip(PlainToolTip(detail));
 }
 
 void MapListView::SetRowToolTip(int position, const QString& text) {

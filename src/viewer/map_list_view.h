@@ -22,6 +22,8 @@ class MapListView : public QWidget {
  public:
   enum View { kLargeIcon = 0, kSmallIcon = 1, kList = 2, kReport = 3 };
   static constexpr int kColumnCount = 4;
+  // Beside the four: whether the row's map will load, filled in as it is known.
+  static constexpr int kNeedsColumn = kColumnCount;
 
   explicit MapListView(QWidget* parent = nullptr);
 
@@ -31,8 +33,9 @@ class MapListView : public QWidget {
   QListView* IconView() const { return icon_view_; }
   QTreeView* ReportView() const { return report_view_; }
 
-  // Column widths of the report view, in pixels, and the headings.
-  void SetColumns(const std::array<int, kColumnCount>& widths);
+  // Column widths of the report view, in pixels, and the headings; `needs_width` for the
+  // column beside them.
+  void SetColumns(const std::array<int, kColumnCount>& widths, int needs_width);
   // The name column takes what the list grew by (or gives back what it shrank by), so that a
   // width the user dragged is kept.
   void WidenNameColumn(int pixels);
@@ -50,6 +53,8 @@ class MapListView : public QWidget {
   // Sub-item 1 size, 2 game version, 3 date.
   QString SubItem(int position, int sub_item) const;
   int RowIcon(int position) const;
+  // The row's cell in the Needs column: a short word, and the whole story as its tooltip.
+  void SetRowNeeds(int position, const QString& word, const QString& detail);
 
   // Every cell of the row shows `text` as its tooltip, as written.
   void SetRowToolTip(int position, const QString& text);

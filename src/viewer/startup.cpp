@@ -51,6 +51,11 @@ void StartUp(Form1& form, const StartupOptions& options) {
   PlacesPanel panel = InitialPlacesPanel();
   LoadShellPlaces(panel, places.shell);
   LoadGamePlaces(panel, places.wine_prefix, places.native_games);
+  std::vector<std::string> game_roots;
+  for (const GameFolder& game : FindGameFolders(places.wine_prefix, places.native_games)) {
+    game_roots.push_back(game.folder);
+  }
+  form.SetGameRoots(game_roots);
   LoadDrivePlaces(panel, places.drives);
   form.ShowPlaces(panel);
   form.SetupColumns();
