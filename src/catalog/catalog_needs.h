@@ -57,10 +57,10 @@ class CatalogNeeds {
                     const std::string& archive);
   const std::string& FileState(const std::string& path);
 
+  std::vector<std::string> problems_;  // before index_: filled while it is made
   collection::ProviderIndex index_;
   bool stock_applies_;
   collection::Resolver resolver_;
-  std::vector<std::string> problems_;
   std::map<std::string, std::string> file_states_;  // "size mtime" by path
   std::mutex lock_;
 };

@@ -142,7 +142,8 @@ void Form1::BuildInfoArea() {
 }
 
 void Form1::SetupColumns() {
-  // Set for the default width; a wider list gives its room to the names (LayOutControls).
+  // Set for the default width; a wider list gives its room to the Needs column and the names
+  // (LayOutControls).
   const std::array<double, 4> twips = ColumnWidthsTwips(kDefaultListWidthTwips);
   std::array<int, MapListView::kColumnCount> widths{};
   for (size_t column = 0; column < widths.size(); ++column) widths[column] = Px(twips[column]);
@@ -171,9 +172,8 @@ void Form1::LayOutControls() {
   }
   const WindowLayout layout = LayOutWindow(extra, places_geometry_.frame_left);
   Frame1->setGeometry(layout.frame);
-  const int list_grown = layout.list.width() - ListView1->width();
   ListView1->setGeometry(layout.list);
-  ListView1->WidenNameColumn(list_grown);
+  ListView1->UseExtraWidth(std::max(0, extra.width()));
   // A line under way keeps its length.
   if (Line1->isHidden()) {
     Line1->setGeometry(layout.progress);

@@ -202,6 +202,7 @@ void MapListView::SetColumns(const std::array<int, kColumnCount>& widths, int ne
                                     QStringLiteral("Needs")});
   model_.horizontalHeaderItem(kNeedsColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   report_view_->setColumnWidth(kNeedsColumn, needs_width);
+  needs_width_ = needs_width;
   const Qt::Alignment alignments[kColumnCount] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter,
                                                   Qt::AlignLeft};
   for (int column = 0; column < kColumnCount; ++column) {
@@ -210,10 +211,15 @@ void MapListView::SetColumns(const std::array<int, kColumnCount>& widths, int ne
   }
 }
 
-void MapListView::WidenNameColumn(int pixels) {
+void MapListView::UseExtraWidth(int pixels) {
   constexpr int kNarrowest = 20;
-  if (pixels == 0) return;
-  report_view_->setColumnWidth(0, std::max(kNarrowest, report_view_->columnWidth(0) + pixels));
+  const bool needs_shown = needs_width_ > 0 && pixels >= needs_width_;
+  report_view_->setColumnHidden(kNeedsColumn, !needs_shown);
+  const int name_extra = needs_shown ? pixels - needs_width_ : 0;
+  if (name_extra == name_extra_) return;
+  report_view_->setColumnWidth(
+      0, std::max(kNarrowest, report_view_->columnWidth(0) + name_extra - name_extra_));
+  name_extra_ = name_extra;
 }
 
 void MapListView::InsertRow(int position, const ListingRow& row) {

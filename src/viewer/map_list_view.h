@@ -36,9 +36,10 @@ class MapListView : public QWidget {
   // Column widths of the report view, in pixels, and the headings; `needs_width` for the
   // column beside them.
   void SetColumns(const std::array<int, kColumnCount>& widths, int needs_width);
-  // The name column takes what the list grew by (or gives back what it shrank by), so that a
-  // width the user dragged is kept.
-  void WidenNameColumn(int pixels);
+  // The room the list has beyond its default width: the Needs column shows once it fits (at the
+  // default size the four columns stand as ever), and the names take the rest, grown or given
+  // back by the change, so that a width the user dragged is kept.
+  void UseExtraWidth(int pixels);
 
   // Inserts a row at `position` (1 to RowCount() + 1) with its text, its three sub-items
   // (size, game version, date) and its icon code for both icon sizes.
@@ -106,6 +107,8 @@ class MapListView : public QWidget {
   GridItemDelegate* list_delegate_;
   int taken_key_ = 0;     // a key whose press was taken, until it is let go
   int longest_name_ = 0;  // pixels, of the names listed since the list was last cleared
+  int needs_width_ = 0;
+  int name_extra_ = 0;  // what the name column was given of the extra width
 };
 
 }  // namespace korvane

@@ -161,8 +161,12 @@ TEST_F(StartupTest, WindowGrowsButNeverBelowItsDefaultSize) {
   const QTreeView* report = controls.ListView1->ReportView();
   const int name_width = report->columnWidth(0);
   const int size_width = report->columnWidth(1);
+  EXPECT_TRUE(report->isColumnHidden(MapListView::kNeedsColumn));  // no room for it yet
   form_->resize(Form1::kOuterSize - frame + QSize(300, 300));
-  EXPECT_EQ(report->columnWidth(0), name_width + 300);  // the room goes to the names
+  // The room goes to the Needs column, then to the names.
+  EXPECT_FALSE(report->isColumnHidden(MapListView::kNeedsColumn));
+  EXPECT_EQ(report->columnWidth(0) + report->columnWidth(MapListView::kNeedsColumn),
+            name_width + 300);
   EXPECT_EQ(report->columnWidth(1), size_width);
   EXPECT_EQ(outer(), QSize(1100, 880));
   // 300 more each way: the picture takes 300 of the width and 150 of the height, the list the
@@ -178,6 +182,7 @@ TEST_F(StartupTest, WindowGrowsButNeverBelowItsDefaultSize) {
   form_->resize(640, 480);
   EXPECT_EQ(outer(), Form1::kOuterSize);
   EXPECT_EQ(report->columnWidth(0), name_width);
+  EXPECT_TRUE(report->isColumnHidden(MapListView::kNeedsColumn));
   EXPECT_EQ(controls.Picture3->geometry(), QRect(0, 290, 512, 256));
   EXPECT_FALSE(controls.Picture4P->VScroll1->isHidden());
   form_->showMinimized();

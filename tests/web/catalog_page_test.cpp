@@ -264,7 +264,12 @@ std::map<std::string, std::string> RunPage(testing::TempFolder& temp, const std:
                                            const std::vector<std::string>& games = {}) {
   const std::string out = temp.path() + "catalog/";
   CatalogObserver quiet;
-  const CatalogReport report = BuildCatalog({{maps}, out, 2, false, games}, quiet);
+  CatalogOptions options;
+  options.folders = {maps};
+  options.out = out;
+  options.jobs = 2;
+  options.games = games;
+  const CatalogReport report = BuildCatalog(options, quiet);
   if (!FatalText(report).empty() || report.maps != expected_maps) {
     failure = "catalogue: " + FatalText(report) + ", " + std::to_string(report.maps) + " maps";
     return {};
