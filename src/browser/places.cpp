@@ -48,8 +48,11 @@ void LoadShellPlaces(PlacesPanel& panel, const ShellPlaces& places) {
 
 void LoadGamePlaces(PlacesPanel& panel, const std::string& wine_prefix,
                     const NativeGameRoots& native) {
+  LoadGamePlaces(panel, FindGameFolders(wine_prefix, native));
+}
+
+void LoadGamePlaces(PlacesPanel& panel, const std::vector<GameFolder>& games) {
   int next = kFirstDriveTile - 1;
-  const std::vector<GameFolder> games = FindGameFolders(wine_prefix, native);
   panel.tiles[next].visible = !games.empty();
   for (const GameFolder& game : games) {
     if (next < 0) return;

@@ -91,6 +91,8 @@ std::vector<GameFolder> FindGameFolders(const std::string& wine_prefix,
 // A tile opens the game's folder; with no game found, tile 2 is hidden.
 void LoadGamePlaces(PlacesPanel& panel, const std::string& wine_prefix,
                     const NativeGameRoots& native = {});
+// The same for games already found.
+void LoadGamePlaces(PlacesPanel& panel, const std::vector<GameFolder>& games);
 
 // Tiles 3 to 10 for the drives in order (later drives get no tile); the last one filled
 // becomes the last tile in use.

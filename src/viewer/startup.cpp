@@ -50,11 +50,11 @@ void StartUp(Form1& form, const StartupOptions& options) {
   form.ClearInfoLabels();
   PlacesPanel panel = InitialPlacesPanel();
   LoadShellPlaces(panel, places.shell);
-  LoadGamePlaces(panel, places.wine_prefix, places.native_games);
+  // Found once: the registry and the folders are read for the tiles and the needs check alike.
+  const std::vector<GameFolder> games = FindGameFolders(places.wine_prefix, places.native_games);
+  LoadGamePlaces(panel, games);
   std::vector<std::string> game_roots;
-  for (const GameFolder& game : FindGameFolders(places.wine_prefix, places.native_games)) {
-    game_roots.push_back(game.folder);
-  }
+  for (const GameFolder& game : games) game_roots.push_back(game.folder);
   form.SetGameRoots(game_roots);
   LoadDrivePlaces(panel, places.drives);
   form.ShowPlaces(panel);
